@@ -1,0 +1,40 @@
+# One static library per app folder, so that a folder builds and tests on its own.
+# Every .cpp/.h below the calling folder belongs to it; adding a file needs no CMake edit.
+#   corvane_app_module(NAME DEPS lib...)
+function(corvane_app_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER sources EXCLUDE REGEX "/CMakeFiles/")
+  if(NOT sources MATCHES "\\.cpp")
+    # A folder that has no code yet still makes its library, so dependents link.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/empty_module.cpp "// no code yet\n")
+    list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/empty_module.cpp)
+  endif()
+  add_library(corvane_${name} STATIC ${sources})
+  target_include_directories(corvane_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src/app ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(corvane_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY CORVANE_APP_MODULES corvane_${name})
+endfunction()
+
+# One test program per *_test.cpp of the calling folder, each run by CTest offscreen.
+#   corvane_test_folder(DEPS lib... [ENV VAR=value...] [TIMEOUT seconds])
+function(corvane_test_folder)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;ENV" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "${rel}")
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(test ${tests})
+    get_filename_component(base ${test} NAME_WE)
+    set(target ${prefix}_${base})
+    add_executable(${target} ${test} ${helpers})
+    target_link_libraries(${target} PRIVATE corvane_test_support ${ARG_DEPS})
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;${ARG_ENV}")
+  endforeach()
+endfunction()

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace corvane::engine {
+class EngineView;
+}
+
+namespace corvane {
+
+// The app's entry point, run by the host once the engine's view exists and the
+// plug-ins are registered. It fills the view with the app's root widget.
+void runApp(engine::EngineView *view);
+
+} // namespace corvane

@@ -1,0 +1,9 @@
+#include "orlo/OrloPlugin.h"
+
+namespace orlo {
+
+void registerOrloPlugin(corvane::engine::PluginRegistrar *)
+{
+}
+
+} // namespace orlo
