@@ -1,0 +1,158 @@
+#include "engine/StandardCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+using namespace corvane::engine;
+
+namespace {
+
+EncodableValue roundTrip(const EncodableValue &value)
+{
+    auto decoded = StandardMessageCodec::decode(StandardMessageCodec::encode(value));
+    EXPECT_TRUE(decoded.ok()) << decoded.error;
+    return decoded.value.value_or(EncodableValue());
+}
+
+} // namespace
+
+TEST(StandardMessageCodec, RoundTripsEveryKindAndItsEdgeValues)
+{
+    const std::vector<EncodableValue> values = {
+        EncodableValue(),
+        EncodableValue(true),
+        EncodableValue(false),
+        EncodableValue(int32_t(0)),
+        EncodableValue(INT32_MIN),
+        EncodableValue(INT32_MAX),
+        EncodableValue(int64_t(INT32_MAX) + 1),
+        EncodableValue(INT64_MIN),
+        EncodableValue(INT64_MAX),
+        EncodableValue(0.0),
+        EncodableValue(-1.5e300),
+        EncodableValue(std::string()),
+        EncodableValue("Orlo ✓ 字幕 🎬"),
+        EncodableValue(std::string(300, 'x')), // three-byte size
+        EncodableValue(std::string(70000, 'y')), // five-byte size
+        EncodableValue(EncodableList{}),
+        EncodableValue(EncodableMap{}),
+        EncodableValue(EncodableMap{
+            {EncodableValue("event"), EncodableValue("mediaInfo")},
+            {EncodableValue("duration"), EncodableValue(int64_t(5'000'000'000))},
+            {EncodableValue(int32_t(7)), EncodableValue(EncodableList{EncodableValue(1.25), EncodableValue()})},
+            {EncodableValue("nested"),
+             EncodableValue(EncodableMap{{EncodableValue("0.1"),
+                                          EncodableValue(EncodableMap{{EncodableValue("language"),
+                                                                       EncodableValue()}})}})},
+        }),
+    };
+    for (const auto &value : values)
+        EXPECT_EQ(roundTrip(value), value);
+}
+
+TEST(StandardMessageCodec, KeepsIntegerWidthsApart)
+{
+    auto narrow = roundTrip(EncodableValue(int32_t(5)));
+    auto wide = roundTrip(EncodableValue(int64_t(5)));
+    EXPECT_TRUE(narrow.isInt32());
+    EXPECT_TRUE(wide.isInt64());
+    EXPECT_EQ(narrow.toInt(), wide.toInt());
+    EXPECT_TRUE(encodableInt(int64_t(INT32_MAX)).isInt32());
+    EXPECT_TRUE(encodableInt(int64_t(INT32_MAX) + 1).isInt64());
+    EXPECT_TRUE(encodableInt(int64_t(INT32_MIN) - 1).isInt64());
+}
+
+TEST(StandardMessageCodec, AlignsDoublesToEightBytes)
+{
+    QByteArray bytes = StandardMessageCodec::encode(EncodableValue(EncodableList{EncodableValue(2.5)}));
+    // list tag, size, double tag, then padding up to offset 8.
+    ASSERT_EQ(bytes.size(), 16);
+    EXPECT_EQ(bytes[2], 6);
+    double value;
+    std::memcpy(&value, bytes.constData() + 8, 8);
+    EXPECT_EQ(value, 2.5);
+}
+
+TEST(StandardMessageCodec, RefusesMalformedInput)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", QByteArray()},
+        {"unknown type", QByteArray("\x63", 1)},
+        {"truncated int32", QByteArray("\x03\x01\x02", 3)},
+        {"truncated int64", QByteArray("\x04\x01\x02\x03\x04", 5)},
+        {"truncated double", QByteArray("\x06\x00\x00", 3)},
+        {"string beyond end", QByteArray("\x07\x05hi", 4)},
+        {"huge string size", QByteArray("\x07\xff\xff\xff\xff\x7f", 6)},
+        {"huge list size", QByteArray("\x0c\xff\xff\xff\xff\xff", 6)},
+        {"map missing value", QByteArray("\x0d\x01\x00", 3)},
+        {"missing two-byte size", QByteArray("\x07\xfe\x01", 3)},
+        {"trailing bytes", QByteArray("\x00\x00", 2)},
+    };
+    for (const auto &c : cases) {
+        auto result = StandardMessageCodec::decode(c.bytes);
+        EXPECT_FALSE(result.ok()) << c.name;
+        EXPECT_FALSE(result.error.empty()) << c.name;
+    }
+
+    // Deep nesting is refused rather than recursing without bound.
+    QByteArray deep(100000, '\x0c');
+    for (int i = 1; i < deep.size(); i += 2)
+        deep[i] = 1;
+    EXPECT_FALSE(StandardMessageCodec::decode(deep).ok());
+}
+
+TEST(StandardMessageCodec, SurvivesEveryTruncationAndRandomBytes)
+{
+    QByteArray good = StandardMessageCodec::encode(EncodableValue(EncodableMap{
+        {EncodableValue("id"), EncodableValue(int64_t(42))},
+        {EncodableValue("value"), EncodableValue("https://example.invalid/playlist.m3u8")},
+        {EncodableValue("width"), EncodableValue(1920.0)},
+    }));
+    for (int n = 0; n < good.size(); ++n)
+        EXPECT_FALSE(StandardMessageCodec::decode(good.left(n)).ok()) << n;
+
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray noise(static_cast<int>(random() % 64), '\0');
+        for (auto &b : noise)
+            b = static_cast<char>(random());
+        (void)StandardMessageCodec::decode(noise); // must not crash or read out of bounds
+        (void)StandardMethodCodec::decodeMethodCall(noise);
+        (void)StandardMethodCodec::decodeEnvelope(noise);
+    }
+}
+
+TEST(StandardMethodCodec, EncodesCallsAndEveryKindOfReply)
+{
+    MethodCall call{"seekTo", EncodableValue(EncodableMap{{EncodableValue("position"), EncodableValue(int32_t(1))}})};
+    auto decoded = StandardMethodCodec::decodeMethodCall(StandardMethodCodec::encodeMethodCall(call));
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded.call->method, "seekTo");
+    EXPECT_EQ(decoded.call->arguments, call.arguments);
+
+    auto success = StandardMethodCodec::decodeEnvelope(StandardMethodCodec::encodeSuccessEnvelope(EncodableValue(3.0)));
+    EXPECT_TRUE(success.isSuccess());
+    EXPECT_EQ(success.value, EncodableValue(3.0));
+
+    auto error = StandardMethodCodec::decodeEnvelope(
+        StandardMethodCodec::encodeErrorEnvelope("bad-args", "id missing", EncodableValue(int32_t(9))));
+    ASSERT_TRUE(error.isError());
+    EXPECT_EQ(error.code, "bad-args");
+    EXPECT_EQ(error.message, std::optional<std::string>("id missing"));
+    EXPECT_EQ(error.details, EncodableValue(int32_t(9)));
+
+    auto noMessage = StandardMethodCodec::decodeEnvelope(
+        StandardMethodCodec::encodeErrorEnvelope("x", std::nullopt, EncodableValue()));
+    EXPECT_FALSE(noMessage.message.has_value());
+
+    EXPECT_EQ(StandardMethodCodec::decodeEnvelope(QByteArray()).kind, MethodResponse::Kind::NotImplemented);
+    EXPECT_TRUE(StandardMethodCodec::decodeEnvelope(QByteArray("\x05", 1)).isError());
+    EXPECT_FALSE(StandardMethodCodec::decodeMethodCall(StandardMessageCodec::encode(EncodableValue(1.0))).ok());
+}
