@@ -1,0 +1,144 @@
+#pragma once
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests and the local demo service.
+//
+//   corvane::test::FixtureServer server;            // listens on an ephemeral port at once
+//   server.route("/api/genre/all/", FixtureResponse::json(R"([{"id":1}])"));
+//   server.routePrefix("/media/", FixtureResponse::file("/tmp/clip.mp4"));
+//   server.serveDirectory("/hls/", hlsFolder);     // content type by extension, Range answered
+//   server.routeHandler("/api/search/", [](const FixtureRequest &r) {
+//       return FixtureResponse::text("seen " + r.path); });
+//   server.route("/slow", FixtureResponse::text("x").withDelay(500));
+//   server.route("/hang", FixtureResponse::stalled());  // accepted, never answered
+//   QUrl u = server.url("/api/genre/all/");
+//   ... run the code under test ...
+//   server.waitForRequests(1);
+//   EXPECT_EQ(server.requestLines().last(), "GET /api/genre/all/ HTTP/1.1");
+//
+// It serves from a thread of its own, so it answers while the test blocks on
+// the main thread and while other threads (GStreamer's) fetch from it. Routes
+// match the raw path (still percent-encoded, without the query); the most
+// recently added matching route wins. Handlers run on the server thread. Every
+// request is logged before it is answered, and the log is safe to read from
+// any thread. It keeps connections alive and serves several at once.
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace corvane::test {
+
+class FixtureServerWorker;
+
+struct FixtureRequest
+{
+    QByteArray requestLine; // e.g. "GET /a%2Fb?q=1 HTTP/1.1", exactly as received
+    QByteArray method;
+    QByteArray target; // raw request target, path and query
+    QByteArray path; // raw path, without the query
+    QByteArray query; // raw query, without the "?"
+    QByteArray version;
+    QList<QPair<QByteArray, QByteArray>> headers; // in order received, names as sent
+    QByteArray body;
+
+    // The first header of this name (case-insensitive), or an empty array.
+    QByteArray header(const QByteArray &name) const;
+};
+
+struct FixtureResponse
+{
+    enum class Stall {
+        None, // answer normally
+        NoAnswer, // read the request and never answer
+        PartialBody, // send the headers and the first stallAfterBytes of the body, then stop
+        Drop, // close the connection without answering
+    };
+
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "text/plain; charset=utf-8";
+    QList<QPair<QByteArray, QByteArray>> headers; // extra headers
+    QString filePath; // when set, the body is this file's content (404 when missing)
+    int delayMs = 0; // wait before answering
+    Stall stall = Stall::None;
+    qint64 stallAfterBytes = 0;
+
+    static FixtureResponse text(const QByteArray &body, int status = 200);
+    static FixtureResponse json(const QByteArray &body, int status = 200);
+    static FixtureResponse file(const QString &path, const QByteArray &contentType = {});
+    static FixtureResponse stalled();
+    static FixtureResponse partial(const QByteArray &body, qint64 bytesBeforeStall);
+    static FixtureResponse dropped();
+
+    FixtureResponse withDelay(int ms) const;
+    FixtureResponse withHeader(const QByteArray &name, const QByteArray &value) const;
+    FixtureResponse withContentType(const QByteArray &type) const;
+};
+
+class FixtureServer
+{
+public:
+    using Handler = std::function<FixtureResponse(const FixtureRequest &)>;
+
+    // Starts listening on an ephemeral 127.0.0.1 port.
+    FixtureServer();
+    ~FixtureServer();
+    FixtureServer(const FixtureServer &) = delete;
+    FixtureServer &operator=(const FixtureServer &) = delete;
+
+    quint16 port() const;
+    QString baseUrl() const; // "http://127.0.0.1:PORT"
+    QUrl url(const QString &pathAndQuery) const;
+
+    void route(const QByteArray &path, const FixtureResponse &response);
+    void routePrefix(const QByteArray &prefix, const FixtureResponse &response);
+    void routeHandler(const QByteArray &prefix, Handler handler);
+    // Files below dir, by the rest of the (decoded) path after prefix.
+    void serveDirectory(const QByteArray &prefix, const QString &dir);
+    void clearRoutes();
+    // Answer for requests no route matches (404 by default).
+    void setFallback(const FixtureResponse &response);
+
+    QList<FixtureRequest> requests() const;
+    QList<QByteArray> requestLines() const;
+    int requestCount() const;
+    FixtureRequest lastRequest() const; // an empty request when none arrived
+    void clearLog();
+    // Runs the calling thread's event loop until n requests were logged.
+    bool waitForRequests(int n, int timeoutMs = 10000) const;
+    int openConnections() const;
+
+    static QByteArray contentTypeFor(const QString &fileName);
+
+private:
+    friend class FixtureServerWorker;
+
+    struct Route
+    {
+        QByteArray path;
+        bool prefix = false;
+        Handler handler;
+    };
+
+    FixtureResponse respond(const FixtureRequest &request);
+    void log(const FixtureRequest &request);
+    void addRoute(Route route);
+
+    mutable QMutex mutex;
+    QList<Route> routes;
+    FixtureResponse fallback;
+    QList<FixtureRequest> received;
+    int connections = 0;
+    quint16 listenPort = 0;
+    QThread *thread = nullptr;
+    FixtureServerWorker *worker = nullptr;
+};
+
+} // namespace corvane::test

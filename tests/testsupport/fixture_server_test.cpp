@@ -1,0 +1,294 @@
+#include "support/EventLoop.h"
+#include "support/FixtureServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using corvane::test::FixtureRequest;
+using corvane::test::FixtureResponse;
+using corvane::test::FixtureServer;
+
+namespace {
+
+// A blocking client on the main thread: the server must answer without the
+// main event loop running.
+class RawClient
+{
+public:
+    explicit RawClient(quint16 port)
+    {
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        connected = socket.waitForConnected(10000);
+    }
+
+    void send(const QByteArray &bytes)
+    {
+        socket.write(bytes);
+        socket.waitForBytesWritten(10000);
+    }
+
+    // Reads until the received bytes hold n complete answers or nothing more comes.
+    QByteArray readAnswers(int n = 1, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (complete(received) < n && !deadline.hasExpired()) {
+            if (socket.waitForReadyRead(50))
+                received += socket.readAll();
+            else if (socket.state() != QAbstractSocket::ConnectedState)
+                break;
+        }
+        received += socket.readAll();
+        return received;
+    }
+
+    // Counts complete answers (headers plus Content-Length bytes) in a byte stream.
+    static int complete(const QByteArray &bytes)
+    {
+        int count = 0;
+        qsizetype pos = 0;
+        for (;;) {
+            const qsizetype end = bytes.indexOf("\r\n\r\n", pos);
+            if (end < 0)
+                return count;
+            const QByteArray head = bytes.mid(pos, end - pos).toLower();
+            const qsizetype at = head.indexOf("content-length:");
+            const qsizetype length
+                = at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+            if (bytes.size() < end + 4 + length)
+                return count;
+            pos = end + 4 + length;
+            ++count;
+        }
+    }
+
+    QTcpSocket socket;
+    QByteArray received;
+    bool connected = false;
+};
+
+QByteArray get(const QByteArray &target, const QByteArray &extra = {})
+{
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra + "\r\n";
+}
+
+} // namespace
+
+TEST(FixtureServer, RoutesByExactPathPrefixAndHandlerAndLogsTheRawRequest)
+{
+    FixtureServer server;
+    ASSERT_NE(server.port(), 0);
+    server.route("/exact", FixtureResponse::json(R"({"a":1})").withHeader("X-Extra", "yes"));
+    server.routePrefix("/prefix/", FixtureResponse::text("prefixed", 201));
+    server.routeHandler("/echo/", [](const FixtureRequest &r) {
+        return FixtureResponse::text(r.method + ' ' + r.path + ' ' + r.query + ' ' + r.body);
+    });
+
+    struct Case
+    {
+        QByteArray request;
+        QByteArray statusLine;
+        QByteArray bodyEnd;
+    };
+    const std::vector<Case> cases = {
+        { get("/exact"), "HTTP/1.1 200 OK", R"({"a":1})" },
+        { get("/exact/more"), "HTTP/1.1 404 Not Found", "not found" },
+        { get("/prefix/a%2Fb?x=1"), "HTTP/1.1 201 Created", "prefixed" },
+        { "POST /echo/p?q=%26 HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+          "Content-Length: 7\r\n\r\na=1&b=%3D",
+            "HTTP/1.1 200 OK", "POST /echo/p q=%26 a=1&b=%" },
+    };
+    for (const auto &c : cases) {
+        RawClient client(server.port());
+        ASSERT_TRUE(client.connected);
+        client.send(c.request);
+        const QByteArray answer = client.readAnswers();
+        EXPECT_TRUE(answer.startsWith(c.statusLine)) << c.request.constData() << answer.constData();
+        EXPECT_TRUE(answer.endsWith(c.bodyEnd)) << answer.constData();
+    }
+
+    const QList<QByteArray> lines = server.requestLines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2], "GET /prefix/a%2Fb?x=1 HTTP/1.1");
+    const FixtureRequest post = server.lastRequest();
+    EXPECT_EQ(post.requestLine, "POST /echo/p?q=%26 HTTP/1.1");
+    EXPECT_EQ(post.header("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(post.body, "a=1&b=%");
+    EXPECT_EQ(server.requests()[0].header("Host"), "127.0.0.1");
+
+    RawClient extra(server.port());
+    extra.send(get("/exact"));
+    EXPECT_TRUE(extra.readAnswers().contains("X-Extra: yes\r\n"));
+    server.clearLog();
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST(FixtureServer, AnswersRangesOfBodiesAndFiles)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("clip.mp4")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0123456789");
+    file.close();
+
+    FixtureServer server;
+    server.route("/body", FixtureResponse::text("abcdefghij"));
+    server.route("/file", FixtureResponse::file(file.fileName()));
+
+    struct Case
+    {
+        QByteArray path;
+        QByteArray range;
+        QByteArray statusLine;
+        QByteArray contentRange; // empty: none expected
+        QByteArray body;
+    };
+    const std::vector<Case> cases = {
+        { "/body", "", "HTTP/1.1 200 OK", "", "abcdefghij" },
+        { "/body", "bytes=2-4", "HTTP/1.1 206 Partial Content", "bytes 2-4/10", "cde" },
+        { "/file", "bytes=7-", "HTTP/1.1 206 Partial Content", "bytes 7-9/10", "789" },
+        { "/file", "bytes=-3", "HTTP/1.1 206 Partial Content", "bytes 7-9/10", "789" },
+        { "/file", "bytes=5-100", "HTTP/1.1 206 Partial Content", "bytes 5-9/10", "56789" },
+        { "/file", "bytes=10-", "HTTP/1.1 416 Range Not Satisfiable", "bytes */10", "" },
+    };
+    for (const auto &c : cases) {
+        RawClient client(server.port());
+        client.send(get(c.path, c.range.isEmpty() ? QByteArray() : "Range: " + c.range + "\r\n"));
+        const QByteArray answer = client.readAnswers();
+        SCOPED_TRACE((c.path + ' ' + c.range).constData());
+        EXPECT_TRUE(answer.startsWith(c.statusLine)) << answer.constData();
+        if (!c.contentRange.isEmpty()) {
+            EXPECT_TRUE(answer.contains("Content-Range: " + c.contentRange + "\r\n")) << answer.constData();
+        }
+        EXPECT_TRUE(answer.endsWith("\r\n\r\n" + c.body)) << answer.constData();
+    }
+    RawClient client(server.port());
+    client.send(get("/file"));
+    const QByteArray answer = client.readAnswers();
+    EXPECT_TRUE(answer.contains("Content-Type: video/mp4\r\n"));
+    EXPECT_TRUE(answer.contains("Accept-Ranges: bytes\r\n"));
+}
+
+TEST(FixtureServer, ServesADirectoryWithTypesByExtensionAndNothingOutsideIt)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("hls"));
+    const QList<QPair<QString, QByteArray>> files = {
+        { QStringLiteral("hls/index.m3u8"), "application/vnd.apple.mpegurl" },
+        { QStringLiteral("hls/seg 1.ts"), "video/mp2t" },
+        { QStringLiteral("hls/init.m4s"), "video/mp4" },
+        { QStringLiteral("hls/subs.vtt"), "text/vtt" },
+        { QStringLiteral("hls/data.json"), "application/json" },
+        { QStringLiteral("hls/cover.png"), "image/png" },
+        { QStringLiteral("hls/cover.jpg"), "image/jpeg" },
+    };
+    for (const auto &f : files) {
+        QFile out(dir.filePath(f.first));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.first.toUtf8());
+    }
+    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("secret");
+    secret.close();
+
+    FixtureServer server;
+    server.serveDirectory("/media/", dir.filePath(QStringLiteral("hls")));
+    for (const auto &f : files) {
+        RawClient client(server.port());
+        const QByteArray name = QUrl::toPercentEncoding(f.first.mid(4));
+        client.send(get("/media/" + name));
+        const QByteArray answer = client.readAnswers();
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK")) << name.constData();
+        EXPECT_TRUE(answer.contains("Content-Type: " + f.second + "\r\n")) << answer.constData();
+        EXPECT_TRUE(answer.endsWith(f.first.toUtf8()));
+    }
+    for (const QByteArray &path : { QByteArray("/media/../secret.txt"),
+             QByteArray("/media/%2E%2E/secret.txt"), QByteArray("/media/missing.ts") }) {
+        RawClient client(server.port());
+        client.send(get(path));
+        EXPECT_TRUE(client.readAnswers().startsWith("HTTP/1.1 404")) << path.constData();
+    }
+}
+
+TEST(FixtureServer, KeepsConnectionsAliveAndAnswersPipelinedRequestsInOrder)
+{
+    FixtureServer server;
+    server.route("/slow", FixtureResponse::text("first").withDelay(200));
+    server.route("/fast", FixtureResponse::text("second"));
+    RawClient client(server.port());
+    client.send(get("/slow") + get("/fast"));
+    const QByteArray answer = client.readAnswers(2);
+    ASSERT_EQ(RawClient::complete(answer), 2) << answer.constData();
+    EXPECT_LT(answer.indexOf("first"), answer.indexOf("second"));
+    EXPECT_TRUE(answer.contains("Connection: keep-alive"));
+    EXPECT_EQ(server.requestCount(), 2);
+
+    RawClient closing(server.port());
+    closing.send(get("/fast", "Connection: close\r\n"));
+    EXPECT_TRUE(closing.readAnswers().contains("Connection: close\r\n"));
+    EXPECT_TRUE(closing.socket.state() == QAbstractSocket::UnconnectedState
+        || closing.socket.waitForDisconnected(10000));
+}
+
+TEST(FixtureServer, StallsDropsAndAnswersPartBodies)
+{
+    FixtureServer server;
+    server.route("/hang", FixtureResponse::stalled());
+    server.route("/part", FixtureResponse::partial("0123456789", 4));
+    server.route("/drop", FixtureResponse::dropped());
+
+    RawClient hang(server.port());
+    hang.send(get("/hang"));
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_FALSE(hang.socket.waitForReadyRead(300));
+    EXPECT_EQ(hang.socket.state(), QAbstractSocket::ConnectedState);
+
+    RawClient part(server.port());
+    part.send(get("/part"));
+    QByteArray got;
+    QDeadlineTimer deadline(10000);
+    while (!got.endsWith("0123") && !deadline.hasExpired()) {
+        if (part.socket.waitForReadyRead(50))
+            got += part.socket.readAll();
+    }
+    EXPECT_TRUE(got.contains("Content-Length: 10\r\n"));
+    EXPECT_TRUE(got.endsWith("\r\n\r\n0123")) << got.constData();
+    EXPECT_FALSE(part.socket.waitForReadyRead(300));
+
+    RawClient drop(server.port());
+    drop.send(get("/drop"));
+    EXPECT_TRUE(drop.socket.waitForDisconnected(10000));
+    EXPECT_TRUE(drop.received.isEmpty());
+    EXPECT_EQ(server.requestCount(), 3);
+}
+
+TEST(FixtureServer, ServesManyConnectionsAtOnceToAnEventDrivenClient)
+{
+    FixtureServer server;
+    server.routeHandler("/n/", [](const FixtureRequest &r) { return FixtureResponse::text(r.path.mid(3)); });
+    QNetworkAccessManager manager;
+    std::vector<std::unique_ptr<QNetworkReply>> replies;
+    for (int i = 0; i < 12; ++i)
+        replies.emplace_back(manager.get(QNetworkRequest(server.url(QStringLiteral("/n/%1").arg(i)))));
+    ASSERT_TRUE(corvane::test::waitUntil(
+        [&] {
+            for (const auto &r : replies) {
+                if (!r->isFinished())
+                    return false;
+            }
+            return true;
+        },
+        20000));
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(replies[i]->error(), QNetworkReply::NoError);
+        EXPECT_EQ(replies[i]->readAll(), QByteArray::number(i));
+    }
+    EXPECT_EQ(server.requestCount(), 12);
+}
