@@ -1,0 +1,600 @@
+#include "MediaPlayer.h"
+
+#include "ErrorText.h"
+
+#include <QMetaObject>
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+#include <mutex>
+
+namespace orlo::media {
+
+namespace {
+
+// playbin3's flag bits; text is left off because subtitles are drawn by the
+// app, not burnt into the picture.
+constexpr guint playFlagText = 1u << 2;
+
+constexpr int loadedRangesPollMs = 250;
+
+void ensureGstreamer()
+{
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
+}
+
+bool isNetworkScheme(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
+} // namespace
+
+// Hands bus traffic of one item to the main thread. The sync handler runs on
+// whichever thread posts a message; it only schedules a drain. Cleared (under
+// the mutex) before the item's pipeline goes down, so no wake-up can name a
+// player that is gone.
+struct MediaPlayer::BusRelay
+{
+    std::mutex mutex;
+    std::function<void()> wake; // empty once the item is torn down
+    bool wakePending = false;
+};
+
+struct MediaPlayer::Item
+{
+    GstElement *pipeline = nullptr;
+    GstElement *videoSink = nullptr;
+    GstBus *bus = nullptr;
+    std::shared_ptr<BusRelay> relay;
+    bool network = false;
+    GstState targetState = GST_STATE_PAUSED;
+    ItemStatus status = ItemStatus::Unknown;
+    std::string error;
+    std::optional<Nanoseconds> duration;
+    QSize size;
+    Nanoseconds lastTime = 0;
+
+    // Shared with streaming threads.
+    FrameCallback frameCallback;
+    std::mutex frameMutex;
+    GstSample *frame = nullptr;
+    bool frameIsNew = false;
+
+    void storeFrame(GstSample *sample)
+    {
+        if (!sample)
+            return;
+        {
+            std::lock_guard lock(frameMutex);
+            if (frame)
+                gst_sample_unref(frame);
+            frame = sample;
+            frameIsNew = true;
+        }
+        if (frameCallback)
+            frameCallback();
+    }
+
+    static GstFlowReturn onNewSample(GstAppSink *sink, gpointer data)
+    {
+        static_cast<Item *>(data)->storeFrame(gst_app_sink_pull_sample(sink));
+        return GST_FLOW_OK;
+    }
+
+    static GstFlowReturn onNewPreroll(GstAppSink *sink, gpointer data)
+    {
+        static_cast<Item *>(data)->storeFrame(gst_app_sink_pull_preroll(sink));
+        return GST_FLOW_OK;
+    }
+
+    // Streaming thread: the picture size travels through the bus so that it
+    // reaches the main thread in order with everything else.
+    static void onCapsChanged(GstPad *pad, GParamSpec *, gpointer)
+    {
+        int width = 0;
+        int height = 0;
+        if (GstCaps *caps = gst_pad_get_current_caps(pad)) {
+            GstVideoInfo info;
+            if (gst_video_info_from_caps(&info, caps)) {
+                width = info.width;
+                height = info.height;
+                if (info.par_n > 0 && info.par_d > 0 && info.par_n != info.par_d)
+                    width = int(gint64(width) * info.par_n / info.par_d);
+            }
+            gst_caps_unref(caps);
+        }
+        GstElement *sink = GST_ELEMENT(gst_pad_get_parent(pad));
+        if (!sink)
+            return;
+        GstStructure *s = gst_structure_new(
+            "orlo-video-size", "width", G_TYPE_INT, width, "height", G_TYPE_INT, height, nullptr);
+        gst_element_post_message(sink, gst_message_new_application(GST_OBJECT(sink), s));
+        gst_object_unref(sink);
+    }
+
+    static GstBusSyncReply onBusSync(GstBus *, GstMessage *, gpointer data)
+    {
+        auto *relay = static_cast<std::shared_ptr<BusRelay> *>(data)->get();
+        std::lock_guard lock(relay->mutex);
+        if (relay->wake && !relay->wakePending) {
+            relay->wakePending = true;
+            relay->wake();
+        }
+        return GST_BUS_PASS;
+    }
+};
+
+MediaPlayer::MediaPlayer(PlayerOptions options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{
+    ensureGstreamer();
+    m_rangesTimer.setInterval(loadedRangesPollMs);
+    connect(&m_rangesTimer, &QTimer::timeout, this, &MediaPlayer::pollLoadedRanges);
+}
+
+MediaPlayer::~MediaPlayer()
+{
+    tearDownItem();
+}
+
+void MediaPlayer::setFrameCallback(FrameCallback callback)
+{
+    m_frameCallback = std::move(callback);
+}
+
+void MediaPlayer::replaceCurrentItem(const QUrl &url)
+{
+    tearDownItem();
+    updateTimeControlStatus();
+    if (url.isEmpty())
+        return;
+
+    auto item = std::make_unique<Item>();
+    item->network = isNetworkScheme(url);
+    item->frameCallback = m_frameCallback;
+    item->pipeline = gst_element_factory_make("playbin3", nullptr);
+    item->videoSink = gst_element_factory_make("appsink", nullptr);
+    if (!item->pipeline || !item->videoSink) {
+        // Without the GStreamer plug-ins there is nothing to play; say so as an item failure.
+        if (item->pipeline)
+            gst_object_unref(item->pipeline);
+        if (item->videoSink)
+            gst_object_unref(item->videoSink);
+        item->pipeline = nullptr;
+        item->videoSink = nullptr;
+        item->status = ItemStatus::Failed;
+        item->error = "The media framework is not installed.";
+        m_item = std::move(item);
+        QMetaObject::invokeMethod(this, &MediaPlayer::statusChanged, Qt::QueuedConnection);
+        return;
+    }
+
+    GstCaps *caps = gst_caps_from_string("video/x-raw,format=BGRA");
+    g_object_set(item->videoSink, "caps", caps, "sync", TRUE, "max-buffers", 1u, "drop", TRUE,
+        "enable-last-sample", FALSE, nullptr);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks callbacks {};
+    callbacks.new_sample = &Item::onNewSample;
+    callbacks.new_preroll = &Item::onNewPreroll;
+    gst_app_sink_set_callbacks(GST_APP_SINK(item->videoSink), &callbacks, item.get(), nullptr);
+    if (GstPad *pad = gst_element_get_static_pad(item->videoSink, "sink")) {
+        g_signal_connect(pad, "notify::caps", G_CALLBACK(&Item::onCapsChanged), nullptr);
+        gst_object_unref(pad);
+    }
+
+    GError *parseError = nullptr;
+    GstElement *audioSink = gst_parse_bin_from_description(m_options.audioSink.c_str(), TRUE, &parseError);
+    if (parseError)
+        g_error_free(parseError);
+
+    guint flags = 0;
+    g_object_get(item->pipeline, "flags", &flags, nullptr);
+    flags &= ~playFlagText;
+    const QByteArray uri = url.toEncoded();
+    g_object_set(item->pipeline, "uri", uri.constData(), "video-sink", item->videoSink, "flags", flags,
+        "volume", double(m_volume), nullptr);
+    if (audioSink)
+        g_object_set(item->pipeline, "audio-sink", audioSink, nullptr);
+
+    const uint64_t generation = ++m_generation;
+    item->relay = std::make_shared<BusRelay>();
+    item->relay->wake = [this, generation]() {
+        QMetaObject::invokeMethod(
+            this, [this, generation]() { drainBus(generation); }, Qt::QueuedConnection);
+    };
+    item->bus = gst_element_get_bus(item->pipeline);
+    gst_bus_set_sync_handler(item->bus, &Item::onBusSync, new std::shared_ptr<BusRelay>(item->relay),
+        [](gpointer data) { delete static_cast<std::shared_ptr<BusRelay> *>(data); });
+
+    m_item = std::move(item);
+    m_item->targetState = GST_STATE_PAUSED;
+    if (gst_element_set_state(m_item->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE
+        && m_item->status == ItemStatus::Unknown) {
+        // The error message on the bus carries the reason; this is the fallback.
+        m_item->status = ItemStatus::Failed;
+        m_item->error = "The source could not be opened.";
+        QMetaObject::invokeMethod(this, &MediaPlayer::statusChanged, Qt::QueuedConnection);
+    }
+    if (m_item->network)
+        m_rangesTimer.start();
+}
+
+void MediaPlayer::tearDownItem()
+{
+    m_rangesTimer.stop();
+    completePendingSeek(false);
+    m_buffering = false;
+    m_appliedRate = 1.0;
+    m_loadedRanges.clear();
+    if (!m_item)
+        return;
+    std::unique_ptr<Item> item = std::move(m_item);
+    if (item->relay) {
+        std::lock_guard lock(item->relay->mutex);
+        item->relay->wake = nullptr;
+    }
+    if (item->pipeline) {
+        // Joins the streaming threads: after this nothing calls into the item.
+        gst_element_set_state(item->pipeline, GST_STATE_NULL);
+        gst_bus_set_sync_handler(item->bus, nullptr, nullptr, nullptr);
+        gst_object_unref(item->bus);
+        gst_object_unref(item->pipeline);
+    }
+    if (item->frame)
+        gst_sample_unref(item->frame);
+}
+
+void MediaPlayer::drainBus(uint64_t generation)
+{
+    if (!m_item || generation != m_generation)
+        return;
+    {
+        std::lock_guard lock(m_item->relay->mutex);
+        m_item->relay->wakePending = false;
+    }
+    // A handler may replace or drop the item; stop as soon as it is another one.
+    while (m_item && generation == m_generation) {
+        GstMessage *message = gst_bus_pop(m_item->bus);
+        if (!message)
+            break;
+        handleMessage(message);
+        gst_message_unref(message);
+    }
+}
+
+void MediaPlayer::handleMessage(GstMessage *message)
+{
+    Item *item = m_item.get();
+    const bool fromPipeline = GST_MESSAGE_SRC(message) == GST_OBJECT(item->pipeline);
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_ERROR: {
+        if (item->status == ItemStatus::Failed)
+            break;
+        GError *error = nullptr;
+        // The debug text is left out on purpose: it names addresses and paths.
+        gst_message_parse_error(message, &error, nullptr);
+        item->status = ItemStatus::Failed;
+        item->error = error && error->message ? withoutAddresses(error->message) : std::string();
+        if (error)
+            g_error_free(error);
+        completePendingSeek(false);
+        emit statusChanged();
+        break;
+    }
+    case GST_MESSAGE_EOS:
+        emit playedToEnd();
+        break;
+    case GST_MESSAGE_STATE_CHANGED:
+    case GST_MESSAGE_ASYNC_DONE: {
+        if (!fromPipeline || item->status == ItemStatus::Failed)
+            break;
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STATE_CHANGED) {
+            GstState newState = GST_STATE_VOID_PENDING;
+            gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
+            if (newState < GST_STATE_PAUSED || item->status != ItemStatus::Unknown)
+                break;
+        }
+        if (item->status == ItemStatus::Unknown) {
+            queryDuration();
+            item->status = ItemStatus::ReadyToPlay;
+            if (m_rate > 0 && m_rate != m_appliedRate)
+                sendSeek(currentTime(), SeekMode::Exact, m_rate, nullptr);
+            applyTargetState();
+            emit statusChanged();
+        } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE && m_pendingSeek
+            && GST_MESSAGE_SEQNUM(message) == m_pendingSeek->seqnum) {
+            completePendingSeek(true);
+        }
+        break;
+    }
+    case GST_MESSAGE_BUFFERING: {
+        int percent = 100;
+        gst_message_parse_buffering(message, &percent);
+        const bool buffering = percent < 100;
+        if (buffering != m_buffering) {
+            m_buffering = buffering;
+            applyTargetState();
+            updateTimeControlStatus();
+        }
+        break;
+    }
+    case GST_MESSAGE_DURATION_CHANGED: {
+        const auto before = item->duration;
+        queryDuration();
+        if (before != item->duration)
+            emit durationChanged();
+        break;
+    }
+    case GST_MESSAGE_CLOCK_LOST:
+        // The usual recovery: a new clock is chosen on the way back to PLAYING.
+        if (item->targetState == GST_STATE_PLAYING) {
+            gst_element_set_state(item->pipeline, GST_STATE_PAUSED);
+            gst_element_set_state(item->pipeline, GST_STATE_PLAYING);
+        }
+        break;
+    case GST_MESSAGE_APPLICATION: {
+        const GstStructure *s = gst_message_get_structure(message);
+        if (!s || !gst_structure_has_name(s, "orlo-video-size"))
+            break;
+        int width = 0;
+        int height = 0;
+        gst_structure_get_int(s, "width", &width);
+        gst_structure_get_int(s, "height", &height);
+        const QSize size(width, height);
+        if (size != item->size) {
+            item->size = size;
+            emit presentationSizeChanged();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MediaPlayer::queryDuration()
+{
+    gint64 duration = -1;
+    if (m_item && m_item->pipeline && gst_element_query_duration(m_item->pipeline, GST_FORMAT_TIME, &duration)
+        && duration > 0)
+        m_item->duration = duration;
+    else if (m_item)
+        m_item->duration.reset();
+}
+
+ItemStatus MediaPlayer::status() const
+{
+    return m_item ? m_item->status : ItemStatus::Unknown;
+}
+
+std::string MediaPlayer::errorMessage() const
+{
+    return m_item ? m_item->error : std::string();
+}
+
+std::optional<Nanoseconds> MediaPlayer::duration() const
+{
+    return m_item ? m_item->duration : std::nullopt;
+}
+
+Nanoseconds MediaPlayer::currentTime() const
+{
+    if (!m_item || !m_item->pipeline)
+        return 0;
+    // While a seek runs, the player stands at its target, as far as callers care.
+    if (m_pendingSeek)
+        return m_pendingSeek->target;
+    gint64 position = -1;
+    if (m_item->status == ItemStatus::ReadyToPlay
+        && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0)
+        m_item->lastTime = position;
+    return m_item->lastTime;
+}
+
+QSize MediaPlayer::presentationSize() const
+{
+    return m_item ? m_item->size : QSize();
+}
+
+std::vector<TimeRange> MediaPlayer::loadedTimeRanges() const
+{
+    return m_loadedRanges;
+}
+
+void MediaPlayer::pollLoadedRanges()
+{
+    if (!m_item || !m_item->pipeline || m_item->status != ItemStatus::ReadyToPlay)
+        return;
+    std::vector<TimeRange> ranges;
+    GstQuery *query = gst_query_new_buffering(GST_FORMAT_TIME);
+    if (gst_element_query(m_item->pipeline, query)) {
+        GstFormat format = GST_FORMAT_UNDEFINED;
+        gst_query_parse_buffering_range(query, &format, nullptr, nullptr, nullptr);
+        if (format == GST_FORMAT_TIME) {
+            const guint count = gst_query_get_n_buffering_ranges(query);
+            for (guint i = 0; i < count; ++i) {
+                gint64 start = -1;
+                gint64 stop = -1;
+                if (gst_query_parse_nth_buffering_range(query, i, &start, &stop) && start >= 0
+                    && stop > start)
+                    ranges.push_back({ start, stop - start });
+            }
+        }
+    }
+    gst_query_unref(query);
+    if (ranges != m_loadedRanges) {
+        m_loadedRanges = std::move(ranges);
+        emit loadedTimeRangesChanged();
+    }
+}
+
+void MediaPlayer::setRate(double rate)
+{
+    if (!(rate > 0))
+        rate = 0.0;
+    m_rate = rate;
+    if (m_item && m_item->status == ItemStatus::ReadyToPlay && rate > 0 && rate != m_appliedRate) {
+        if (m_pendingSeek) {
+            uint32_t seqnum = 0;
+            if (sendSeek(m_pendingSeek->target, m_pendingSeek->mode, rate, &seqnum))
+                m_pendingSeek->seqnum = seqnum;
+        } else {
+            sendSeek(currentTime(), SeekMode::Exact, rate, nullptr);
+        }
+    }
+    applyTargetState();
+    updateTimeControlStatus();
+}
+
+void MediaPlayer::setVolume(float volume)
+{
+    m_volume = volume;
+    if (m_item && m_item->pipeline)
+        g_object_set(m_item->pipeline, "volume", double(volume < 0 ? 0.0f : volume), nullptr);
+}
+
+void MediaPlayer::seek(Nanoseconds time, SeekMode mode, SeekCompletion completion)
+{
+    completePendingSeek(false);
+    if (time < 0)
+        time = 0;
+    uint32_t seqnum = 0;
+    if (!m_item || m_item->status != ItemStatus::ReadyToPlay
+        || !sendSeek(time, mode, m_rate > 0 ? m_rate : m_appliedRate, &seqnum)) {
+        if (completion)
+            QMetaObject::invokeMethod(
+                this, [completion]() { completion(false); }, Qt::QueuedConnection);
+        return;
+    }
+    m_pendingSeek = PendingSeek { std::move(completion), seqnum, time, mode };
+}
+
+bool MediaPlayer::sendSeek(Nanoseconds time, SeekMode mode, double rate, uint32_t *seqnum)
+{
+    int flags = GST_SEEK_FLAG_FLUSH;
+    flags |= mode == SeekMode::Exact ? GST_SEEK_FLAG_ACCURATE
+                                     : (GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);
+    GstEvent *event = gst_event_new_seek(rate, GST_FORMAT_TIME, GstSeekFlags(flags), GST_SEEK_TYPE_SET, time,
+        GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+    const uint32_t number = gst_event_get_seqnum(event);
+    if (!gst_element_send_event(m_item->pipeline, event))
+        return false;
+    m_appliedRate = rate;
+    m_item->lastTime = time;
+    if (seqnum)
+        *seqnum = number;
+    return true;
+}
+
+void MediaPlayer::completePendingSeek(bool finished)
+{
+    if (!m_pendingSeek)
+        return;
+    SeekCompletion completion = std::move(m_pendingSeek->completion);
+    m_pendingSeek.reset();
+    if (!completion)
+        return;
+    if (finished)
+        completion(true);
+    else
+        QMetaObject::invokeMethod(
+            this, [completion]() { completion(false); }, Qt::QueuedConnection);
+}
+
+void MediaPlayer::applyTargetState()
+{
+    if (!m_item || !m_item->pipeline || m_item->status == ItemStatus::Failed)
+        return;
+    const GstState target = m_rate > 0 && !m_buffering ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+    if (target == m_item->targetState)
+        return;
+    m_item->targetState = target;
+    gst_element_set_state(m_item->pipeline, target);
+}
+
+void MediaPlayer::updateTimeControlStatus()
+{
+    TimeControlStatus status = TimeControlStatus::Paused;
+    if (m_rate > 0 && m_item)
+        status = m_buffering ? TimeControlStatus::WaitingToPlayAtSpecifiedRate : TimeControlStatus::Playing;
+    if (status == m_timeControlStatus)
+        return;
+    const TimeControlStatus previous = m_timeControlStatus;
+    m_timeControlStatus = status;
+    emit timeControlStatusChanged(previous);
+}
+
+int MediaPlayer::addPeriodicTimeObserver(int intervalMs, TimeObserver observer)
+{
+    const int token = m_nextObserver++;
+    auto *timer = new QTimer(this);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(intervalMs);
+    connect(timer, &QTimer::timeout, this, [this, observer = std::move(observer)]() {
+        if (m_item)
+            observer(currentTime());
+    });
+    timer->start();
+    m_observers[token] = timer;
+    return token;
+}
+
+void MediaPlayer::removeTimeObserver(int token)
+{
+    // The observer may be removing itself from inside its own tick.
+    auto it = m_observers.find(token);
+    if (it == m_observers.end())
+        return;
+    it->second->stop();
+    it->second->deleteLater();
+    m_observers.erase(it);
+}
+
+std::optional<corvane::engine::PixelBuffer> MediaPlayer::takeLatestFrame()
+{
+    if (!m_item)
+        return std::nullopt;
+    GstSample *sample = nullptr;
+    {
+        std::lock_guard lock(m_item->frameMutex);
+        if (!m_item->frame || !m_item->frameIsNew)
+            return std::nullopt;
+        m_item->frameIsNew = false;
+        sample = gst_sample_ref(m_item->frame);
+    }
+    struct MappedFrame
+    {
+        GstSample *sample = nullptr;
+        GstVideoFrame frame {};
+        bool mapped = false;
+        ~MappedFrame()
+        {
+            if (mapped)
+                gst_video_frame_unmap(&frame);
+            gst_sample_unref(sample);
+        }
+    };
+    auto mapped = std::make_shared<MappedFrame>();
+    mapped->sample = sample;
+    GstVideoInfo info;
+    GstCaps *caps = gst_sample_get_caps(sample);
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    if (!caps || !buffer || !gst_video_info_from_caps(&info, caps)
+        || GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRA)
+        return std::nullopt;
+    mapped->mapped = gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ);
+    if (!mapped->mapped)
+        return std::nullopt;
+    corvane::engine::PixelBuffer pixels;
+    pixels.data = static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&mapped->frame, 0));
+    pixels.width = GST_VIDEO_FRAME_WIDTH(&mapped->frame);
+    pixels.height = GST_VIDEO_FRAME_HEIGHT(&mapped->frame);
+    pixels.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0);
+    pixels.owner = mapped;
+    return pixels;
+}
+
+} // namespace orlo::media

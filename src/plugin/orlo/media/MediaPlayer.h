@@ -1,0 +1,152 @@
+#pragma once
+
+#include "PlayerOptions.h"
+#include "engine/TextureRegistry.h"
+
+#include <QObject>
+#include <QSize>
+#include <QTimer>
+#include <QUrl>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _GstMessage GstMessage;
+
+namespace orlo::media {
+
+// Media times are nanoseconds, GStreamer's own unit.
+using Nanoseconds = int64_t;
+
+enum class ItemStatus { Unknown, ReadyToPlay, Failed };
+
+// Numbered as the app-facing reports expect them.
+enum class TimeControlStatus { Paused = 0, WaitingToPlayAtSpecifiedRate = 1, Playing = 2 };
+
+// Default seeks land on a key frame near the target (quick); exact seeks decode up to the target.
+enum class SeekMode { Default, Exact };
+
+struct TimeRange
+{
+    Nanoseconds start = 0;
+    Nanoseconds duration = 0;
+    Nanoseconds end() const { return start + duration; }
+    friend bool operator==(const TimeRange &, const TimeRange &) = default;
+};
+
+// A player and its current item, on GStreamer's playbin3 (hlsdemux2 for HLS).
+// One pipeline is made per item and torn down (NULL state) when the item is
+// replaced or the player goes, so nothing of an old item can leak into the next.
+//
+// Threading: every public method is called on the main thread, and every
+// signal and callback (seek completions, periodic observers) runs there.
+// GStreamer's bus and streaming threads touch no member of this class: bus
+// messages stay on the item's bus, in order, and the main thread drains them
+// (one queue per player, since one bus per item). The only state shared with
+// streaming threads is the newest video frame (guarded by a mutex) and the
+// frame callback, which is set before the first item is made.
+class MediaPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    using SeekCompletion = std::function<void(bool finished)>;
+    using TimeObserver = std::function<void(Nanoseconds time)>;
+    // Streaming thread: a new video frame is ready in latestFrame(). It may
+    // only touch thread-safe things (the texture registry's mark).
+    using FrameCallback = std::function<void()>;
+
+    explicit MediaPlayer(PlayerOptions options = {}, QObject *parent = nullptr);
+    ~MediaPlayer() override;
+
+    // Main thread, before the first item. Called on streaming threads.
+    void setFrameCallback(FrameCallback callback);
+
+    // Main thread. An empty URL leaves the player without an item. The old
+    // item's pipeline reaches the NULL state before this returns; its pending
+    // seek completes as not finished.
+    void replaceCurrentItem(const QUrl &url);
+    bool hasCurrentItem() const { return m_item != nullptr; }
+
+    ItemStatus status() const;
+    // The plain message of the item's error, without GStreamer's debug text.
+    std::string errorMessage() const;
+    // None while unknown or indefinite (a live stream, or a query that fails).
+    std::optional<Nanoseconds> duration() const;
+    Nanoseconds currentTime() const;
+    // Picture size in square pixels; 0 x 0 without a picture.
+    QSize presentationSize() const;
+    // Ranges of media data held ahead of the decoders, for network sources.
+    std::vector<TimeRange> loadedTimeRanges() const;
+
+    // 0 pauses; above 0 plays at that rate.
+    double rate() const { return m_rate; }
+    void setRate(double rate);
+    void pause() { setRate(0.0); }
+    TimeControlStatus timeControlStatus() const { return m_timeControlStatus; }
+
+    float volume() const { return m_volume; }
+    void setVolume(float volume);
+
+    // A later seek supersedes an earlier one, which then completes as not
+    // finished. The completion runs on the main thread, never inside seek().
+    void seek(Nanoseconds time, SeekMode mode, SeekCompletion completion);
+
+    // Main thread ticks while the item exists; returns a token for removal.
+    int addPeriodicTimeObserver(int intervalMs, TimeObserver observer);
+    void removeTimeObserver(int token);
+
+    // Main thread. The newest decoded frame in BGRA, or none when there is
+    // none newer than the last one taken.
+    std::optional<corvane::engine::PixelBuffer> takeLatestFrame();
+
+signals:
+    void statusChanged();
+    void presentationSizeChanged();
+    void timeControlStatusChanged(orlo::media::TimeControlStatus previous);
+    void loadedTimeRangesChanged();
+    void durationChanged();
+    void playedToEnd();
+
+private:
+    struct Item;
+    struct BusRelay;
+    struct PendingSeek
+    {
+        SeekCompletion completion;
+        uint32_t seqnum = 0;
+        Nanoseconds target = 0;
+        SeekMode mode = SeekMode::Default;
+    };
+
+    void drainBus(uint64_t generation);
+    void handleMessage(GstMessage *message);
+    void tearDownItem();
+    void applyTargetState();
+    void updateTimeControlStatus();
+    bool sendSeek(Nanoseconds time, SeekMode mode, double rate, uint32_t *seqnum);
+    void completePendingSeek(bool finished);
+    void pollLoadedRanges();
+    void queryDuration();
+
+    PlayerOptions m_options;
+    FrameCallback m_frameCallback;
+    std::unique_ptr<Item> m_item;
+    uint64_t m_generation = 0;
+    double m_rate = 0.0;
+    double m_appliedRate = 1.0;
+    float m_volume = 1.0f;
+    bool m_buffering = false;
+    TimeControlStatus m_timeControlStatus = TimeControlStatus::Paused;
+    std::optional<PendingSeek> m_pendingSeek;
+    std::map<int, QTimer *> m_observers; // children of the player
+    int m_nextObserver = 1;
+    QTimer m_rangesTimer;
+    std::vector<TimeRange> m_loadedRanges;
+};
+
+} // namespace orlo::media

@@ -1,0 +1,179 @@
+#pragma once
+
+// Talks to the plug-in as the app does: through the engine's app-side
+// messenger, so every command and event crosses the codec as bytes.
+
+#include "engine/Engine.h"
+#include "engine/EventChannel.h"
+#include "engine/MethodChannel.h"
+#include "engine/TextureRegistry.h"
+#include "orlo/OrloPlugin.h"
+#include "support/EventLoop.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orlo::test {
+
+using corvane::engine::EncodableMap;
+using corvane::engine::EncodableValue;
+using corvane::engine::MethodResponse;
+
+// Generous: tests run under AddressSanitizer on a loaded machine.
+constexpr int patienceMs = 30000;
+
+inline EncodableMap args(std::initializer_list<std::pair<const char *, EncodableValue>> entries)
+{
+    EncodableMap map;
+    for (const auto &entry : entries)
+        map[EncodableValue(entry.first)] = entry.second;
+    return map;
+}
+
+inline EncodableValue id64(int64_t id)
+{
+    return corvane::engine::encodableInt(id);
+}
+
+// What one player's event channel delivered, in order.
+struct EventLog
+{
+    std::vector<EncodableValue> events;
+    bool ended = false;
+
+    static std::string nameOf(const EncodableValue &event)
+    {
+        const EncodableValue *name = event.find("event");
+        return name && name->isString() ? name->toString() : std::string();
+    }
+
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> result;
+        for (const auto &event : events)
+            result.push_back(nameOf(event));
+        return result;
+    }
+
+    int count(const std::string &name, size_t from = 0) const
+    {
+        int n = 0;
+        for (size_t i = from; i < events.size(); ++i)
+            n += nameOf(events[i]) == name;
+        return n;
+    }
+
+    // Index of the first event of that name at or after `from`.
+    std::optional<size_t> find(const std::string &name, size_t from = 0) const
+    {
+        for (size_t i = from; i < events.size(); ++i) {
+            if (nameOf(events[i]) == name)
+                return i;
+        }
+        return std::nullopt;
+    }
+
+    // Values of the "position" events at or after `from`.
+    std::vector<int64_t> positions(size_t from = 0) const
+    {
+        std::vector<int64_t> result;
+        for (size_t i = from; i < events.size(); ++i) {
+            if (nameOf(events[i]) == "position")
+                result.push_back(events[i].find("value")->toInt());
+        }
+        return result;
+    }
+};
+
+class OrloHarness
+{
+public:
+    explicit OrloHarness(bool registerPlugin = true)
+    {
+        if (registerPlugin)
+            OrloPlugin::registerWith(
+                engine.registrarForPlugin("OrloPlugin"), media::PlayerOptions { "fakesink sync=true" });
+    }
+
+    ~OrloHarness()
+    {
+        streams.clear();
+        engine.detach();
+    }
+
+    // Sends a command and waits for its reply.
+    MethodResponse call(const std::string &method, const EncodableValue &arguments = {})
+    {
+        std::optional<MethodResponse> reply;
+        channel.invokeMethod(method, arguments, [&reply](const MethodResponse &r) { reply = r; });
+        EXPECT_TRUE(corvane::test::waitUntil([&] { return reply.has_value(); }, patienceMs)) << method;
+        return reply.value_or(MethodResponse::error("no-reply"));
+    }
+
+    // "create", then listen on the new player's channel, as the app's controller does.
+    int64_t createAndListen(EventLog **log = nullptr)
+    {
+        const MethodResponse reply = call("create");
+        EXPECT_TRUE(reply.isSuccess());
+        const int64_t id = reply.value.find("id")->toInt();
+        EventLog *events = listen(id);
+        if (log)
+            *log = events;
+        return id;
+    }
+
+    EventLog *listen(int64_t id)
+    {
+        auto stream = std::make_unique<Stream>(engine.appMessenger(), id);
+        EventLog *events = &stream->log;
+        stream->stream.listen(
+            EncodableValue(), [events](const EncodableValue &event) { events->events.push_back(event); }, {},
+            [events]() { events->ended = true; });
+        streams.push_back(std::move(stream));
+        // The listen request is on its way before any later command.
+        return events;
+    }
+
+    void open(int64_t id, const QString &source)
+    {
+        EXPECT_TRUE(
+            call("open", args({ { "id", id64(id) }, { "value", EncodableValue(source.toStdString()) } }))
+                .isSuccess());
+    }
+
+    bool waitForEvent(EventLog *log, const std::string &name, size_t from = 0, int timeoutMs = patienceMs)
+    {
+        return corvane::test::waitUntil([&] { return log->find(name, from).has_value(); }, timeoutMs);
+    }
+
+    // Opens and waits for "mediaInfo"; returns the announced duration.
+    int64_t openReady(int64_t id, EventLog *log, const QString &source)
+    {
+        const size_t from = log->events.size();
+        open(id, source);
+        EXPECT_TRUE(waitForEvent(log, "mediaInfo", from)) << source.toStdString();
+        if (auto at = log->find("mediaInfo", from))
+            return log->events[*at].find("duration")->toInt();
+        return -1;
+    }
+
+    corvane::engine::Engine engine;
+    corvane::engine::MethodChannel channel { engine.appMessenger(), "OrloPlugin" };
+
+private:
+    struct Stream
+    {
+        Stream(corvane::engine::BinaryMessenger *messenger, int64_t id)
+            : stream(messenger, "OrloPlugin/" + std::to_string(id))
+        { }
+        corvane::engine::EventStream stream;
+        EventLog log;
+    };
+    std::vector<std::unique_ptr<Stream>> streams;
+};
+
+} // namespace orlo::test
