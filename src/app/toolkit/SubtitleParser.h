@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace corvane {
+
+// Reads SubRip and WebVTT subtitle files into cues, in file order. Malformed
+// cues are skipped one by one; no input makes it fail as a whole.
+class SubtitleParser
+{
+public:
+    struct Cue
+    {
+        int number = 0;
+        // Milliseconds.
+        qint64 start = 0;
+        qint64 end = 0;
+        QString text;
+    };
+
+    enum class Format { subRip, webVtt };
+
+    static QList<Cue> parse(const QString &text, Format format);
+    static QList<Cue> parseSubRip(const QString &text);
+    static QList<Cue> parseWebVtt(const QString &text);
+
+    // A time of the form [hours:]minutes:seconds(,|.)fraction in
+    // milliseconds; -1 when it is not one.
+    static qint64 parseTime(QStringView text);
+};
+
+} // namespace corvane
