@@ -7,6 +7,7 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 #include <mutex>
+#include <utility>
 
 namespace orlo::media {
 
@@ -53,7 +54,7 @@ struct MediaPlayer::Item
     ItemStatus status = ItemStatus::Unknown;
     std::string error;
     std::optional<Nanoseconds> duration;
-    QSize size;
+    QSize size { 0, 0 };
     Nanoseconds lastTime = 0;
 
     // Shared with streaming threads.
@@ -225,7 +226,7 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
 void MediaPlayer::tearDownItem()
 {
     m_rangesTimer.stop();
-    completePendingSeek(false);
+    failSeeks();
     m_buffering = false;
     m_appliedRate = 1.0;
     m_loadedRanges.clear();
@@ -280,7 +281,7 @@ void MediaPlayer::handleMessage(GstMessage *message)
         item->error = error && error->message ? withoutAddresses(error->message) : std::string();
         if (error)
             g_error_free(error);
-        completePendingSeek(false);
+        failSeeks();
         emit statusChanged();
         break;
     }
@@ -301,12 +302,11 @@ void MediaPlayer::handleMessage(GstMessage *message)
             queryDuration();
             item->status = ItemStatus::ReadyToPlay;
             if (m_rate > 0 && m_rate != m_appliedRate)
-                sendSeek(currentTime(), SeekMode::Exact, m_rate, nullptr);
+                startSeek(Seek { {}, currentTime(), SeekMode::Exact });
             applyTargetState();
             emit statusChanged();
-        } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE && m_pendingSeek
-            && GST_MESSAGE_SEQNUM(message) == m_pendingSeek->seqnum) {
-            completePendingSeek(true);
+        } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE) {
+            onSeekDone();
         }
         break;
     }
@@ -385,8 +385,10 @@ Nanoseconds MediaPlayer::currentTime() const
     if (!m_item || !m_item->pipeline)
         return 0;
     // While a seek runs, the player stands at its target, as far as callers care.
-    if (m_pendingSeek)
-        return m_pendingSeek->target;
+    if (m_seekQueued)
+        return m_seekQueued->target;
+    if (m_seekInFlight)
+        return m_seekInFlight->target;
     gint64 position = -1;
     if (m_item->status == ItemStatus::ReadyToPlay
         && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0)
@@ -396,7 +398,7 @@ Nanoseconds MediaPlayer::currentTime() const
 
 QSize MediaPlayer::presentationSize() const
 {
-    return m_item ? m_item->size : QSize();
+    return m_item ? m_item->size : QSize(0, 0);
 }
 
 std::vector<TimeRange> MediaPlayer::loadedTimeRanges() const
@@ -436,13 +438,14 @@ void MediaPlayer::setRate(double rate)
     if (!(rate > 0))
         rate = 0.0;
     m_rate = rate;
-    if (m_item && m_item->status == ItemStatus::ReadyToPlay && rate > 0 && rate != m_appliedRate) {
-        if (m_pendingSeek) {
-            uint32_t seqnum = 0;
-            if (sendSeek(m_pendingSeek->target, m_pendingSeek->mode, rate, &seqnum))
-                m_pendingSeek->seqnum = seqnum;
+    if (m_item && m_item->status == ItemStatus::ReadyToPlay && rate > 0 && rate != m_appliedRate
+        && !m_seekQueued) {
+        if (m_seekInFlight) {
+            // Sent again at the new rate once the running one is done; its completion moves along.
+            m_seekQueued = Seek { std::move(m_seekInFlight->completion), m_seekInFlight->target,
+                m_seekInFlight->mode };
         } else {
-            sendSeek(currentTime(), SeekMode::Exact, rate, nullptr);
+            startSeek(Seek { {}, currentTime(), SeekMode::Exact });
         }
     }
     applyTargetState();
@@ -458,50 +461,73 @@ void MediaPlayer::setVolume(float volume)
 
 void MediaPlayer::seek(Nanoseconds time, SeekMode mode, SeekCompletion completion)
 {
-    completePendingSeek(false);
     if (time < 0)
         time = 0;
-    uint32_t seqnum = 0;
-    if (!m_item || m_item->status != ItemStatus::ReadyToPlay
-        || !sendSeek(time, mode, m_rate > 0 ? m_rate : m_appliedRate, &seqnum)) {
-        if (completion)
-            QMetaObject::invokeMethod(
-                this, [completion]() { completion(false); }, Qt::QueuedConnection);
+    if (!m_item || m_item->status != ItemStatus::ReadyToPlay) {
+        complete(this, std::move(completion), false);
         return;
     }
-    m_pendingSeek = PendingSeek { std::move(completion), seqnum, time, mode };
-}
-
-bool MediaPlayer::sendSeek(Nanoseconds time, SeekMode mode, double rate, uint32_t *seqnum)
-{
-    int flags = GST_SEEK_FLAG_FLUSH;
-    flags |= mode == SeekMode::Exact ? GST_SEEK_FLAG_ACCURATE
-                                     : (GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);
-    GstEvent *event = gst_event_new_seek(rate, GST_FORMAT_TIME, GstSeekFlags(flags), GST_SEEK_TYPE_SET, time,
-        GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
-    const uint32_t number = gst_event_get_seqnum(event);
-    if (!gst_element_send_event(m_item->pipeline, event))
-        return false;
-    m_appliedRate = rate;
-    m_item->lastTime = time;
-    if (seqnum)
-        *seqnum = number;
-    return true;
-}
-
-void MediaPlayer::completePendingSeek(bool finished)
-{
-    if (!m_pendingSeek)
-        return;
-    SeekCompletion completion = std::move(m_pendingSeek->completion);
-    m_pendingSeek.reset();
-    if (!completion)
-        return;
-    if (finished)
-        completion(true);
+    // Whatever was asked before is superseded.
+    if (m_seekQueued)
+        complete(this, std::exchange(m_seekQueued->completion, {}), false);
+    if (m_seekInFlight)
+        complete(this, std::exchange(m_seekInFlight->completion, {}), false);
+    Seek next { std::move(completion), time, mode };
+    if (m_seekInFlight)
+        m_seekQueued = std::move(next);
     else
+        startSeek(std::move(next));
+}
+
+void MediaPlayer::startSeek(Seek seek)
+{
+    const double rate = m_rate > 0 ? m_rate : m_appliedRate;
+    int flags = GST_SEEK_FLAG_FLUSH;
+    flags |= seek.mode == SeekMode::Exact ? GST_SEEK_FLAG_ACCURATE
+                                          : (GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);
+    GstEvent *event = gst_event_new_seek(rate, GST_FORMAT_TIME, GstSeekFlags(flags), GST_SEEK_TYPE_SET,
+        seek.target, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+    if (!gst_element_send_event(m_item->pipeline, event)) {
+        complete(this, std::move(seek.completion), false);
+        return;
+    }
+    m_appliedRate = rate;
+    m_item->lastTime = seek.target;
+    m_seekInFlight = std::move(seek);
+}
+
+void MediaPlayer::onSeekDone()
+{
+    if (!m_seekInFlight)
+        return;
+    Seek done = std::move(*m_seekInFlight);
+    m_seekInFlight.reset();
+    if (m_seekQueued) {
+        Seek next = std::move(*m_seekQueued);
+        m_seekQueued.reset();
+        startSeek(std::move(next));
+        return;
+    }
+    if (done.completion)
+        done.completion(true);
+}
+
+void MediaPlayer::failSeeks()
+{
+    if (m_seekInFlight)
+        complete(this, std::move(m_seekInFlight->completion), false);
+    if (m_seekQueued)
+        complete(this, std::move(m_seekQueued->completion), false);
+    m_seekInFlight.reset();
+    m_seekQueued.reset();
+}
+
+void MediaPlayer::complete(QObject *context, SeekCompletion completion, bool finished)
+{
+    // Never from inside the call that caused it: callers may be mid-update.
+    if (completion)
         QMetaObject::invokeMethod(
-            this, [completion]() { completion(false); }, Qt::QueuedConnection);
+            context, [completion, finished]() { completion(finished); }, Qt::QueuedConnection);
 }
 
 void MediaPlayer::applyTargetState()

@@ -115,10 +115,9 @@ signals:
 private:
     struct Item;
     struct BusRelay;
-    struct PendingSeek
+    struct Seek
     {
-        SeekCompletion completion;
-        uint32_t seqnum = 0;
+        SeekCompletion completion; // empty for a seek that only changes the rate
         Nanoseconds target = 0;
         SeekMode mode = SeekMode::Default;
     };
@@ -128,8 +127,10 @@ private:
     void tearDownItem();
     void applyTargetState();
     void updateTimeControlStatus();
-    bool sendSeek(Nanoseconds time, SeekMode mode, double rate, uint32_t *seqnum);
-    void completePendingSeek(bool finished);
+    void startSeek(Seek seek);
+    void onSeekDone();
+    void failSeeks();
+    static void complete(QObject *context, SeekCompletion completion, bool finished);
     void pollLoadedRanges();
     void queryDuration();
 
@@ -142,7 +143,10 @@ private:
     float m_volume = 1.0f;
     bool m_buffering = false;
     TimeControlStatus m_timeControlStatus = TimeControlStatus::Paused;
-    std::optional<PendingSeek> m_pendingSeek;
+    // One seek at a time is in GStreamer's hands; a newer one waits for its
+    // ASYNC_DONE (seek events carry no number that the message echoes back).
+    std::optional<Seek> m_seekInFlight;
+    std::optional<Seek> m_seekQueued;
     std::map<int, QTimer *> m_observers; // children of the player
     int m_nextObserver = 1;
     QTimer m_rangesTimer;
