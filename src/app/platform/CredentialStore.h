@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace corvane {
+
+// The secure credential store for the session token and salt ("TOKEN_USER",
+// "SALT_USER"), kept by the platform's secret service under the service name
+// "Corvane". Writes go to a cache first, so a read after a write sees the value
+// at once, and then to the secret service in the background, in order. Without
+// a secret service the values live only in this cache for the session (a
+// console line says so once); they are never written anywhere in the clear.
+class CredentialStore : public QObject
+{
+public:
+    using ReadCallback = std::function<void(std::optional<QString>)>;
+
+    explicit CredentialStore(const QString &service = QStringLiteral("Corvane"), QObject *parent = nullptr);
+    ~CredentialStore() override;
+
+    // The program's store, shared by every screen.
+    static CredentialStore &instance();
+
+    void write(const QString &key, const QString &value);
+    void remove(const QString &key);
+    // Later in this turn of the event loop or when the secret service answers;
+    // not at all when context is gone by then. No value: absent or unreadable.
+    void read(const QString &key, QObject *context, ReadCallback done);
+
+    // Jobs sent to the secret service and not yet finished.
+    int pendingJobs() const { return pending; }
+    // False once the secret service proved unreachable in this session.
+    bool secureStorageAvailable() const { return available; }
+
+private:
+    void jobFinished(int error);
+
+    QString service;
+    // A key mapped to no value was removed in this session.
+    QHash<QString, std::optional<QString>> cache;
+    int pending = 0;
+    bool available = true;
+};
+
+} // namespace corvane

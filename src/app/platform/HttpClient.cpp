@@ -1,0 +1,110 @@
+#include "platform/HttpClient.h"
+
+#include <QDebug>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+
+namespace corvane {
+
+namespace {
+
+// The body as text by the charset the answer names; UTF-8 otherwise.
+QString decodeBody(const QByteArray &bytes, const QByteArray &contentType)
+{
+    const int at = contentType.toLower().indexOf("charset=");
+    if (at >= 0) {
+        QByteArray name = contentType.mid(at + 8);
+        const int end = name.indexOf(';');
+        if (end >= 0)
+            name = name.left(end);
+        name = name.trimmed();
+        if (name.startsWith('"') && name.endsWith('"') && name.size() >= 2)
+            name = name.mid(1, name.size() - 2);
+        QStringDecoder decoder(name.constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+HttpClient::HttpClient(int transferTimeoutMs, QObject *parent)
+    : QObject(parent)
+    , manager(new QNetworkAccessManager(this))
+    , transferTimeoutMs(transferTimeoutMs)
+{ }
+
+HttpClient::~HttpClient() = default;
+
+QNetworkRequest HttpClient::request(const QUrl &url) const
+{
+    QNetworkRequest request(url);
+    // Qt sets no limit of its own; a transfer that stalls this long counts as no answer.
+    request.setTransferTimeout(transferTimeoutMs);
+    return request;
+}
+
+void HttpClient::get(const QUrl &url, QObject *context, Callback done)
+{
+    send(manager->get(request(url)), true, context, std::move(done));
+}
+
+void HttpClient::postForm(const QUrl &url, const Form &form, QObject *context, Callback done)
+{
+    QNetworkRequest post = request(url);
+    post.setHeader(
+        QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    send(manager->post(post, encodeForm(form)), false, context, std::move(done));
+}
+
+void HttpClient::send(QNetworkReply *reply, bool logFailure, QObject *context, Callback done)
+{
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    connect(reply, &QNetworkReply::finished, this, [reply, logFailure, guard, hasContext, done] {
+        reply->deleteLater();
+        std::optional<HttpResponse> result;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply->error();
+        // An HTTP error status (Qt's content and server error ranges) is still a complete
+        // answer; anything else, a body cut short or timed out included, is not.
+        const bool httpStatusError
+            = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+            || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+        const bool transportFailure
+            = error != QNetworkReply::NoError && (!status.isValid() || !httpStatusError);
+        if (transportFailure) {
+            if (logFailure) {
+                // errorString() carries the full address, key segments included: name only the kind.
+                const char *kind = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+                qInfo().noquote() << "HTTP request failed:" << (kind ? kind : "unknown error");
+            }
+        } else {
+            result = HttpResponse { status.toInt(),
+                decodeBody(reply->readAll(),
+                    reply->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1()) };
+        }
+        if (hasContext && !guard)
+            return;
+        done(std::move(result));
+    });
+}
+
+QByteArray HttpClient::encodeForm(const Form &form)
+{
+    QByteArray body;
+    for (const auto &field : form) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(field.first, "*").replace("%20", "+") + '='
+            + QUrl::toPercentEncoding(field.second, "*").replace("%20", "+");
+    }
+    return body;
+}
+
+} // namespace corvane

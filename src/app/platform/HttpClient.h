@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/HttpResponse.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace corvane {
+
+// One short-lived HTTP client: GET, and POST of a form, each handing back the
+// status and body text, or no answer when the transfer fails before a complete
+// answer (refused, lost, TLS failure, time-out). Certificates are checked the
+// standard way; no error is ever ignored. Obtain clients from MyHttpOverrides.
+class HttpClient : public QObject
+{
+public:
+    using Form = QList<QPair<QString, QString>>;
+    using Callback = std::function<void(std::optional<HttpResponse>)>;
+
+    HttpClient(int transferTimeoutMs, QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    // The callback runs on this thread once, unless context is gone by then.
+    void get(const QUrl &url, QObject *context, Callback done);
+    void postForm(const QUrl &url, const Form &form, QObject *context, Callback done);
+
+    // "application/x-www-form-urlencoded" body, fields in the given order.
+    static QByteArray encodeForm(const Form &form);
+
+private:
+    void send(QNetworkReply *reply, bool logFailure, QObject *context, Callback done);
+    QNetworkRequest request(const QUrl &url) const;
+
+    QNetworkAccessManager *manager;
+    int transferTimeoutMs;
+};
+
+} // namespace corvane

@@ -1,0 +1,95 @@
+#include "platform/CredentialStore.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SessionKeys.h"
+#include "support/EventLoop.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using corvane::CredentialStore;
+using corvane::PreferenceStore;
+using corvane::SessionKeys;
+using corvane::test::waitUntil;
+
+namespace {
+
+bool secretServiceReachable()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    return bus.interface()->isServiceRegistered(name).value()
+        || bus.interface()->activatableServiceNames().value().contains(name);
+}
+
+std::optional<QString> readNow(CredentialStore &store, const QString &key)
+{
+    bool done = false;
+    std::optional<QString> value;
+    store.read(key, nullptr, [&](std::optional<QString> v) {
+        value = std::move(v);
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done; }, 30000));
+    return value;
+}
+
+} // namespace
+
+TEST(CredentialStore, AReadAfterAWriteSeesTheValueAtOnce)
+{
+    // Works with or without a secret service: the cache answers.
+    CredentialStore store(
+        QStringLiteral("CorvaneTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    store.write(QStringLiteral("TOKEN_USER"), QStringLiteral("tok-1"));
+    EXPECT_EQ(readNow(store, QStringLiteral("TOKEN_USER")), QStringLiteral("tok-1"));
+    store.remove(QStringLiteral("TOKEN_USER"));
+    EXPECT_EQ(readNow(store, QStringLiteral("TOKEN_USER")), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return store.pendingJobs() == 0; }, 30000));
+
+    QObject gone;
+    bool called = false;
+    {
+        QObject context;
+        store.read(QStringLiteral("SALT_USER"), &context, [&](auto) { called = true; });
+    }
+    corvane::test::spin(200);
+    EXPECT_FALSE(called);
+}
+
+TEST(CredentialStore, RoundTripThroughTheSecretService)
+{
+    if (!secretServiceReachable())
+        GTEST_SKIP() << "no Secret Service on the session bus";
+    const QString service
+        = QStringLiteral("CorvaneTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        CredentialStore writer(service);
+        writer.write(QStringLiteral("TOKEN_USER"), QStringLiteral("token-ü-1"));
+        writer.write(QStringLiteral("SALT_USER"), QStringLiteral("salt-2"));
+        ASSERT_TRUE(waitUntil([&] { return writer.pendingJobs() == 0; }, 30000));
+        ASSERT_TRUE(writer.secureStorageAvailable());
+    }
+    // A new store has an empty cache: what it reads comes from the secret service.
+    CredentialStore reader(service);
+    EXPECT_EQ(readNow(reader, QStringLiteral("TOKEN_USER")), QStringLiteral("token-ü-1"));
+    EXPECT_EQ(readNow(reader, QStringLiteral("SALT_USER")), QStringLiteral("salt-2"));
+    EXPECT_TRUE(reader.secureStorageAvailable());
+
+    QTemporaryDir dir;
+    PreferenceStore preferences(dir.filePath(QStringLiteral("prefs.json")));
+    preferences.setBool(QStringLiteral("LOGGED_USER"), true);
+    preferences.setString(QStringLiteral("NEW_SUBSCRIBE_ENABLED"), QStringLiteral("TRUE"));
+    SessionKeys::logout(preferences, reader);
+    ASSERT_TRUE(waitUntil([&] { return reader.pendingJobs() == 0; }, 30000));
+    EXPECT_FALSE(preferences.contains(QStringLiteral("LOGGED_USER")));
+    EXPECT_EQ(preferences.getString(QStringLiteral("NEW_SUBSCRIBE_ENABLED")), QStringLiteral("TRUE"));
+
+    CredentialStore after(service);
+    EXPECT_EQ(readNow(after, QStringLiteral("TOKEN_USER")), std::nullopt);
+    EXPECT_EQ(readNow(after, QStringLiteral("SALT_USER")), std::nullopt);
+}

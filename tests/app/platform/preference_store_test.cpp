@@ -1,0 +1,145 @@
+#include "platform/PreferenceStore.h"
+#include "platform/SessionKeys.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using corvane::PreferenceStore;
+using corvane::SessionKeys;
+
+namespace {
+
+QJsonObject fileContent(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+TEST(PreferenceStore, ValuesKeepTheirTypeAfterARestart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.json"));
+    {
+        PreferenceStore store(path);
+        store.setString(QStringLiteral("api_url"), QStringLiteral("https://a.example/api/"));
+        store.setString(QStringLiteral("number_text"), QStringLiteral("33"));
+        store.setString(QStringLiteral("flag_text"), QStringLiteral("true"));
+        store.setInt(QStringLiteral("subtitle_size"), 33);
+        store.setInt(QStringLiteral("big"), 9'000'000'000LL);
+        store.setBool(QStringLiteral("LOGGED_USER"), true);
+        store.setBool(QStringLiteral("subtitle_enabled"), false);
+        store.sync();
+    }
+    // What lies on the disk keeps the kinds apart.
+    const QJsonObject onDisk = fileContent(path);
+    EXPECT_TRUE(onDisk.value(QLatin1String("number_text")).isString());
+    EXPECT_TRUE(onDisk.value(QLatin1String("subtitle_size")).isDouble());
+    EXPECT_TRUE(onDisk.value(QLatin1String("LOGGED_USER")).isBool());
+
+    PreferenceStore again(path);
+    EXPECT_EQ(again.getString(QStringLiteral("api_url")), QStringLiteral("https://a.example/api/"));
+    EXPECT_EQ(again.getString(QStringLiteral("number_text")), QStringLiteral("33"));
+    EXPECT_EQ(again.getInt(QStringLiteral("number_text")), std::nullopt);
+    EXPECT_EQ(again.getBool(QStringLiteral("flag_text")), std::nullopt);
+    EXPECT_EQ(again.getInt(QStringLiteral("subtitle_size")), 33);
+    EXPECT_EQ(again.getString(QStringLiteral("subtitle_size")), std::nullopt);
+    EXPECT_EQ(again.getInt(QStringLiteral("big")), 9'000'000'000LL);
+    EXPECT_EQ(again.getBool(QStringLiteral("LOGGED_USER")), true);
+    EXPECT_EQ(again.getBool(QStringLiteral("subtitle_enabled")), false);
+    EXPECT_EQ(again.getInt(QStringLiteral("LOGGED_USER")), std::nullopt);
+    EXPECT_EQ(again.getString(QStringLiteral("absent")), std::nullopt);
+    EXPECT_FALSE(again.contains(QStringLiteral("absent")));
+}
+
+TEST(PreferenceStore, KeysHoldingAddressesRoundTripIntact)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.json"));
+    const QStringList urls = {
+        QStringLiteral("https://cdn.example/a/b/index.m3u8?token=x&y=1#frag"),
+        QStringLiteral("https://cdn.example//double//slash/"),
+        QStringLiteral("/leading/and/trailing/"),
+        QStringLiteral("C:\\media\\film.mp4"),
+        QStringLiteral("https://cdn.example/%2F/100%25"),
+        QStringLiteral("https://cdn.example/é ü/"),
+    };
+    {
+        PreferenceStore store(path);
+        for (int i = 0; i < urls.size(); ++i)
+            store.setInt(QStringLiteral("resume_") + urls[i], 1000 * (i + 1));
+        store.sync();
+    }
+    PreferenceStore again(path);
+    for (int i = 0; i < urls.size(); ++i)
+        EXPECT_EQ(again.getInt(QStringLiteral("resume_") + urls[i]), 1000 * (i + 1)) << urls[i].toStdString();
+    // Keys that differ only where QSettings would fold separators stay apart.
+    EXPECT_EQ(again.getInt(QStringLiteral("resume_https://cdn.example/double/slash")), std::nullopt);
+    EXPECT_EQ(fileContent(path).size(), urls.size());
+
+    again.remove(QStringLiteral("resume_") + urls[0]);
+    EXPECT_FALSE(again.contains(QStringLiteral("resume_") + urls[0]));
+    EXPECT_TRUE(again.contains(QStringLiteral("resume_") + urls[1]));
+    again.remove(QString()); // must not wipe the store
+    EXPECT_TRUE(again.contains(QStringLiteral("resume_") + urls[1]));
+}
+
+TEST(PreferenceStore, AReadAfterAWriteSeesTheValueBeforeItReachesTheDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.json"));
+    PreferenceStore writer(path);
+    PreferenceStore reader(path);
+    writer.setString(QStringLiteral("api_name"), QStringLiteral("Nomix"));
+    EXPECT_EQ(writer.getString(QStringLiteral("api_name")), QStringLiteral("Nomix"));
+    EXPECT_EQ(reader.getString(QStringLiteral("api_name")), QStringLiteral("Nomix"));
+    writer.remove(QStringLiteral("api_name"));
+    EXPECT_FALSE(reader.contains(QStringLiteral("api_name")));
+}
+
+TEST(PreferenceStore, ProgramStoreLivesWhereItIsPointed)
+{
+    QTemporaryDir dir;
+    PreferenceStore::setDirectory(dir.path());
+    PreferenceStore store;
+    EXPECT_TRUE(store.fileName().startsWith(dir.path())) << store.fileName().toStdString();
+    EXPECT_TRUE(store.fileName().endsWith(QLatin1String("Corvane/Corvane.json")));
+}
+
+TEST(SessionKeys, InitSettingsWritesOnlyAbsentDefaults)
+{
+    QTemporaryDir dir;
+    PreferenceStore store(dir.filePath(QStringLiteral("prefs.json")));
+    store.setInt(QStringLiteral("subtitle_size"), 20);
+    store.setBool(QStringLiteral("subtitle_enabled"), true);
+    SessionKeys::initSettings(store);
+    EXPECT_EQ(store.getInt(QStringLiteral("subtitle_size")), 20);
+    EXPECT_EQ(store.getInt(QStringLiteral("subtitle_color")), 1);
+    EXPECT_EQ(store.getInt(QStringLiteral("subtitle_background")), 0);
+    EXPECT_EQ(store.getBool(QStringLiteral("subtitle_enabled")), true);
+
+    PreferenceStore fresh(dir.filePath(QStringLiteral("fresh.json")));
+    SessionKeys::initSettings(fresh);
+    EXPECT_EQ(fresh.getInt(QStringLiteral("subtitle_size")), 33);
+    EXPECT_EQ(fresh.getBool(QStringLiteral("subtitle_enabled")), false);
+}
+
+TEST(SessionKeys, LoginOrderAndLogoutKeys)
+{
+    EXPECT_EQ(SessionKeys::loginWriteOrder(),
+        QStringList({ "ID_USER", "SALT_USER", "TOKEN_USER", "NAME_USER", "TYPE_USER", "USERNAME_USER",
+            "IMAGE_USER", "EMAIL_USER", "NEW_SUBSCRIBE_ENABLED", "LOGGED_USER" }));
+    const QStringList logout = SessionKeys::logoutKeys();
+    EXPECT_EQ(logout.size(), 11);
+    EXPECT_FALSE(logout.contains(QStringLiteral("NEW_SUBSCRIBE_ENABLED")));
+    for (const char *key : { "DATE_USER", "GENDER_USER", "TOKEN_USER", "SALT_USER", "LOGGED_USER" })
+        EXPECT_TRUE(logout.contains(QLatin1String(key))) << key;
+    EXPECT_TRUE(SessionKeys::isCredentialKey(QStringLiteral("TOKEN_USER")));
+    EXPECT_FALSE(SessionKeys::isCredentialKey(QStringLiteral("ID_USER")));
+}
