@@ -3,9 +3,12 @@
 #include "ErrorText.h"
 
 #include <QMetaObject>
+#include <algorithm>
+#include <cstring>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -58,6 +61,10 @@ struct MediaPlayer::Item
     Nanoseconds lastTime = 0;
 
     // Shared with streaming threads.
+    std::mutex demuxedMutex;
+    // Per output pad of an adaptive demuxer: stream time up to which media has been demuxed.
+    std::map<GstPad *, Nanoseconds> demuxedEnds;
+    Nanoseconds demuxedStart = 0;
     FrameCallback frameCallback;
     std::mutex frameMutex;
     GstSample *frame = nullptr;
@@ -113,6 +120,71 @@ struct MediaPlayer::Item
             "orlo-video-size", "width", G_TYPE_INT, width, "height", G_TYPE_INT, height, nullptr);
         gst_element_post_message(sink, gst_message_new_application(GST_OBJECT(sink), s));
         gst_object_unref(sink);
+    }
+
+    // Adaptive demuxers answer no buffering query; what they have handed
+    // downstream is what is loaded, so their output pads are watched.
+    static void onDeepElementAdded(GstBin *, GstBin *, GstElement *element, gpointer data)
+    {
+        GstElementFactory *factory = gst_element_get_factory(element);
+        const gchar *klass
+            = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+        if (!klass || !strstr(klass, "Demuxer/Adaptive"))
+            return;
+        g_signal_connect(element, "pad-added", G_CALLBACK(&Item::onDemuxerPadAdded), data);
+    }
+
+    static void onDemuxerPadAdded(GstElement *, GstPad *pad, gpointer data)
+    {
+        if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
+            return;
+        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+            &Item::onDemuxedData, data, nullptr);
+    }
+
+    static GstPadProbeReturn onDemuxedData(GstPad *pad, GstPadProbeInfo *info, gpointer data)
+    {
+        auto *item = static_cast<Item *>(data);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
+            std::lock_guard lock(item->demuxedMutex);
+            item->demuxedEnds.erase(pad);
+            return GST_PAD_PROBE_OK;
+        }
+        GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer))
+            return GST_PAD_PROBE_OK;
+        GstClockTime end = GST_BUFFER_PTS(buffer);
+        if (GST_BUFFER_DURATION_IS_VALID(buffer))
+            end += GST_BUFFER_DURATION(buffer);
+        GstEvent *event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
+        if (!event)
+            return GST_PAD_PROBE_OK;
+        const GstSegment *segment = nullptr;
+        gst_event_parse_segment(event, &segment);
+        const guint64 streamTime = segment && segment->format == GST_FORMAT_TIME
+            ? gst_segment_to_stream_time(segment, GST_FORMAT_TIME, end)
+            : GST_CLOCK_TIME_NONE;
+        gst_event_unref(event);
+        if (streamTime == GST_CLOCK_TIME_NONE)
+            return GST_PAD_PROBE_OK;
+        std::lock_guard lock(item->demuxedMutex);
+        Nanoseconds &known = item->demuxedEnds[pad];
+        known = std::max(known, Nanoseconds(streamTime));
+        return GST_PAD_PROBE_OK;
+    }
+
+    // The range every demuxed track covers; none before data arrived.
+    std::optional<TimeRange> demuxedRange()
+    {
+        std::lock_guard lock(demuxedMutex);
+        if (demuxedEnds.empty())
+            return std::nullopt;
+        Nanoseconds end = std::numeric_limits<Nanoseconds>::max();
+        for (const auto &entry : demuxedEnds)
+            end = std::min(end, entry.second);
+        if (end <= demuxedStart)
+            return std::nullopt;
+        return TimeRange { demuxedStart, end - demuxedStart };
     }
 
     static GstBusSyncReply onBusSync(GstBus *, GstMessage *, gpointer data)
@@ -199,6 +271,8 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
         "volume", double(m_volume), nullptr);
     if (audioSink)
         g_object_set(item->pipeline, "audio-sink", audioSink, nullptr);
+
+    g_signal_connect(item->pipeline, "deep-element-added", G_CALLBACK(&Item::onDeepElementAdded), item.get());
 
     const uint64_t generation = ++m_generation;
     item->relay = std::make_shared<BusRelay>();
@@ -427,6 +501,10 @@ void MediaPlayer::pollLoadedRanges()
         }
     }
     gst_query_unref(query);
+    if (ranges.empty()) {
+        if (auto range = m_item->demuxedRange())
+            ranges.push_back(*range);
+    }
     if (ranges != m_loadedRanges) {
         m_loadedRanges = std::move(ranges);
         emit loadedTimeRangesChanged();
@@ -493,6 +571,11 @@ void MediaPlayer::startSeek(Seek seek)
     }
     m_appliedRate = rate;
     m_item->lastTime = seek.target;
+    {
+        // Data before the target was flushed away.
+        std::lock_guard lock(m_item->demuxedMutex);
+        m_item->demuxedStart = seek.target;
+    }
     m_seekInFlight = std::move(seek);
 }
 

@@ -1,0 +1,151 @@
+// Network sources over the local fixture server: HLS (on-demand and live),
+// plain files over HTTP, and broken servers.
+#include "OrloHarness.h"
+#include "support/FixtureServer.h"
+#include "support/LivePlaylist.h"
+#include "support/TestMedia.h"
+
+using namespace orlo::test;
+using corvane::test::FixtureResponse;
+using corvane::test::FixtureServer;
+using corvane::test::LivePlaylist;
+using corvane::test::spin;
+using corvane::test::TestMedia;
+using corvane::test::waitUntil;
+
+namespace {
+
+class OrloNetwork : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestMedia::folder().isEmpty());
+        server.serveDirectory("/hls/", TestMedia::path("hls"));
+        server.serveDirectory("/quality/", TestMedia::path("quality"));
+        server.serveDirectory("/live/", TestMedia::path("live"));
+        server.serveDirectory("/files/", TestMedia::folder());
+        id = orlo.createAndListen(&log);
+    }
+
+    QString url(const char *path) const { return server.url(QString::fromLatin1(path)).toString(); }
+    void play() { orlo.call("play", id64(id)); }
+
+    FixtureServer server;
+    OrloHarness orlo;
+    EventLog *log = nullptr;
+    int64_t id = 0;
+};
+
+int framesOf(OrloHarness &orlo, int64_t id, int wanted)
+{
+    int frames = 0;
+    QObject context;
+    QObject::connect(orlo.engine.textures(), &corvane::engine::TextureRegistry::frameAvailable, &context,
+        [&](qint64 texture) {
+            if (texture == id && orlo.engine.textures()->copyPixelBuffer(texture))
+                ++frames;
+        });
+    waitUntil([&] { return frames >= wanted; }, patienceMs);
+    return frames;
+}
+
+} // namespace
+
+TEST_F(OrloNetwork, HlsWithRenditionsPlaysWithBufferReports)
+{
+    const int64_t duration = orlo.openReady(id, log, url("/hls/playlist.m3u8"));
+    EXPECT_NEAR(double(duration), double(TestMedia::hlsDurationMs), 100.0);
+    const size_t info = *log->find("mediaInfo");
+    ASSERT_TRUE(orlo.waitForEvent(log, "videoSize"));
+    EXPECT_TRUE(std::any_of(log->events.begin(), log->events.begin() + info, [](const EncodableValue &e) {
+        return EventLog::nameOf(e) == "videoSize" && e.find("width")->toDouble() == 320.0;
+    }));
+    play();
+    EXPECT_GE(framesOf(orlo, id, 10), 10);
+    ASSERT_TRUE(waitUntil([&] { return log->positions(info).size() >= 20; }, patienceMs));
+    // The player fetched the renditions from the server.
+    bool fetchedAudio = false;
+    for (const QByteArray &line : server.requestLines())
+        fetchedAudio = fetchedAudio || line.contains("/hls/audio_");
+    EXPECT_TRUE(fetchedAudio);
+    // A network source of finite length reports what it has loaded ahead.
+    ASSERT_TRUE(orlo.waitForEvent(log, "buffer"));
+    const auto &buffer = log->events[*log->find("buffer")];
+    EXPECT_GT(buffer.find("end")->toInt(), buffer.find("start")->toInt());
+    EXPECT_LE(buffer.find("end")->toInt(), duration + 100);
+}
+
+TEST_F(OrloNetwork, TwoQualityHlsAndAnMp4OverHttpPlay)
+{
+    for (const char *path : { "/quality/playlist.m3u8", "/files/two-audio.mp4" }) {
+        const size_t from = log->events.size();
+        const int64_t duration = orlo.openReady(id, log, url(path));
+        EXPECT_GT(duration, 3000) << path;
+        play();
+        ASSERT_TRUE(waitUntil([&] { return log->positions(from).size() >= 10; }, patienceMs)) << path;
+    }
+}
+
+TEST_F(OrloNetwork, LivePlaylistReportsDurationZeroAndNoPositions)
+{
+    LivePlaylist live(TestMedia::liveSegmentCount, TestMedia::liveSegmentMs);
+    server.routeHandler("/live/index.m3u8", live.handler());
+    const int64_t duration = orlo.openReady(id, log, url("/live/index.m3u8"));
+    EXPECT_EQ(duration, 0);
+    const size_t info = *log->find("mediaInfo");
+    play();
+    EXPECT_GE(framesOf(orlo, id, 10), 10);
+    EXPECT_EQ(log->count("position", info + 1), 0);
+    EXPECT_EQ(log->count("buffer"), 0);
+    // Seeking a live stream has nothing to do.
+    const size_t from = log->events.size();
+    orlo.call("seekTo", args({ { "id", id64(id) }, { "position", id64(5000) }, { "fast", false } }));
+    ASSERT_TRUE(orlo.waitForEvent(log, "seekEnd", from));
+    EXPECT_EQ(log->count("position", from), 0);
+}
+
+TEST_F(OrloNetwork, NotFoundAndRandomBytesGiveAnErrorThatNamesNoAddress)
+{
+    server.route("/broken/clip.mp4", FixtureResponse::file(TestMedia::path("random.mp4"), "video/mp4"));
+    server.route("/broken/playlist.m3u8",
+        FixtureResponse::text("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1000\nmissing.m3u8\n")
+            .withContentType("application/vnd.apple.mpegurl"));
+    for (const char *path : { "/nothing/here.mp4", "/broken/clip.mp4", "/broken/playlist.m3u8" }) {
+        const size_t from = log->events.size();
+        orlo.open(id, url(path));
+        ASSERT_TRUE(orlo.waitForEvent(log, "error", from)) << path;
+        const std::string text = log->events[*log->find("error", from)].find("value")->toString();
+        EXPECT_FALSE(text.empty()) << path;
+        EXPECT_EQ(text.find("127.0.0.1"), std::string::npos) << text;
+        EXPECT_EQ(text.find("://"), std::string::npos) << text;
+        EXPECT_EQ(text.find(path), std::string::npos) << text;
+        EXPECT_EQ(log->count("mediaInfo", from), 0) << path;
+    }
+}
+
+TEST_F(OrloNetwork, AStalledServerMakesThePlayerWaitAndSayLoading)
+{
+    // Two segments arrive; the third never does.
+    server.routeHandler(
+        "/stall/", [dir = TestMedia::path("hls")](const corvane::test::FixtureRequest &request) {
+            const QString name = QString::fromUtf8(request.path.mid(int(qstrlen("/stall/"))));
+            if (name.endsWith(QLatin1String("_002.ts")))
+                return FixtureResponse::stalled();
+            return FixtureResponse::file(dir + QLatin1Char('/') + name);
+        });
+    orlo.openReady(id, log, url("/stall/playlist.m3u8"));
+    const size_t from = log->events.size();
+    play();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto at = log->find("loading", from);
+            return at && log->events[*at].find("value")->toBool();
+        },
+        patienceMs));
+    // Positions stop short of the stalled segment.
+    spin(300);
+    const auto positions = log->positions(from);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_LE(positions.back(), 4100);
+}
