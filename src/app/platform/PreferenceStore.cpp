@@ -96,6 +96,8 @@ QString PreferenceStore::escapeKey(const QString &key)
 
 std::optional<QString> PreferenceStore::getString(const QString &key) const
 {
+    if (key.isEmpty())
+        return std::nullopt;
     const QVariant value = settings->value(escapeKey(key));
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
@@ -104,6 +106,8 @@ std::optional<QString> PreferenceStore::getString(const QString &key) const
 
 std::optional<qint64> PreferenceStore::getInt(const QString &key) const
 {
+    if (key.isEmpty())
+        return std::nullopt;
     const QVariant value = settings->value(escapeKey(key));
     if (value.typeId() != QMetaType::LongLong && value.typeId() != QMetaType::Int)
         return std::nullopt;
@@ -112,6 +116,8 @@ std::optional<qint64> PreferenceStore::getInt(const QString &key) const
 
 std::optional<bool> PreferenceStore::getBool(const QString &key) const
 {
+    if (key.isEmpty())
+        return std::nullopt;
     const QVariant value = settings->value(escapeKey(key));
     if (value.typeId() != QMetaType::Bool)
         return std::nullopt;
@@ -120,21 +126,29 @@ std::optional<bool> PreferenceStore::getBool(const QString &key) const
 
 bool PreferenceStore::contains(const QString &key) const
 {
+    if (key.isEmpty())
+        return false;
     return settings->contains(escapeKey(key));
 }
 
 void PreferenceStore::setString(const QString &key, const QString &value)
 {
+    if (key.isEmpty())
+        return;
     settings->setValue(escapeKey(key), value);
 }
 
 void PreferenceStore::setInt(const QString &key, qint64 value)
 {
+    if (key.isEmpty())
+        return;
     settings->setValue(escapeKey(key), value);
 }
 
 void PreferenceStore::setBool(const QString &key, bool value)
 {
+    if (key.isEmpty())
+        return;
     settings->setValue(escapeKey(key), value);
 }
 

@@ -1,0 +1,100 @@
+#include "model/JsonReader.h"
+
+#include <QVariant>
+
+namespace corvane {
+
+JsonReader::JsonReader(const QJsonValue &value, const char *record)
+    : object(value.toObject())
+    , recordName(record)
+{
+    if (!value.isObject())
+        fail(QStringLiteral("the value is not an object"));
+}
+
+void JsonReader::fail(const QString &error)
+{
+    if (!failed())
+        message = error.startsWith(QLatin1String(recordName))
+            ? error
+            : QLatin1String(recordName) + QLatin1String(": ") + error;
+}
+
+void JsonReader::wrongKind(const char *key, const char *expected)
+{
+    fail(QStringLiteral("\"%1\" is not %2").arg(QLatin1String(key), QLatin1String(expected)));
+}
+
+bool JsonReader::has(const char *key) const
+{
+    const QJsonValue v = object.value(QLatin1String(key));
+    return !v.isUndefined() && !v.isNull();
+}
+
+std::optional<qint64> JsonReader::wholeOrNone(const char *key)
+{
+    if (failed() || !has(key))
+        return std::nullopt;
+    const QJsonValue v = value(key);
+    // Qt keeps whole numbers apart from reals only in the variant it hands out.
+    if (!v.isDouble() || v.toVariant().typeId() != QMetaType::LongLong) {
+        wrongKind(key, "a whole number");
+        return std::nullopt;
+    }
+    return v.toInteger();
+}
+
+std::optional<QString> JsonReader::textOrNone(const char *key)
+{
+    if (failed() || !has(key))
+        return std::nullopt;
+    const QJsonValue v = value(key);
+    if (!v.isString()) {
+        wrongKind(key, "a text");
+        return std::nullopt;
+    }
+    return v.toString();
+}
+
+std::optional<bool> JsonReader::flagOrNone(const char *key)
+{
+    if (failed() || !has(key))
+        return std::nullopt;
+    const QJsonValue v = value(key);
+    if (!v.isBool()) {
+        wrongKind(key, "a flag");
+        return std::nullopt;
+    }
+    return v.toBool();
+}
+
+double JsonReader::realOrZero(const char *key)
+{
+    if (failed() || !has(key))
+        return 0.0;
+    const QJsonValue v = value(key);
+    if (!v.isDouble()) {
+        wrongKind(key, "a number");
+        return 0.0;
+    }
+    return v.toDouble();
+}
+
+std::optional<QJsonArray> JsonReader::array(const char *key, bool required)
+{
+    if (failed())
+        return std::nullopt;
+    if (!has(key)) {
+        if (required)
+            fail(QStringLiteral("\"%1\" is missing").arg(QLatin1String(key)));
+        return std::nullopt;
+    }
+    const QJsonValue v = value(key);
+    if (!v.isArray()) {
+        wrongKind(key, "an array");
+        return std::nullopt;
+    }
+    return v.toArray();
+}
+
+} // namespace corvane

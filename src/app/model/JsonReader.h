@@ -1,0 +1,91 @@
+#pragma once
+
+#include "model/Decoded.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace corvane {
+
+// Reads the typed fields of one record's JSON object. The first value of the
+// wrong kind records an error; later reads then return defaults, so a factory
+// reads on and checks failed() once.
+class JsonReader
+{
+public:
+    JsonReader(const QJsonValue &value, const char *record);
+
+    // Whole number or none: a real or a text fails. Qt's reader keeps no trace
+    // of a ".0", so 12.0 reads as the whole number 12.
+    std::optional<qint64> wholeOrNone(const char *key);
+    qint64 wholeOrZero(const char *key) { return wholeOrNone(key).value_or(0); }
+    std::optional<QString> textOrNone(const char *key);
+    QString textOrEmpty(const char *key) { return textOrNone(key).value_or(QString()); }
+    std::optional<bool> flagOrNone(const char *key);
+    // Any number as a real; 0.0 when absent or null; a text fails.
+    double realOrZero(const char *key);
+    // The array; absent or null fails when required, else gives none.
+    std::optional<QJsonArray> array(const char *key, bool required);
+    // Present and not null.
+    bool has(const char *key) const;
+    QJsonValue value(const char *key) const { return object.value(QLatin1String(key)); }
+
+    // A list of records under key, each an object decoded with T::fromJson.
+    template <typename T> QList<T> records(const char *key, bool required)
+    {
+        QList<T> list;
+        const std::optional<QJsonArray> elements = array(key, required);
+        if (!elements)
+            return list;
+        for (const QJsonValue &element : *elements) {
+            if (!element.isObject()) {
+                fail(QStringLiteral("an element of \"%1\" is not an object").arg(QLatin1String(key)));
+                return {};
+            }
+            Decoded<T> item = T::fromJson(element);
+            if (!item) {
+                fail(item.error());
+                return {};
+            }
+            list.append(std::move(item).value());
+        }
+        return list;
+    }
+
+    // A nested record under key when present and not null.
+    template <typename T> std::optional<T> record(const char *key)
+    {
+        if (!has(key) || failed())
+            return std::nullopt;
+        Decoded<T> item = T::fromJson(value(key));
+        if (!item) {
+            fail(item.error());
+            return std::nullopt;
+        }
+        return std::move(item).value();
+    }
+
+    void fail(const QString &error);
+    bool failed() const { return !message.isEmpty(); }
+    const QString &error() const { return message; }
+
+    template <typename T> Decoded<T> result(T record) const
+    {
+        if (failed())
+            return Decoded<T>::failure(message);
+        return record;
+    }
+
+private:
+    void wrongKind(const char *key, const char *expected);
+
+    QJsonObject object;
+    const char *recordName;
+    QString message;
+};
+
+} // namespace corvane
