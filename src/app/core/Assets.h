@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace corvane {
+
+// The program's own pictures, in the Qt resource system under the paths the
+// screens name ("assets/images/icon.png", "assets/icons/...").
+class Assets
+{
+public:
+    // Makes the pictures available; cheap to call again. Static libraries drop
+    // unreferenced resources, so screens call it before their first lookup.
+    static void load();
+    // The resource path of an asset path ("assets/images/icon.png" gives
+    // ":/assets/images/icon.png").
+    static QString path(const QString &assetPath);
+    static bool exists(const QString &assetPath);
+};
+
+} // namespace corvane

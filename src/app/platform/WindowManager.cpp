@@ -1,0 +1,125 @@
+#include "WindowManager.h"
+
+#include "WindowEventListener.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWindowStateChangeEvent>
+
+namespace corvane {
+
+WindowManager *WindowManager::instance()
+{
+    static WindowManager *manager = new WindowManager(QCoreApplication::instance());
+    return manager;
+}
+
+WindowManager::WindowManager(QObject *parent)
+    : QObject(parent)
+{ }
+
+bool WindowManager::ensureInitialized(QWidget *window)
+{
+    if (!window)
+        return isReady();
+    window = window->window();
+    if (m_window == window)
+        return true;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    m_wasFullScreen = window->isFullScreen();
+    window->installEventFilter(this);
+    return true;
+}
+
+void WindowManager::setFullScreen(bool fullScreen)
+{
+    if (!m_window)
+        return;
+    if (fullScreen)
+        m_window->setWindowState(m_window->windowState() | Qt::WindowFullScreen);
+    else
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowFullScreen);
+}
+
+bool WindowManager::isFullScreen() const
+{
+    return m_window && m_window->isFullScreen();
+}
+
+void WindowManager::setTitleBarStyle(TitleBarStyle style)
+{
+    m_titleBar = style;
+    if (!m_window)
+        return;
+    const bool hidden = style == TitleBarStyle::Hidden;
+    if (m_window->windowFlags().testFlag(Qt::FramelessWindowHint) == hidden)
+        return;
+    const bool visible = m_window->isVisible();
+    // Changing the flags re-creates the native window, which hides it.
+    m_window->setWindowFlag(Qt::FramelessWindowHint, hidden);
+    if (visible)
+        m_window->show();
+}
+
+void WindowManager::addListener(WindowEventListener *listener)
+{
+    if (listener && !m_listeners.contains(listener))
+        m_listeners.append(listener);
+}
+
+void WindowManager::removeListener(WindowEventListener *listener)
+{
+    m_listeners.removeAll(listener);
+}
+
+bool WindowManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::WindowStateChange: {
+        const bool fullScreen = m_window->isFullScreen();
+        if (fullScreen != m_wasFullScreen) {
+            m_wasFullScreen = fullScreen;
+            emitEvent(fullScreen ? QStringLiteral("enter-full-screen") : QStringLiteral("leave-full-screen"));
+        } else if (m_window->isMinimized()) {
+            emitEvent(QStringLiteral("minimize"));
+        } else {
+            emitEvent(QStringLiteral("restore"));
+        }
+        break;
+    }
+    case QEvent::WindowActivate:
+        emitEvent(QStringLiteral("focus"));
+        break;
+    case QEvent::WindowDeactivate:
+        emitEvent(QStringLiteral("blur"));
+        break;
+    case QEvent::Resize:
+        emitEvent(QStringLiteral("resize"));
+        break;
+    case QEvent::Move:
+        emitEvent(QStringLiteral("move"));
+        break;
+    case QEvent::Close:
+        emitEvent(QStringLiteral("close"));
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void WindowManager::emitEvent(const QString &name)
+{
+    // A listener may remove itself while being told.
+    const QList<WindowEventListener *> listeners = m_listeners;
+    for (WindowEventListener *listener : listeners) {
+        if (m_listeners.contains(listener))
+            listener->onWindowEvent(name);
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QPixmap>
+#include <QWidget>
+#include <optional>
+
+namespace corvane {
+
+// The first screen: the app icon while the directory server is asked for the
+// latest version record; whatever the answer, it then replaces itself by the
+// launcher ("/home"). It takes no input.
+class SplashScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SplashScreen(QWidget *parent = nullptr);
+    ~SplashScreen() override;
+
+    const std::optional<QJsonObject> &updateData() const { return m_updateData; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void checkForUpdates();
+    void handleUpdateData(const QJsonObject &data);
+    void navigateToHome();
+
+    std::optional<QJsonObject> m_updateData;
+    QPixmap m_icon;
+    bool m_left = false;
+};
+
+} // namespace corvane
