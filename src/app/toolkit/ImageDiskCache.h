@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QNetworkDiskCache>
+#include <QUrl>
+
+namespace corvane {
+
+// A size-limited disk cache that, when full, removes the least recently used
+// entries first (the stock cache removes the oldest written ones, so a poster
+// seen on every start would fall out before a one-off picture).
+class ImageDiskCache : public QNetworkDiskCache
+{
+    Q_OBJECT
+
+public:
+    explicit ImageDiskCache(QObject *parent = nullptr);
+
+    QIODevice *data(const QUrl &url) override;
+    QIODevice *prepare(const QNetworkCacheMetaData &metaData) override;
+    void insert(QIODevice *device) override;
+    bool remove(const QUrl &url) override;
+    qint64 expire() override;
+    qint64 cacheSize() const override;
+
+private:
+    struct FileEntry
+    {
+        QUrl url;
+        qint64 size = 0;
+    };
+
+    // Recency per address, counted up on every write and hit.
+    QHash<QUrl, quint64> m_lastUse;
+    quint64 m_useCounter = 0;
+    // Address of each cache file, read once from its header.
+    QHash<QString, FileEntry> m_files;
+    qint64 m_knownSize = -1;
+};
+
+} // namespace corvane

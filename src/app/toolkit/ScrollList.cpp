@@ -1,0 +1,240 @@
+#include "toolkit/ScrollList.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QResizeEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace corvane {
+
+ScrollList::ScrollList(Qt::Orientation orientation, QWidget *parent)
+    : QWidget(parent)
+    , m_orientation(orientation)
+    , m_content(new QWidget(this))
+    , m_animation(new QVariantAnimation(this))
+{
+    m_content->installEventFilter(this);
+    // Setting the values of a stopped animation also reports a value; only a
+    // running one moves the content.
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (m_animation->state() == QAbstractAnimation::Running)
+            setOffsetNow(value.toDouble());
+    });
+    connect(m_animation, &QVariantAnimation::finished, this, [this]() {
+        setOffsetNow(std::clamp(m_animation->endValue().toDouble(), 0.0, maxOffset()));
+        emit scrollFinished();
+    });
+}
+
+ScrollList::~ScrollList() = default;
+
+void ScrollList::setLeadingPadding(int pixels)
+{
+    m_leadingPadding = pixels;
+    relayout();
+}
+
+void ScrollList::setTrailingPadding(int pixels)
+{
+    m_trailingPadding = pixels;
+    relayout();
+}
+
+void ScrollList::setSpacing(int pixels)
+{
+    m_spacing = pixels;
+    relayout();
+}
+
+void ScrollList::addItem(QWidget *item)
+{
+    item->setParent(m_content);
+    m_items.emplace_back(item);
+    item->show();
+    relayout();
+}
+
+void ScrollList::clear()
+{
+    m_animation->stop();
+    for (auto &item : m_items)
+        delete item.data();
+    m_items.clear();
+    m_offset = 0.0;
+    relayout();
+}
+
+QWidget *ScrollList::item(int index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return m_items[size_t(index)];
+}
+
+double ScrollList::viewportExtent() const
+{
+    return m_orientation == Qt::Horizontal ? width() : height();
+}
+
+double ScrollList::contentExtent() const
+{
+    return m_extent;
+}
+
+double ScrollList::maxOffset() const
+{
+    return std::max(0.0, m_extent - viewportExtent());
+}
+
+bool ScrollList::isScrolling() const
+{
+    return m_animation->state() == QAbstractAnimation::Running;
+}
+
+double ScrollList::itemLeading(int index) const
+{
+    if (m_leading.empty())
+        return 0.0;
+    index = std::clamp(index, 0, int(m_leading.size()) - 1);
+    return m_leading[size_t(index)];
+}
+
+double ScrollList::offsetForIndex(int index, double alignment) const
+{
+    const double target = itemLeading(index) - alignment * viewportExtent();
+    return std::clamp(target, 0.0, maxOffset());
+}
+
+void ScrollList::scrollToIndex(int index, int durationMs, const QEasingCurve &curve, double alignment)
+{
+    if (m_items.empty())
+        return;
+    scrollToOffset(offsetForIndex(index, alignment), durationMs, curve);
+}
+
+void ScrollList::jumpToIndex(int index, double alignment)
+{
+    if (m_items.empty())
+        return;
+    jumpToOffset(offsetForIndex(index, alignment));
+}
+
+void ScrollList::scrollToOffset(double offset, int durationMs, const QEasingCurve &curve)
+{
+    m_animation->stop();
+    const double target = std::clamp(offset, 0.0, maxOffset());
+    if (durationMs <= 0 || qFuzzyCompare(target + 1.0, m_offset + 1.0)) {
+        setOffsetNow(target);
+        emit scrollFinished();
+        return;
+    }
+    m_animation->setStartValue(m_offset);
+    m_animation->setEndValue(target);
+    m_animation->setDuration(durationMs);
+    m_animation->setEasingCurve(curve);
+    m_animation->start();
+}
+
+void ScrollList::jumpToOffset(double offset)
+{
+    m_animation->stop();
+    setOffsetNow(std::clamp(offset, 0.0, maxOffset()));
+}
+
+void ScrollList::setOffsetNow(double offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    // Whole pixels keep card edges crisp; the sub-pixel part is lost for one frame only.
+    const int shift = int(std::lround(m_offset));
+    if (m_orientation == Qt::Horizontal)
+        m_content->move(-shift, 0);
+    else
+        m_content->move(0, -shift);
+    emit offsetChanged(m_offset);
+}
+
+int ScrollList::itemExtent(QWidget *item) const
+{
+    const QSize hint = item->sizeHint().expandedTo(item->minimumSize());
+    int extent = m_orientation == Qt::Horizontal ? hint.width() : hint.height();
+    if (m_orientation == Qt::Horizontal && item->minimumWidth() == item->maximumWidth())
+        extent = item->minimumWidth();
+    if (m_orientation == Qt::Vertical && item->minimumHeight() == item->maximumHeight())
+        extent = item->minimumHeight();
+    return std::max(0, extent);
+}
+
+void ScrollList::relayout()
+{
+    m_leading.clear();
+    double position = m_leadingPadding;
+    const int cross = m_orientation == Qt::Horizontal ? height() : width();
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        QWidget *item = m_items[i];
+        if (i > 0)
+            position += m_spacing;
+        m_leading.push_back(position);
+        if (!item)
+            continue;
+        const int extent = itemExtent(item);
+        if (m_orientation == Qt::Horizontal)
+            item->setGeometry(int(position), 0, extent, cross);
+        else
+            item->setGeometry(0, int(position), cross, extent);
+        position += extent;
+    }
+    m_extent = position + m_trailingPadding;
+    if (m_orientation == Qt::Horizontal)
+        m_content->resize(int(std::ceil(m_extent)), cross);
+    else
+        m_content->resize(cross, int(std::ceil(m_extent)));
+    const double clamped = std::clamp(m_offset, 0.0, maxOffset());
+    if (!isScrolling() && clamped != m_offset)
+        setOffsetNow(clamped);
+}
+
+QSize ScrollList::sizeHint() const
+{
+    int cross = 0;
+    for (const auto &item : m_items) {
+        if (!item)
+            continue;
+        const QSize hint = item->sizeHint();
+        cross = std::max(cross, m_orientation == Qt::Horizontal ? hint.height() : hint.width());
+    }
+    const int extent = int(std::ceil(m_extent));
+    return m_orientation == Qt::Horizontal ? QSize(extent, cross) : QSize(cross, extent);
+}
+
+void ScrollList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void ScrollList::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const int step = m_orientation == Qt::Horizontal && delta.x() != 0 ? delta.x() : delta.y();
+    if (step == 0 || maxOffset() <= 0.0) {
+        event->ignore();
+        return;
+    }
+    jumpToOffset(m_offset - step / 120.0 * 100.0);
+    event->accept();
+}
+
+bool ScrollList::eventFilter(QObject *watched, QEvent *event)
+{
+    // An item that changes its size hint posts a layout request to the content:
+    // move its followers.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace corvane

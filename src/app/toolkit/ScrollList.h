@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QEasingCurve>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <vector>
+
+namespace corvane {
+
+// A horizontal or vertical list of widgets that the screen scrolls by item index.
+// Items keep their size hint along the list's axis and fill the cross axis.
+// The screen owns the cursor; the list only moves its content, so several
+// lists can be driven by one cursor without fighting over focus.
+class ScrollList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ScrollList(Qt::Orientation orientation, QWidget *parent = nullptr);
+    ~ScrollList() override;
+
+    Qt::Orientation orientation() const { return m_orientation; }
+
+    // Space before the first item and between items, along the list's axis.
+    void setLeadingPadding(int pixels);
+    void setTrailingPadding(int pixels);
+    void setSpacing(int pixels);
+
+    // The list takes ownership of the items.
+    void addItem(QWidget *item);
+    void clear();
+    int count() const { return int(m_items.size()); }
+    QWidget *item(int index) const;
+
+    // Scrolls so that `alignment` (the fraction of the viewport before the item's
+    // leading edge) lies before item `index`, over `durationMs` on `curve`; the
+    // position is clamped to the ends. A later scroll replaces one in flight.
+    void scrollToIndex(int index, int durationMs, const QEasingCurve &curve, double alignment = 0.0);
+    // The same without animation.
+    void jumpToIndex(int index, double alignment = 0.0);
+    // Scrolls to a content offset in pixels, clamped to the ends.
+    void scrollToOffset(double offset, int durationMs, const QEasingCurve &curve);
+    void jumpToOffset(double offset);
+
+    // Where an item's leading edge would be brought by scrollToIndex, clamped.
+    double offsetForIndex(int index, double alignment) const;
+
+    double offset() const { return m_offset; }
+    double maxOffset() const;
+    double contentExtent() const;
+    double viewportExtent() const;
+    bool isScrolling() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void offsetChanged(double offset);
+    void scrollFinished();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setOffsetNow(double offset);
+    void relayout();
+    int itemExtent(QWidget *item) const;
+    double itemLeading(int index) const;
+
+    Qt::Orientation m_orientation;
+    QWidget *m_content;
+    std::vector<QPointer<QWidget>> m_items;
+    std::vector<double> m_leading;
+    int m_leadingPadding = 0;
+    int m_trailingPadding = 0;
+    int m_spacing = 0;
+    double m_offset = 0.0;
+    double m_extent = 0.0;
+    QVariantAnimation *m_animation;
+};
+
+} // namespace corvane
