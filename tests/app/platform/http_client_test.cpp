@@ -5,7 +5,15 @@
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
 
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -204,4 +212,51 @@ TEST(JsonHttpClient, DecodesJsonAnswersAndReportsEveryOtherOutcome)
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 20000));
     EXPECT_FALSE(result->ok());
     EXPECT_EQ(result->statusCode, 0);
+}
+
+// A TLS server whose certificate no authority signed: the client must refuse it.
+TEST(HttpClient, RefusesAServerWhoseCertificateIsNotTrusted)
+{
+    QTemporaryDir dir;
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "1",
+            "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1" });
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "openssl could not make a certificate";
+    QFile keyFile(key);
+    QFile certFile(cert);
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly) && certFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    tls.setLocalCertificate(QSslCertificate(certFile.readAll()));
+    QSslServer server;
+    server.setSslConfiguration(tls);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&server] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                socket->disconnectFromHost();
+            });
+        }
+    });
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/").arg(server.serverPort()));
+
+    HttpClient client(MyHttpOverrides::defaultTransferTimeoutMs);
+    Outcome outcome;
+    client.get(url, nullptr, into(outcome));
+    ASSERT_TRUE(waitUntil([&] { return outcome.done; }, 30000));
+    EXPECT_FALSE(outcome.response.has_value());
+
+    // The same server answers a client that waives the check: the certificate alone was refused.
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(url)));
+    QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(),
+        [r = reply.get()](const QList<QSslError> &errors) { r->ignoreSslErrors(errors); });
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 30000));
+    EXPECT_EQ(reply->readAll(), "ok");
 }
