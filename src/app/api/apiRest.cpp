@@ -96,7 +96,7 @@ void apiRest::configUrl(const QString &endpointPath, QObject *context, Callback 
 {
     const QUrl url = buildUrl(endpointPath);
     if (!url.isValid()) {
-        qInfo().noquote() << "HTTP request not sent: no valid service address";
+        qInfo().noquote() << "HTTP request not sent: the service address is not valid";
         answerNothing(context, done);
         return;
     }

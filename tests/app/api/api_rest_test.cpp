@@ -1,5 +1,6 @@
 #include "api/apiRest.h"
 #include "corvane/BuildSettings.h"
+#include "platform/MyHttpOverrides.h"
 #include "platform/PreferenceStore.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
@@ -243,4 +244,16 @@ TEST_F(ApiRestTest, AnAnswerAfterItsScreenIsGoneIsDropped)
     }
     corvane::test::spin(800);
     EXPECT_FALSE(called);
+}
+
+TEST_F(ApiRestTest, ARequestThatStallsPastTheClientLimitAnswersNothing)
+{
+    // apiRest takes its clients from the installed factory; a short limit stands in for 60 s.
+    corvane::MyHttpOverrides::install(std::make_shared<corvane::MyHttpOverrides>(300));
+    server.route("/api/first/" + keys, FixtureResponse::stalled());
+    server.route("/api/genre/all/" + keys, FixtureResponse::partial("[1,2,3]", 2));
+    EXPECT_FALSE(run([](QObject *o, apiRest::Callback d) { apiRest::getHomeData(o, d); }).has_value());
+    EXPECT_FALSE(run([](QObject *o, apiRest::Callback d) { apiRest::getGenres(o, d); }).has_value());
+    corvane::MyHttpOverrides::install(std::make_shared<corvane::MyHttpOverrides>());
+    EXPECT_EQ(corvane::MyHttpOverrides::current().transferTimeoutMs(), 60000);
 }
