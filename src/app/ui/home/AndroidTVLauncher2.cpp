@@ -1,0 +1,358 @@
+#include "AndroidTVLauncher2.h"
+
+#include "ServiceCard.h"
+#include "core/DirectoryClient.h"
+#include "core/Navigator.h"
+#include "core/RemoteKeys.h"
+#include "platform/PackageInfo.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SessionKeys.h"
+#include "toolkit/NetworkImageView.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+
+QString jsonError(const QJsonParseError &error)
+{
+    return QStringLiteral("malformed JSON (%1)").arg(error.errorString());
+}
+
+} // namespace
+
+AndroidTVLauncher2::AndroidTVLauncher2(HomeLookup lookup, QWidget *parent)
+    : QWidget(parent)
+    , m_lookup(std::move(lookup))
+    , m_adTimer(new QTimer(this))
+    , m_background(new NetworkImageView(this))
+    , m_content(new QWidget(this))
+    , m_cardRow(new QHBoxLayout)
+    , m_version(new QLabel(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(false);
+
+    m_background->setFit(NetworkImageView::Fit::Cover);
+    m_background->setFadeIn(0, QEasingCurve::Linear);
+    m_background->setFadeOut(0, QEasingCurve::Linear);
+    m_background->setPlaceholder(ImageStandIn::black());
+    m_background->setErrorView(ImageStandIn::black());
+    m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_background->hide();
+
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(50, 50, 50, 50);
+    column->setSpacing(0);
+    column->addSpacing(12);
+    auto *welcome = new QLabel(QStringLiteral("Welcome"), m_content);
+    QFont welcomeFont = welcome->font();
+    welcomeFont.setPixelSize(18);
+    welcome->setFont(welcomeFont);
+    welcome->setStyleSheet(QStringLiteral("color: white;"));
+    column->addWidget(welcome, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    column->addStretch(1);
+    m_cardRow->setContentsMargins(0, 0, 0, 0);
+    m_cardRow->setSpacing(0);
+    column->addLayout(m_cardRow);
+
+    QFont versionFont = m_version->font();
+    versionFont.setPixelSize(12);
+    m_version->setFont(versionFont);
+    m_version->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 179);"));
+    m_version->setText(m_versionText);
+
+    // Start, in order: the subtitle defaults, the three requests side by side,
+    // then the rotation timer.
+    {
+        PreferenceStore preferences;
+        SessionKeys::initSettings(preferences);
+    }
+    QTimer::singleShot(0, this, &AndroidTVLauncher2::getAppVersion);
+    fetchAdvertisements();
+    fetchServices();
+    startAdRotation();
+}
+
+AndroidTVLauncher2::~AndroidTVLauncher2() = default;
+
+QStringList AndroidTVLauncher2::serviceNames() const
+{
+    QStringList names;
+    for (const Service &service : m_services)
+        names << service.name;
+    return names;
+}
+
+QColor AndroidTVLauncher2::hexToColor(const QString &text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('#'));
+    bool ok = false;
+    const qulonglong value = (QStringLiteral("FF") + digits).toULongLong(&ok, 16);
+    // Not hexadecimal (or longer than a number holds): the skin opens black
+    // rather than not at all.
+    if (!ok || digits.contains(QLatin1Char(' ')) || digits.startsWith(QLatin1Char('+'))
+        || digits.startsWith(QLatin1Char('-')))
+        return QColor(Qt::black);
+    return QColor::fromRgb(
+        int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF), int((value >> 24) & 0xFF));
+}
+
+QString AndroidTVLauncher2::iconAssetPath(const QString &serviceName)
+{
+    // The name becomes part of a path: one that could climb out of the icon
+    // folder gets no icon (the card shows the name).
+    if (serviceName.isEmpty() || serviceName.contains(QLatin1Char('/'))
+        || serviceName.contains(QLatin1Char('\\')) || serviceName.contains(QLatin1String("..")))
+        return {};
+    return QStringLiteral("assets/icons/") + serviceName.toLower().replace(QLatin1Char(' '), QLatin1Char('_'))
+        + QStringLiteral(".png");
+}
+
+void AndroidTVLauncher2::getAppVersion()
+{
+    const PackageInfo info = PackageInfo::current();
+    m_versionText = QStringLiteral("Version: ") + info.version + QStringLiteral(" (") + info.buildNumber
+        + QStringLiteral(")");
+    m_version->setText(m_versionText);
+    m_version->adjustSize();
+    resizeEvent(nullptr);
+}
+
+void AndroidTVLauncher2::fetchAdvertisements()
+{
+    DirectoryClient::get(
+        QStringLiteral("/api/advertisements"), this, [this](const DirectoryClient::Response &r) {
+            if (!r.answered) {
+                qInfo().noquote() << "Error fetching advertisements: " + r.error;
+                return;
+            }
+            if (r.status != 200)
+                return;
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(r.body, &error);
+            if (error.error != QJsonParseError::NoError || !document.isArray()) {
+                qInfo().noquote() << "Error fetching advertisements: "
+                        + (error.error != QJsonParseError::NoError ? jsonError(error)
+                                                                   : QStringLiteral("not a list"));
+                return;
+            }
+            QStringList pictures;
+            for (const QJsonValue &element : document.array()) {
+                const QJsonValue media = element.toObject().value(QStringLiteral("media_url"));
+                if (!element.isObject() || !media.isString()) {
+                    qInfo().noquote()
+                        << "Error fetching advertisements: an advertisement without a picture address";
+                    return;
+                }
+                pictures << media.toString();
+            }
+            for (const QString &picture : std::as_const(pictures))
+                NetworkImageView::precache(QUrl(picture));
+            m_advertisements = pictures;
+            if (m_advertisementIndex >= m_advertisements.size())
+                m_advertisementIndex = 0;
+            showAdvertisement();
+        });
+}
+
+void AndroidTVLauncher2::fetchServices()
+{
+    DirectoryClient::get(QStringLiteral("/api/services"), this, [this](const DirectoryClient::Response &r) {
+        if (!r.answered) {
+            qInfo().noquote() << "Error fetching services: " + r.error;
+            return;
+        }
+        if (r.status != 200)
+            return;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(r.body, &error);
+        QString failure;
+        if (error.error != QJsonParseError::NoError)
+            failure = jsonError(error);
+        else if (!document.isArray())
+            failure = QStringLiteral("not a list");
+        if (failure.isEmpty()) {
+            for (const QJsonValue &element : document.array()) {
+                const QJsonValue name = element.toObject().value(QStringLiteral("name"));
+                if (!name.isString()) {
+                    failure = QStringLiteral("a service without a name");
+                    break;
+                }
+                Service service { name.toString(), element.toObject(), iconAssetPath(name.toString()) };
+                // A name met again keeps its first place with the later values.
+                auto it = std::find_if(m_services.begin(), m_services.end(),
+                    [&](const Service &s) { return s.name == service.name; });
+                if (it != m_services.end())
+                    *it = service;
+                else
+                    m_services.append(service);
+            }
+        }
+        if (!failure.isEmpty())
+            qInfo().noquote() << "Error fetching services: " + failure;
+        rebuildCards();
+        QTimer::singleShot(0, this, [this] {
+            if (!m_services.isEmpty())
+                m_cursor = 0;
+        });
+    });
+}
+
+void AndroidTVLauncher2::startAdRotation()
+{
+    m_adTimer->setInterval(advertisementIntervalMs);
+    connect(m_adTimer, &QTimer::timeout, this, [this] {
+        if (m_advertisements.isEmpty() || !isShown())
+            return;
+        m_advertisementIndex = (m_advertisementIndex + 1) % m_advertisements.size();
+        showAdvertisement();
+    });
+    m_adTimer->start();
+}
+
+bool AndroidTVLauncher2::isShown() const
+{
+    if (Navigator *navigator = Navigator::of(this)) {
+        Route *route = navigator->routeOf(this);
+        return route && route->isActive();
+    }
+    return true;
+}
+
+void AndroidTVLauncher2::showAdvertisement()
+{
+    if (m_advertisements.isEmpty()) {
+        m_background->hide();
+        update();
+        return;
+    }
+    m_background->setUrl(QUrl(m_advertisements.at(m_advertisementIndex)));
+    m_background->show();
+    m_background->lower();
+    update();
+}
+
+void AndroidTVLauncher2::rebuildCards()
+{
+    for (ServiceCard *card : std::as_const(m_cards))
+        card->deleteLater();
+    m_cards.clear();
+    while (QLayoutItem *item = m_cardRow->takeAt(0))
+        delete item;
+    // Spread evenly: equal space around every card.
+    m_cardRow->addStretch(1);
+    for (int i = 0; i < m_services.size(); ++i) {
+        auto *card = new ServiceCard(m_services.at(i).name, m_services.at(i).iconAssetPath, m_content);
+        card->setFocusPolicy(Qt::NoFocus);
+        connect(card, &ServiceCard::tapped, this, [this, i] { openService(i, false); });
+        m_cardRow->addWidget(card);
+        m_cardRow->addStretch(1);
+        m_cards.append(card);
+    }
+}
+
+void AndroidTVLauncher2::keyPressEvent(QKeyEvent *event)
+{
+    if (!RemoteKeys::isKeyDown(event))
+        return;
+    const int count = int(m_services.size());
+    switch (RemoteKeys::logicalKey(event)) {
+    case RemoteKeys::ArrowRight:
+        if (m_cursor < count - 1)
+            ++m_cursor;
+        break;
+    case RemoteKeys::ArrowLeft:
+        if (m_cursor > 0)
+            --m_cursor;
+        break;
+    case RemoteKeys::Select:
+    case RemoteKeys::Enter:
+        if (m_cursor >= 0 && m_cursor < count)
+            openService(m_cursor, true);
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void AndroidTVLauncher2::openService(int index, bool byKey)
+{
+    if (index < 0 || index >= m_services.size())
+        return;
+    const Service service = m_services.at(index);
+    if (byKey) {
+        qInfo().noquote() << service.name;
+        qInfo().noquote() << service.name;
+        qInfo().noquote() << service.name + QStringLiteral(" Opened");
+    }
+    const QJsonObject &record = service.record;
+    const QStringList keys = { QStringLiteral("url"), QStringLiteral("logo"), QStringLiteral("icon"),
+        QStringLiteral("name"), QStringLiteral("primarycolor") };
+    for (const QString &key : keys) {
+        if (!record.value(key).isString())
+            return;
+    }
+    const QString color = record.value(QStringLiteral("primarycolor")).toString();
+    saveApiUrl(record.value(QStringLiteral("url")).toString(),
+        record.value(QStringLiteral("name")).toString(), record.value(QStringLiteral("logo")).toString(),
+        record.value(QStringLiteral("icon")).toString(), color);
+    const SkinHomes::HomeFactory factory = m_lookup ? m_lookup(service.name) : SkinHomes::HomeFactory();
+    Navigator *navigator = Navigator::of(this);
+    if (!factory || !navigator)
+        return;
+    navigator->pushReplacement(factory(hexToColor(color)), Route::Transition::Default);
+}
+
+void AndroidTVLauncher2::saveApiUrl(
+    const QString &url, const QString &name, const QString &logo, const QString &icon, const QString &color)
+{
+    // "api_url" first: the skin's first request must see the new address.
+    PreferenceStore preferences;
+    preferences.setString(QString::fromLatin1(SessionKeys::apiUrl), url);
+    preferences.setString(QString::fromLatin1(SessionKeys::apiName), name);
+    preferences.setString(QString::fromLatin1(SessionKeys::apiLogo), logo);
+    preferences.setString(QString::fromLatin1(SessionKeys::apiIcon), icon);
+    preferences.setString(QString::fromLatin1(SessionKeys::blackColor), color);
+}
+
+void AndroidTVLauncher2::resizeEvent(QResizeEvent *)
+{
+    m_background->setGeometry(rect());
+    m_content->setGeometry(rect());
+    m_version->adjustSize();
+    m_version->move(width() - 20 - m_version->width(), height() - 20 - m_version->height());
+    m_version->raise();
+}
+
+void AndroidTVLauncher2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_focusedOnce)
+        return;
+    m_focusedOnce = true;
+    // After the first frame the launcher takes the keys.
+    QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+}
+
+void AndroidTVLauncher2::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+}
+
+} // namespace corvane

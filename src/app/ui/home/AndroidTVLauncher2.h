@@ -1,0 +1,93 @@
+#pragma once
+
+#include "SkinHomes.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QTimer;
+
+namespace corvane {
+
+class NetworkImageView;
+class ServiceCard;
+
+// The service launcher: the directory's services as a row of cards over
+// rotating advertisements. Choosing one stores it and replaces the launcher
+// by the home of the skin that serves it.
+class AndroidTVLauncher2 : public QWidget
+{
+    Q_OBJECT
+public:
+    using HomeLookup = std::function<SkinHomes::HomeFactory(const QString &serviceName)>;
+
+    // `lookup` finds a skin's home by service name; the program's skin table
+    // unless a test gives its own.
+    explicit AndroidTVLauncher2(HomeLookup lookup = &SkinHomes::homeFor, QWidget *parent = nullptr);
+    ~AndroidTVLauncher2() override;
+
+    struct Service
+    {
+        QString name;
+        QJsonObject record; // "url", "logo", "name", "icon", "primarycolor" as the directory gave them
+        QString iconAssetPath;
+    };
+
+    const QList<Service> &services() const { return m_services; }
+    QStringList serviceNames() const;
+    const QStringList &advertisements() const { return m_advertisements; }
+    int advertisementIndex() const { return m_advertisementIndex; }
+    int cursor() const { return m_cursor; }
+    const QString &versionText() const { return m_versionText; }
+    QTimer *advertisementTimer() const { return m_adTimer; }
+    QList<ServiceCard *> cards() const { return m_cards; }
+
+    static constexpr int advertisementIntervalMs = 5000;
+
+    // "#RRGGBB" gives the opaque colour; "#AARRGGBB" takes its alpha from the
+    // first two digits. Text that is not hexadecimal gives black.
+    static QColor hexToColor(const QString &text);
+    // "assets/icons/" + the name in lower case with blanks as "_" + ".png";
+    // empty for a name that would leave that folder.
+    static QString iconAssetPath(const QString &serviceName);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void getAppVersion();
+    void fetchAdvertisements();
+    void fetchServices();
+    void startAdRotation();
+    void openService(int index, bool byKey);
+    void saveApiUrl(const QString &url, const QString &name, const QString &logo, const QString &icon,
+        const QString &color);
+    void rebuildCards();
+    void showAdvertisement();
+    bool isShown() const;
+
+    HomeLookup m_lookup;
+    QList<Service> m_services;
+    QStringList m_advertisements;
+    int m_advertisementIndex = 0;
+    int m_cursor = 0;
+    QString m_versionText = QStringLiteral("Loading...");
+    QTimer *m_adTimer;
+    NetworkImageView *m_background;
+    QWidget *m_content;
+    QHBoxLayout *m_cardRow;
+    QLabel *m_version;
+    QList<ServiceCard *> m_cards;
+    bool m_focusedOnce = false;
+};
+
+} // namespace corvane

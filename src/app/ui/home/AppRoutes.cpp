@@ -1,0 +1,22 @@
+#include "AppRoutes.h"
+
+#include "AndroidTVLauncher2.h"
+#include "updater/SplashScreen.h"
+
+namespace corvane {
+
+MyApp::Routes AppRoutes::table()
+{
+    MyApp::Routes routes;
+    routes.firstScreen = [] { return new SplashScreen; };
+    routes.named = {
+        { QStringLiteral("/splashnew"), [] { return new SplashScreen; } },
+        { QStringLiteral("/home"), [] { return new AndroidTVLauncher2; } },
+        // Still to come, each built without values when opened by name:
+        // "/splash" (classic intro), "/reviews", "/review_add", "/comments",
+        // "/comment_add", "/login".
+    };
+    return routes;
+}
+
+} // namespace corvane

@@ -1,0 +1,59 @@
+#include "ServiceCard.h"
+
+#include "core/Assets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace corvane {
+
+ServiceCard::ServiceCard(const QString &name, const QString &iconAssetPath, QWidget *parent)
+    : QWidget(parent)
+    , m_name(name)
+{
+    if (!iconAssetPath.isEmpty() && Assets::exists(iconAssetPath))
+        m_icon = QPixmap(Assets::path(iconAssetPath));
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(name);
+}
+
+QSize ServiceCard::sizeHint() const
+{
+    return QSize(boxWidth + 2 * sideSpace, boxHeight);
+}
+
+void ServiceCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box(sideSpace, 0, boxWidth, boxHeight);
+    QPainterPath path;
+    path.addRoundedRect(box, 16, 16);
+    painter.fillPath(path, Qt::white);
+    painter.setClipPath(path);
+    if (!m_icon.isNull()) {
+        const QSize fitted = m_icon.size().scaled(box.size().toSize(), Qt::KeepAspectRatio);
+        const QRectF target(box.center().x() - fitted.width() / 2.0, box.center().y() - fitted.height() / 2.0,
+            fitted.width(), fitted.height());
+        painter.drawPixmap(target, m_icon, m_icon.rect());
+        return;
+    }
+    // No picture for this service: its name stands in.
+    QFont font = painter.font();
+    font.setPixelSize(16);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0x1F, 0x29, 0x37));
+    painter.drawText(box.adjusted(10, 6, -10, -6), Qt::AlignCenter | Qt::TextWordWrap, m_name);
+}
+
+void ServiceCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+}
+
+} // namespace corvane

@@ -1,0 +1,247 @@
+#include "ConsoleCapture.h"
+#include "core/DirectoryClient.h"
+#include "core/Navigator.h"
+#include "platform/PreferenceStore.h"
+#include "support/EventLoop.h"
+#include "support/FixtureServer.h"
+#include "ui/home/AndroidTVLauncher2.h"
+#include "ui/home/ServiceCard.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using corvane::test::FixtureResponse;
+using corvane::test::FixtureServer;
+
+namespace {
+
+const QByteArray directory = R"([
+  {"name": "Varnel", "url": "http://first.example/api/", "logo": "l1", "icon": "i1", "primarycolor": "#112233"},
+  {"name": "Zed Plus", "url": "http://zed.example/api/", "logo": "l2", "icon": "i2", "primarycolor": "#445566"},
+  {"name": "Varnel", "url": "http://second.example/api/", "logo": "l3", "icon": "i3", "primarycolor": "#80FF0000"},
+  {"name": "Olvani Teskar", "url": "http://olvani.example/api/", "logo": "l4", "icon": "i4", "primarycolor": "#0A0B0C"},
+  {"name": "olvani teskar", "url": "http://lower.example/api/", "logo": "l5", "icon": "i5", "primarycolor": "#010203"},
+  {"name": "Drumel", "url": "http://drumel.example/api/", "logo": "l6", "icon": "i6"}
+])";
+
+class LauncherTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settingsDir.isValid());
+        PreferenceStore::setDirectory(settingsDir.path());
+        DirectoryClient::setBaseUrl(server.baseUrl());
+        server.route("/api/services", FixtureResponse::json(directory));
+        server.route("/api/advertisements", FixtureResponse::json("[]"));
+        navigator.resize(1024, 640);
+        navigator.setTransitionDuration(0);
+        navigator.show();
+    }
+    void TearDown() override { DirectoryClient::setBaseUrl({}); }
+
+    // Skins stand in for themselves: a home that notes the colour it got and
+    // the base address stored when it was built.
+    AndroidTVLauncher2 *start()
+    {
+        auto lookup = [this](const QString &name) -> SkinHomes::HomeFactory {
+            if (!SkinHomes::isSkinName(name))
+                return {};
+            return [this, name](const QColor &color) {
+                auto *home = new QWidget;
+                home->setObjectName("home " + name);
+                openedColor = color;
+                urlAtOpen = PreferenceStore().getString("api_url").value_or(QString());
+                return home;
+            };
+        };
+        launcher = new AndroidTVLauncher2(lookup);
+        navigator.push(launcher, Route::Transition::None, "/home");
+        return launcher;
+    }
+    bool loaded(int cards)
+    {
+        return test::waitUntil([&] { return launcher->cards().size() == cards; });
+    }
+    QString top() const { return navigator.currentRoute()->screen()->objectName(); }
+    void key(Qt::Key k) { QTest::keyClick(navigator.currentRoute()->screen(), k); }
+
+    QTemporaryDir settingsDir;
+    FixtureServer server;
+    Navigator navigator;
+    AndroidTVLauncher2 *launcher = nullptr;
+    QColor openedColor;
+    QString urlAtOpen;
+};
+
+TEST_F(LauncherTest, CardsFollowTheDirectoryAndKeysOpenTheServiceAtTheCursor)
+{
+    start();
+    ASSERT_TRUE(loaded(5));
+    EXPECT_EQ(launcher->serviceNames(),
+        QStringList({ "Varnel", "Zed Plus", "Olvani Teskar", "olvani teskar", "Drumel" }));
+    // The repeated name kept its first place with the later values.
+    EXPECT_EQ(launcher->services().first().record.value("url").toString(), "http://second.example/api/");
+
+    key(Qt::Key_Left);
+    EXPECT_EQ(launcher->cursor(), 0);
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Right);
+    EXPECT_EQ(launcher->cursor(), 4);
+    // Key releases do nothing.
+    QTest::keyRelease(launcher, Qt::Key_Left);
+    EXPECT_EQ(launcher->cursor(), 4);
+
+    // Drumel has no colour: nothing stored, nothing opens.
+    key(Qt::Key_Return);
+    EXPECT_FALSE(PreferenceStore().contains("api_name"));
+    EXPECT_EQ(top(), "");
+
+    // A name that differs only in case is stored but opens nothing.
+    key(Qt::Key_Left);
+    {
+        test::ConsoleCapture console;
+        key(Qt::Key_Select);
+        EXPECT_EQ(console.lines(), QStringList({ "olvani teskar", "olvani teskar", "olvani teskar Opened" }));
+    }
+    PreferenceStore stored;
+    EXPECT_EQ(stored.getString("api_url"), "http://lower.example/api/");
+    EXPECT_EQ(stored.getString("api_name"), "olvani teskar");
+    EXPECT_EQ(stored.getString("api_logo"), "l5");
+    EXPECT_EQ(stored.getString("api_icon"), "i5");
+    EXPECT_EQ(stored.getString("blackColor"), "#010203");
+    EXPECT_EQ(navigator.currentRoute()->screen(), launcher);
+
+    // Enter opens too; the home replaces the launcher and sees the new address.
+    QPointer<QTimer> timer(launcher->advertisementTimer());
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Left);
+    key(Qt::Key_Enter);
+    EXPECT_EQ(top(), "home Varnel");
+    EXPECT_EQ(navigator.routes().size(), 1);
+    EXPECT_EQ(urlAtOpen, "http://second.example/api/");
+    EXPECT_EQ(openedColor, QColor(0xFF, 0x00, 0x00, 0x80));
+    // The advertisement timer goes with the launcher.
+    EXPECT_TRUE(test::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return timer.isNull();
+    }));
+}
+
+TEST_F(LauncherTest, ATapOpensTheServiceWithoutConsoleLines)
+{
+    start();
+    ASSERT_TRUE(loaded(5));
+    ServiceCard *olvani = launcher->cards().at(2);
+    EXPECT_EQ(olvani->name(), "Olvani Teskar");
+    test::ConsoleCapture console;
+    QTest::mouseClick(olvani, Qt::LeftButton, Qt::NoModifier, olvani->rect().center());
+    EXPECT_EQ(top(), "home Olvani Teskar");
+    EXPECT_EQ(openedColor, QColor(0x0A, 0x0B, 0x0C));
+    EXPECT_TRUE(console.lines().isEmpty());
+}
+
+TEST_F(LauncherTest, ABrokenDirectoryLeavesNoCardsOrKeepsTheServicesBeforeTheBadOne)
+{
+    struct Case
+    {
+        const char *name;
+        FixtureResponse response;
+        QStringList cards;
+        QString line;
+    };
+    const QList<Case> cases = {
+        { "server error", FixtureResponse::text("no", 500), {}, {} },
+        { "not a list", FixtureResponse::json(R"({"name": "Varnel"})"), {},
+            "Error fetching services: not a list" },
+        { "nameless element",
+            FixtureResponse::json(R"([{"name": "Nomix"}, {"url": "x"}, {"name": "Drumel"}])"), { "Nomix" },
+            "Error fetching services: a service without a name" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearLog();
+        server.route("/api/services", c.response);
+        test::ConsoleCapture console;
+        start();
+        ASSERT_TRUE(test::waitUntil([&] { return server.requestCount() == 2; }));
+        test::spin(200);
+        EXPECT_EQ(launcher->serviceNames(), c.cards);
+        if (!c.line.isEmpty())
+            EXPECT_TRUE(console.lines().contains(c.line)) << console.lines().join("\n").toStdString();
+        // With nothing to open, keys do nothing.
+        if (c.cards.isEmpty()) {
+            key(Qt::Key_Right);
+            key(Qt::Key_Return);
+            EXPECT_EQ(navigator.currentRoute()->screen(), launcher);
+        }
+        navigator.pop();
+    }
+}
+
+TEST_F(LauncherTest, AdvertisementsRotateEveryFiveSecondsWhileTheLauncherIsShown)
+{
+    server.route("/api/advertisements",
+        FixtureResponse::json(R"([{"media_url": ")" + server.baseUrl().toUtf8()
+            + R"(/a.png"}, {"media_url": "b"}, {"media_url": "c"}])"));
+    start();
+    EXPECT_EQ(launcher->advertisementTimer()->interval(), 5000);
+    EXPECT_TRUE(launcher->advertisementTimer()->isActive());
+    ASSERT_TRUE(test::waitUntil([&] { return launcher->advertisements().size() == 3; }));
+    EXPECT_EQ(launcher->advertisementIndex(), 0);
+    QList<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        const int before = launcher->advertisementIndex();
+        ASSERT_TRUE(test::waitUntil([&] { return launcher->advertisementIndex() != before; }, 8000));
+        seen << launcher->advertisementIndex();
+    }
+    EXPECT_EQ(seen, QList<int>({ 1, 2, 0 }));
+}
+
+TEST_F(LauncherTest, StartWritesOnlyTheAbsentSubtitleDefaultsAndTheVersion)
+{
+    PreferenceStore().setInt("subtitle_size", 20);
+    start();
+    EXPECT_EQ(launcher->versionText(), "Loading...");
+    PreferenceStore stored;
+    EXPECT_EQ(stored.getInt("subtitle_size"), 20);
+    EXPECT_EQ(stored.getInt("subtitle_color"), 1);
+    EXPECT_EQ(stored.getInt("subtitle_background"), 0);
+    EXPECT_EQ(stored.getBool("subtitle_enabled"), false);
+    EXPECT_TRUE(test::waitUntil([&] { return launcher->versionText() == "Version: 1.0.0 (10000)"; }));
+}
+
+TEST(LauncherColours, HexToColorReadsSixAndEightDigitsAndFallsBackToBlack)
+{
+    struct Case
+    {
+        const char *text;
+        QColor color;
+    };
+    const QList<Case> cases = {
+        { "#112233", QColor(0x11, 0x22, 0x33, 0xFF) },
+        { "#80FF0000", QColor(0xFF, 0x00, 0x00, 0x80) },
+        { "##abcdef", QColor(0xAB, 0xCD, 0xEF, 0xFF) },
+        { "#GG0000", QColor(Qt::black) },
+        { "red", QColor(Qt::black) },
+        { "#11 22 33", QColor(Qt::black) },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AndroidTVLauncher2::hexToColor(c.text), c.color) << c.text;
+}
+
+TEST(LauncherIcons, IconPathsStayInsideTheIconFolder)
+{
+    EXPECT_EQ(AndroidTVLauncher2::iconAssetPath("Cadrix Video"), "assets/icons/cadrix_video.png");
+    EXPECT_EQ(AndroidTVLauncher2::iconAssetPath("../images/icon"), "");
+    EXPECT_EQ(AndroidTVLauncher2::iconAssetPath("a/b"), "");
+    for (const char *name : { "Varnel", "Olvani Teskar", "Cadrix Video", "Drumel", "Nomix" })
+        EXPECT_TRUE(ServiceCard(name, AndroidTVLauncher2::iconAssetPath(name)).hasIcon()) << name;
+    EXPECT_FALSE(ServiceCard("Zed Plus", AndroidTVLauncher2::iconAssetPath("Zed Plus")).hasIcon());
+}
+
+} // namespace

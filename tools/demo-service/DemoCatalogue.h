@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+namespace corvane::demo {
+
+class DemoPictures;
+
+// A made-up but believable catalogue: movies and series across genres with
+// seasons and episodes, live channels with categories and countries, cast,
+// comments, reviews and slides. Built once; every answer is a JSON text in
+// the shapes the app's records read. Safe to use from the server's thread.
+class DemoCatalogue
+{
+public:
+    // `base` is the service's address ("http://127.0.0.1:PORT"); pictures are
+    // drawn into `pictures` as the catalogue is built.
+    DemoCatalogue(const QString &base, DemoPictures &pictures);
+
+    // Answers the REST endpoint `segments` (the path after "/api/", without
+    // the two key segments, already decoded) with a status and a JSON body.
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+    };
+    Answer get(const QStringList &segments) const;
+    Answer post(const QStringList &segments, const QList<QPair<QString, QString>> &form);
+
+    static constexpr int pageSize = 18;
+
+private:
+    QJsonObject source(int id, const QString &kind, const QString &title) const;
+    QJsonObject posterJson(int index) const;
+    QJsonObject channelJson(int index) const;
+    QJsonArray posters(const std::function<bool(const QJsonObject &)> &keep) const;
+    QJsonArray sorted(QJsonArray items, const QString &order) const;
+    QJsonArray page(const QJsonArray &items, int page) const;
+    Answer json(const QJsonValue &value, int status = 200) const;
+
+    QString m_base;
+    QJsonArray m_genres; // {id, title}
+    QJsonArray m_categories;
+    QJsonArray m_countries;
+    QList<QJsonObject> m_posters; // movies and series, with genres and sources
+    QList<QJsonObject> m_channels;
+    QList<QJsonObject> m_actors;
+    QHash<int, QJsonArray> m_seasons; // by series id
+    QHash<int, QList<int>> m_castByPoster; // actor indexes
+    mutable QMutex m_mutex; // guards what posts add
+    QHash<QString, QJsonArray> m_comments; // "poster/ID" or "channel/ID"
+    QHash<QString, QJsonArray> m_reviews;
+};
+
+} // namespace corvane::demo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace corvane::demo {
+
+// The demo's media, made with ffmpeg on first start and kept in a cache
+// folder: an HLS stream ("hls/playlist.m3u8") with two audio renditions, its
+// media-information file and subtitle files beside it, and an MP4
+// ("mp4/clip.mp4"). Answers whether everything is there.
+class DemoMedia
+{
+public:
+    explicit DemoMedia(const QString &folder);
+
+    bool ensure();
+    QString hlsFolder() const { return m_folder + QStringLiteral("/hls"); }
+    QString mp4Folder() const { return m_folder + QStringLiteral("/mp4"); }
+
+private:
+    bool run(const QStringList &arguments, const QString &workingFolder);
+    void writeSidecars();
+
+    QString m_folder;
+};
+
+} // namespace corvane::demo
