@@ -1,0 +1,564 @@
+#include "VideoPlayer2.h"
+
+#include "LoadingSpinner.h"
+#include "PlaybackErrorDialog.h"
+#include "PositionSlider.h"
+#include "core/Navigator.h"
+#include "engine/Engine.h"
+#include "orlo/Orlo.h"
+#include "orlo/VideoController.h"
+#include "platform/JsonHttpClient.h"
+#include "platform/MyHttpOverrides.h"
+#include "platform/PreferenceStore.h"
+#include "platform/WakeLock.h"
+#include "platform/WindowManager.h"
+#include "toolkit/IconFont.h"
+#include "toolkit/SubtitleOverlay.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+constexpr int kEdge = 16;
+constexpr int kSubtitleSide = 20;
+constexpr int kSubtitleBottom = 60;
+constexpr int kSubtitleBandHeight = 160;
+
+const QRegularExpression &playlistName()
+{
+    static const QRegularExpression pattern(QStringLiteral("playlist\\.m3u8$"));
+    return pattern;
+}
+
+// Player errors come from the media framework and may quote the address.
+QString withoutAddresses(const QString &text)
+{
+    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://\\S+"));
+    QString cleaned = text;
+    cleaned.replace(address, QStringLiteral("<address>"));
+    return cleaned;
+}
+
+QPushButton *iconButton(const QString &objectName, const QString &icon, int size, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(IconFont::icon(icon, Qt::white, size * 2));
+    button->setIconSize(QSize(size, size));
+    button->setFixedSize(size + 12, size + 12);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    return button;
+}
+
+} // namespace
+
+VideoPlayer2::VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source> sources, QString videoId,
+    Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_engine(engine)
+    , m_sourceIndex(sourceIndex)
+    , m_sources(std::move(sources))
+    , m_videoId(std::move(videoId))
+    , m_poster(std::move(options.poster))
+    , m_episode(options.episode)
+    , m_season(options.season)
+    , m_seasons(std::move(options.seasons))
+    , m_singleShot(std::move(options.singleShot))
+{
+    if (!m_singleShot) {
+        m_singleShot = [](int ms, QObject *context, std::function<void()> action) {
+            QTimer::singleShot(ms, context, std::move(action));
+        };
+    }
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("corvane--VideoPlayer2 { background: black; }"));
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+
+    WakeLock::instance()->enable();
+    WindowManager::instance()->addListener(this);
+    WindowManager::instance()->setTitleBarStyle(WindowManager::TitleBarStyle::Hidden);
+    loadMediaInfo();
+
+    buildControls();
+    makeController();
+    attachWatchers(Occasion::start);
+    // Orientation and immersive mode have no meaning for a desktop window.
+    armLoadTimeout();
+    redraw();
+}
+
+VideoPlayer2::~VideoPlayer2()
+{
+    WindowManager::instance()->removeListener(this);
+    WindowManager::instance()->setTitleBarStyle(WindowManager::TitleBarStyle::Normal);
+    delete m_view;
+    m_view = nullptr;
+    if (m_controller)
+        m_controller->dispose();
+}
+
+QString VideoPlayer2::streamUrl() const
+{
+    if (m_sourceIndex >= 0 && m_sourceIndex < m_sources.size())
+        return m_sources[m_sourceIndex].url.value_or(QString());
+    return {};
+}
+
+QString VideoPlayer2::firstSourceUrl() const
+{
+    return m_sources.isEmpty() ? QString() : m_sources.first().url.value_or(QString());
+}
+
+qint64 VideoPlayer2::duration() const
+{
+    if (!m_controller || !m_controller->mediaInfo.value())
+        return 0;
+    return std::max<qint64>(0, m_controller->mediaInfo.value()->duration);
+}
+
+void VideoPlayer2::buildControls()
+{
+    m_spinner = new LoadingSpinner(this);
+    m_subtitleLayer = new SubtitleOverlay(this);
+    m_subtitleLayer->setObjectName(QStringLiteral("subtitleLayer"));
+    m_subtitleLayer->hide();
+
+    // Top bar: back and the title.
+    m_topBar = new QWidget(this);
+    m_topBar->setObjectName(QStringLiteral("topBar"));
+    auto *back = iconButton(QStringLiteral("back"), QStringLiteral("arrow_back"), 24, m_topBar);
+    back->setFixedSize(40, 40);
+    back->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0, 0, 0, 128); border: none;"
+                                       " border-radius: 20px; }"));
+    connect(back, &QPushButton::clicked, this, &VideoPlayer2::goBack);
+    m_title = new QLabel(m_topBar);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    auto *top = new QHBoxLayout(m_topBar);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(12);
+    top->addWidget(back);
+    top->addWidget(m_title, 1);
+
+    // Centre row: back 10 s, play or pause, forward 10 s.
+    m_centreRow = new QWidget(this);
+    m_centreRow->setObjectName(QStringLiteral("centreRow"));
+    auto *replay = iconButton(QStringLiteral("replay10"), QStringLiteral("replay_10"), 40, m_centreRow);
+    m_playPause = iconButton(QStringLiteral("playPause"), QStringLiteral("play_arrow"), 48, m_centreRow);
+    auto *forward = iconButton(QStringLiteral("forward10"), QStringLiteral("forward_10"), 40, m_centreRow);
+    connect(replay, &QPushButton::clicked, this, &VideoPlayer2::seekBackward);
+    connect(m_playPause, &QPushButton::clicked, this, &VideoPlayer2::togglePlayPause);
+    connect(forward, &QPushButton::clicked, this, &VideoPlayer2::seekForward);
+    auto *centre = new QHBoxLayout(m_centreRow);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->setSpacing(20);
+    centre->addWidget(replay);
+    centre->addWidget(m_playPause);
+    centre->addWidget(forward);
+
+    // Bottom panel: times and slider, then play or pause, the menus and full screen.
+    m_bottomPanel = new QWidget(this);
+    m_bottomPanel->setObjectName(QStringLiteral("bottomPanel"));
+    m_bottomPanel->setAttribute(Qt::WA_StyledBackground);
+    m_bottomPanel->setStyleSheet(
+        QStringLiteral("#bottomPanel { background: qlineargradient(x1:0, y1:1, x2:0, y2:0,"
+                       " stop:0 rgba(0, 0, 0, 204), stop:1 rgba(0, 0, 0, 0)); }"
+                       " QLabel { color: white; font-size: 12px; }"));
+    m_positionText = new QLabel(m_bottomPanel);
+    m_positionText->setObjectName(QStringLiteral("positionText"));
+    m_durationText = new QLabel(m_bottomPanel);
+    m_durationText->setObjectName(QStringLiteral("durationText"));
+    m_slider = new PositionSlider(m_bottomPanel);
+    m_slider->setObjectName(QStringLiteral("slider"));
+    connect(m_slider, &PositionSlider::changed, this, [this](double value) {
+        m_controller->seekTo(static_cast<qint64>(value));
+        redraw();
+    });
+    auto *times = new QHBoxLayout;
+    times->setSpacing(12);
+    times->addWidget(m_positionText);
+    times->addWidget(m_slider, 1);
+    times->addWidget(m_durationText);
+
+    m_playPauseSmall
+        = iconButton(QStringLiteral("playPauseSmall"), QStringLiteral("play_arrow"), 28, m_bottomPanel);
+    connect(m_playPauseSmall, &QPushButton::clicked, this, &VideoPlayer2::togglePlayPause);
+    m_fullScreen = iconButton(QStringLiteral("fullScreen"), QStringLiteral("fullscreen"), 28, m_bottomPanel);
+    connect(m_fullScreen, &QPushButton::clicked, this, &VideoPlayer2::toggleFullScreen);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_playPauseSmall);
+    buttons->addStretch(1);
+    auto *group = new QHBoxLayout;
+    group->setSpacing(16);
+    group->addWidget(
+        iconButton(QStringLiteral("audioMenu"), QStringLiteral("audiotrack"), 24, m_bottomPanel));
+    group->addWidget(
+        iconButton(QStringLiteral("subtitleMenu"), QStringLiteral("subtitles"), 24, m_bottomPanel));
+    group->addWidget(iconButton(QStringLiteral("qualityMenu"), QStringLiteral("hd"), 24, m_bottomPanel));
+    group->addWidget(iconButton(QStringLiteral("speedMenu"), QStringLiteral("speed"), 24, m_bottomPanel));
+    group->addWidget(m_fullScreen);
+    buttons->addLayout(group);
+
+    auto *panel = new QVBoxLayout(m_bottomPanel);
+    panel->setContentsMargins(kEdge, 32, kEdge, 8);
+    panel->setSpacing(4);
+    panel->addLayout(times);
+    panel->addLayout(buttons);
+}
+
+void VideoPlayer2::layoutLayers()
+{
+    if (m_view)
+        m_view->setGeometry(rect());
+    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+    m_subtitleLayer->setGeometry(kSubtitleSide, height() - kSubtitleBottom - kSubtitleBandHeight,
+        std::max(0, width() - 2 * kSubtitleSide), kSubtitleBandHeight);
+    m_topBar->setGeometry(kEdge, kEdge, std::max(0, width() - 2 * kEdge), 40);
+    const QSize centre = m_centreRow->sizeHint();
+    m_centreRow->setGeometry(
+        (width() - centre.width()) / 2, (height() - centre.height()) / 2, centre.width(), centre.height());
+    const int panelHeight = m_bottomPanel->sizeHint().height();
+    m_bottomPanel->setGeometry(0, height() - panelHeight, width(), panelHeight);
+    // Layers above the picture, in order.
+    m_spinner->raise();
+    m_subtitleLayer->raise();
+    m_topBar->raise();
+    m_centreRow->raise();
+    m_bottomPanel->raise();
+    if (m_errorDialog)
+        m_errorDialog->raise();
+}
+
+void VideoPlayer2::resizeEvent(QResizeEvent *)
+{
+    layoutLayers();
+    redraw();
+}
+
+void VideoPlayer2::mousePressEvent(QMouseEvent *event)
+{
+    // Taps that land on no control reach the screen itself.
+    event->accept();
+    toggleControls();
+}
+
+void VideoPlayer2::loadMediaInfo()
+{
+    const QString address = firstSourceUrl();
+    // Only an HLS playlist has a media-information file beside it; fetching any
+    // other address would pull a whole video file into memory.
+    if (!playlistName().match(address).hasMatch()) {
+        qInfo().noquote() << "Failed to load mediainfo: the stream is not a playlist";
+        return;
+    }
+    QString infoAddress = address;
+    infoAddress.replace(playlistName(), QStringLiteral("mediainfo.json"));
+    qInfo().noquote() << "Loading mediainfo";
+    JsonHttpClient *client = MyHttpOverrides::current().createJsonClient(this);
+    client->getJson(QUrl(infoAddress), this, [this, client, address](const JsonResult &result) {
+        client->deleteLater();
+        if (!result.ok()) {
+            qInfo().noquote() << "Failed to load mediainfo: " + result.error;
+            return;
+        }
+        auto options = subtitleOptionsFrom(result.value, address);
+        if (!options) {
+            qInfo().noquote() << "Failed to load mediainfo: not a list of tracks with text IDs";
+            return;
+        }
+        m_subtitleOptions = std::move(*options);
+        redraw();
+    });
+}
+
+std::optional<QList<SubtitleOption>> VideoPlayer2::subtitleOptionsFrom(
+    const QJsonValue &body, const QString &streamUrl)
+{
+    if (!body.isArray())
+        return std::nullopt;
+    QList<SubtitleOption> options;
+    for (const QJsonValue &element : body.toArray()) {
+        if (!element.isObject())
+            return std::nullopt;
+        const QJsonObject track = element.toObject();
+        if (track.value(QStringLiteral("@type")) != QJsonValue(QStringLiteral("Text")))
+            continue;
+        const QJsonValue id = track.value(QStringLiteral("ID"));
+        if (!id.isString())
+            return std::nullopt;
+        const QJsonValue language = track.value(QStringLiteral("Language"));
+        SubtitleOption option;
+        QString languageText;
+        if (language.isUndefined() || language.isNull()) {
+            option.language = QStringLiteral("Unknown");
+            languageText = QStringLiteral("null");
+        } else {
+            languageText = language.isString() ? language.toString() : language.toVariant().toString();
+            option.language = languageText;
+        }
+        option.forced = track.value(QStringLiteral("Forced")) == QJsonValue(QStringLiteral("Yes"));
+        // Both values come from the server: keep them inside one path segment.
+        const QString fileName = QString::fromLatin1(QUrl::toPercentEncoding(languageText)) + QLatin1Char('-')
+            + QString::fromLatin1(QUrl::toPercentEncoding(id.toString())) + QStringLiteral(".srt");
+        option.url = streamUrl;
+        option.url.replace(playlistName(), QStringLiteral("sub-titles/") + fileName);
+        options.append(option);
+    }
+    return options;
+}
+
+void VideoPlayer2::makeController()
+{
+    ++m_controllerGeneration;
+    m_controller = std::make_unique<VideoController>(
+        m_engine->appMessenger(), VideoControllerInterface::Options { true, false, streamUrl() });
+    // A new view for every controller.
+    delete m_view;
+    ++m_viewKey;
+    m_view = new Orlo(
+        m_engine, m_controller.get(), [this](VideoController *controller) { onCreated(controller); }, this);
+    m_view->setObjectName(QStringLiteral("video"));
+    m_view->setGeometry(rect());
+    m_view->lower();
+    m_view->show();
+}
+
+void VideoPlayer2::onCreated(VideoController *controller)
+{
+    m_loadingListener = controller->loading.addListener([this, controller] {
+        m_isLoading = controller->loading.value();
+        redraw();
+    });
+}
+
+void VideoPlayer2::attachWatchers(Occasion occasion)
+{
+    VideoController *controller = m_controller.get();
+    auto redrawer = [this] { redraw(); };
+    controller->playbackState.addListener(redrawer);
+    controller->position.addListener(redrawer);
+    controller->mediaInfo.addListener(redrawer);
+    m_resumeListener = controller->mediaInfo.addListener([this] { resumeWhenReady(); });
+    // A player error leaves nothing to watch: say so rather than show a black screen.
+    controller->error.addListener([this, controller] {
+        if (!controller->error.value())
+            return;
+        qInfo().noquote() << "Error: " + withoutAddresses(*controller->error.value());
+        m_isLoading = false;
+        redraw();
+        showPlaybackError();
+    });
+    if (occasion != Occasion::start)
+        return;
+    controller->speed.addListener(redrawer);
+    controller->volume.addListener(redrawer);
+    controller->videoSize.addListener(redrawer);
+    controller->looping.addListener(redrawer);
+    controller->autoPlay.addListener(redrawer);
+    controller->bufferRange.addListener([controller] {
+        const auto &range = controller->bufferRange.value();
+        if (range->start == 0 && range->end == 0)
+            return;
+        qInfo().noquote() << QStringLiteral("position: %1 buffer start: %2 buffer end: %3")
+                                 .arg(controller->position.value())
+                                 .arg(range->start)
+                                 .arg(range->end);
+    });
+}
+
+void VideoPlayer2::resumeWhenReady()
+{
+    const qint64 length = duration();
+    if (length <= 0)
+        return; // a live stream never resumes
+    const qint64 saved = loadLastWatchedPosition();
+    if (saved > 0 && saved < length - 10000)
+        m_controller->seekTo(saved);
+    m_controller->mediaInfo.removeListener(m_resumeListener);
+}
+
+qint64 VideoPlayer2::loadLastWatchedPosition() const
+{
+    return PreferenceStore().getInt(QStringLiteral("resume_") + firstSourceUrl()).value_or(0);
+}
+
+void VideoPlayer2::armLoadTimeout()
+{
+    // Every new controller gets its own time-out, so a retry that stalls is reported too.
+    const int generation = m_controllerGeneration;
+    m_singleShot(loadTimeoutMs, this, [this, generation] {
+        if (generation != m_controllerGeneration || !m_isLoading)
+            return;
+        m_isLoading = false;
+        redraw();
+        showPlaybackError();
+    });
+}
+
+void VideoPlayer2::showPlaybackError()
+{
+    if (m_errorDialog)
+        return;
+    auto *dialog = new PlaybackErrorDialog(this);
+    dialog->setObjectName(QStringLiteral("playbackError"));
+    m_errorDialog = dialog;
+    connect(dialog, &PlaybackErrorDialog::goBack, this, [this, dialog] {
+        m_errorDialog = nullptr;
+        dialog->hide();
+        dialog->deleteLater();
+        goBack();
+    });
+    connect(dialog, &PlaybackErrorDialog::retry, this, [this, dialog] {
+        m_errorDialog = nullptr;
+        dialog->hide();
+        dialog->deleteLater();
+        retryVideo();
+    });
+    dialog->show();
+    dialog->raise();
+}
+
+void VideoPlayer2::retryVideo()
+{
+    m_isLoading = true;
+    redraw();
+    m_controller->dispose();
+    makeController();
+    attachWatchers(Occasion::retry);
+    armLoadTimeout();
+    layoutLayers();
+    redraw();
+}
+
+void VideoPlayer2::goBack()
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pop();
+}
+
+void VideoPlayer2::toggleControls()
+{
+    m_showControls = !m_showControls;
+    redraw();
+}
+
+void VideoPlayer2::togglePlayPause()
+{
+    if (m_controller->playbackState.value() == VideoControllerPlaybackState::playing)
+        m_controller->pause();
+    else
+        m_controller->play();
+}
+
+void VideoPlayer2::seekBackward()
+{
+    m_controller->seekTo(std::max<qint64>(0, m_controller->position.value() - 10000));
+    redraw();
+}
+
+void VideoPlayer2::seekForward()
+{
+    m_controller->seekTo(std::clamp<qint64>(m_controller->position.value() + 10000, 0, duration()));
+    redraw();
+}
+
+void VideoPlayer2::toggleFullScreen()
+{
+    m_isFullScreen = !m_isFullScreen;
+    redraw();
+    WindowManager::instance()->setFullScreen(m_isFullScreen);
+    WindowManager::instance()->setTitleBarStyle(
+        m_isFullScreen ? WindowManager::TitleBarStyle::Hidden : WindowManager::TitleBarStyle::Normal);
+}
+
+void VideoPlayer2::onWindowEvent(const QString &eventName)
+{
+    if (eventName != QLatin1String("leave-full-screen") || !m_isFullScreen)
+        return;
+    m_isFullScreen = false;
+    redraw();
+    WindowManager::instance()->setTitleBarStyle(WindowManager::TitleBarStyle::Normal);
+}
+
+void VideoPlayer2::setSubtitleCues(std::optional<QList<SubtitleParser::Cue>> cues)
+{
+    m_subtitleCues = std::move(cues);
+    m_subtitleLayer->setCues(m_subtitleCues);
+    redraw();
+}
+
+QString VideoPlayer2::formatDuration(qint64 milliseconds)
+{
+    const qint64 ms = std::max<qint64>(0, milliseconds);
+    const qint64 hours = ms / 3'600'000;
+    const qint64 minutes = ms / 60'000 - 60 * hours;
+    const qint64 seconds = ms / 1000 - 60 * (ms / 60'000);
+    auto two = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    if (hours > 0)
+        return two(hours) + QLatin1Char(':') + two(minutes) + QLatin1Char(':') + two(seconds);
+    return two(minutes) + QLatin1Char(':') + two(seconds);
+}
+
+void VideoPlayer2::redraw()
+{
+    if (!m_controller)
+        return;
+    const bool playing = m_controller->playbackState.value() == VideoControllerPlaybackState::playing;
+    const QString playIcon = playing ? QStringLiteral("pause") : QStringLiteral("play_arrow");
+    if (m_playPause->property("icon-name").toString() != playIcon) {
+        m_playPause->setIcon(IconFont::icon(playIcon, Qt::white, 96));
+        m_playPauseSmall->setIcon(IconFont::icon(playIcon, Qt::white, 56));
+        m_playPause->setProperty("icon-name", playIcon);
+        m_playPauseSmall->setProperty("icon-name", playIcon);
+    }
+    const QString screenIcon
+        = m_isFullScreen ? QStringLiteral("fullscreen_exit") : QStringLiteral("fullscreen");
+    if (m_fullScreen->property("icon-name").toString() != screenIcon) {
+        m_fullScreen->setIcon(IconFont::icon(screenIcon, Qt::white, 56));
+        m_fullScreen->setProperty("icon-name", screenIcon);
+    }
+
+    QString title = QStringLiteral("Untitled");
+    if (m_poster && m_poster->title)
+        title = *m_poster->title;
+    else if (m_poster && m_poster->label)
+        title = *m_poster->label;
+    m_title->setToolTip(title);
+    m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, std::max(0, m_title->width())));
+
+    const qint64 position = m_controller->position.value();
+    const qint64 length = duration();
+    m_positionText->setText(formatDuration(position));
+    m_durationText->setText(formatDuration(length));
+    const double maximum = m_controller->mediaInfo.value() ? double(length) : 1.0;
+    m_slider->setRange(maximum, double(position));
+
+    m_spinner->setVisible(m_isLoading);
+    m_subtitleLayer->setVisible(m_subtitleCues.has_value());
+    m_subtitleLayer->setPosition(position);
+    m_topBar->setVisible(m_showControls);
+    m_centreRow->setVisible(m_showControls);
+    m_bottomPanel->setVisible(m_showControls);
+    update();
+}
+
+} // namespace corvane

@@ -1,0 +1,416 @@
+#include "app/orlo/FakeOrloPlugin.h"
+#include "core/Navigator.h"
+#include "orlo/Orlo.h"
+#include "orlo/VideoController.h"
+#include "platform/PreferenceStore.h"
+#include "support/EventLoop.h"
+#include "support/FixtureServer.h"
+#include "toolkit/SubtitleOverlay.h"
+#include "ui/player/PositionSlider.h"
+#include "ui/player/VideoPlayer2.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using corvane::engine::encodableInt;
+using corvane::engine::EncodableMap;
+using corvane::engine::EncodableValue;
+using corvane::test::FakeOrloPlugin;
+using corvane::test::FixtureResponse;
+using corvane::test::FixtureServer;
+using corvane::test::mediaInfoEvent;
+using corvane::test::orloEvent;
+using corvane::test::waitUntil;
+
+namespace {
+
+// A clock the test turns by hand: it keeps every timer the screen starts.
+struct ManualClock
+{
+    struct Timer
+    {
+        int ms;
+        QPointer<QObject> context;
+        std::function<void()> action;
+    };
+    std::vector<Timer> timers;
+
+    VideoPlayer2::SingleShot singleShot()
+    {
+        return [this](int ms, QObject *context, std::function<void()> action) {
+            timers.push_back({ ms, context, std::move(action) });
+        };
+    }
+    void fire(size_t index)
+    {
+        if (timers.at(index).context)
+            timers.at(index).action();
+    }
+};
+
+Source source(const QString &url)
+{
+    Source s;
+    s.url = url;
+    s.type = QStringLiteral("m3u8");
+    return s;
+}
+
+class VideoPlayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(preferences.isValid());
+        PreferenceStore::setDirectory(preferences.path());
+    }
+
+    QString url(const QString &path) const { return server.baseUrl() + path; }
+
+    std::unique_ptr<VideoPlayer2> open(
+        QList<Source> sources, int index = 0, VideoPlayer2::Options options = {})
+    {
+        options.singleShot = clock.singleShot();
+        auto player = std::make_unique<VideoPlayer2>(
+            &engine, index, std::move(sources), QStringLiteral("v1"), std::move(options));
+        player->resize(1024, 640);
+        player->show();
+        EXPECT_TRUE(waitUntil([&] { return plugin.count("open") >= 1; }));
+        return player;
+    }
+    int64_t playerId(VideoPlayer2 &player) { return *player.controller()->id(); }
+    void ready(VideoPlayer2 &player, int64_t duration)
+    {
+        const int plays = plugin.count("play");
+        plugin.event(
+            playerId(player), mediaInfoEvent(player.controller()->source()->toStdString(), duration));
+        ASSERT_TRUE(waitUntil([&] { return plugin.count("play") == plays + 1; }));
+    }
+    void position(VideoPlayer2 &player, int64_t value)
+    {
+        plugin.event(
+            playerId(player), orloEvent("position", { { EncodableValue("value"), encodableInt(value) } }));
+        ASSERT_TRUE(waitUntil([&] { return player.controller()->position.value() == value; }));
+    }
+    void click(VideoPlayer2 &player, const char *name)
+    {
+        auto *button = player.findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isVisible()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString text(VideoPlayer2 &player, const char *name)
+    {
+        auto *label = player.findChild<QLabel *>(QLatin1String(name));
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    QWidget *errorDialog(VideoPlayer2 &player)
+    {
+        // A dismissed dialog may linger hidden until it is deleted.
+        for (QWidget *dialog : player.findChildren<QWidget *>(QStringLiteral("playbackError"))) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+    std::optional<int64_t> lastSeek()
+    {
+        const auto *call = plugin.last("seekTo");
+        if (!call)
+            return std::nullopt;
+        return call->arguments.find("position")->toInt();
+    }
+
+    QTemporaryDir preferences;
+    FixtureServer server;
+    engine::Engine engine;
+    FakeOrloPlugin plugin { engine };
+    ManualClock clock;
+};
+
+TEST_F(VideoPlayerTest, PlaysTheChosenSourceAndReadsSubtitlesBesideTheFirst)
+{
+    server.route("/v/1/mediainfo.json",
+        FixtureResponse::json(
+            R"([{"@type":"General"},{"@type":"Text","ID":"1"},)"
+            R"({"@type":"Audio","ID":"2"},{"@type":"Text","ID":"3","Language":"fr","Forced":"Yes"}])"));
+    auto player = open({ source(url("/v/1/playlist.m3u8")), source(url("/v/2/playlist.m3u8")) }, 1);
+    EXPECT_EQ(plugin.methods(), (std::vector<std::string> { "create", "listen", "open" }));
+    EXPECT_EQ(
+        plugin.last("open")->arguments.find("value")->toString(), url("/v/2/playlist.m3u8").toStdString());
+
+    ASSERT_TRUE(waitUntil([&] { return player->subtitleOptions().size() == 2; }));
+    EXPECT_EQ(server.lastRequest().path, "/v/1/mediainfo.json");
+    EXPECT_EQ(player->subtitleOptions()[0].language, "Unknown");
+    EXPECT_EQ(player->subtitleOptions()[0].url, url("/v/1/sub-titles/null-1.srt"));
+    EXPECT_FALSE(player->subtitleOptions()[0].forced);
+    EXPECT_EQ(player->subtitleOptions()[1].language, "fr");
+    EXPECT_EQ(player->subtitleOptions()[1].url, url("/v/1/sub-titles/fr-3.srt"));
+    EXPECT_TRUE(player->subtitleOptions()[1].forced);
+}
+
+TEST_F(VideoPlayerTest, FetchesNoMediaInformationBesideAPlainVideoFile)
+{
+    server.setFallback(FixtureResponse::json("[]"));
+    auto player = open({ source(url("/movie.mp4")) });
+    test::spin(200);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(player->subtitleOptions().isEmpty());
+}
+
+TEST(VideoPlayerMediaInfoTest, MediaInformationFileShapes)
+{
+    const QString stream = QStringLiteral("http://h/v/playlist.m3u8");
+    struct Case
+    {
+        const char *json;
+        std::optional<QStringList> urls;
+    };
+    const std::vector<Case> cases {
+        { R"([{"@type":"Text","ID":"3","Language":"fr"}])",
+            QStringList { "http://h/v/sub-titles/fr-3.srt" } },
+        { R"([{"@type":"Text","ID":"../x?y","Language":"a/b c"}])",
+            QStringList { "http://h/v/sub-titles/a%2Fb%20c-..%2Fx%3Fy.srt" } },
+        { R"([{"@type":"Text","ID":3}])", std::nullopt },
+        { R"([{"@type":"Text","ID":"1"}, 5])", std::nullopt },
+        { R"({"@type":"Text","ID":"1"})", std::nullopt },
+        { R"([{"@type":"Video","ID":7}])", QStringList {} },
+    };
+    for (const Case &c : cases) {
+        const auto options = VideoPlayer2::subtitleOptionsFrom(QJsonDocument::fromJson(c.json).isArray()
+                ? QJsonValue(QJsonDocument::fromJson(c.json).array())
+                : QJsonValue(QJsonDocument::fromJson(c.json).object()),
+            stream);
+        ASSERT_EQ(options.has_value(), c.urls.has_value()) << c.json;
+        if (!options)
+            continue;
+        QStringList urls;
+        for (const auto &option : *options)
+            urls << option.url;
+        EXPECT_EQ(urls, *c.urls) << c.json;
+    }
+}
+
+TEST_F(VideoPlayerTest, ResumesOnlyInsideTheItem)
+{
+    struct Case
+    {
+        qint64 saved;
+        int64_t duration;
+        std::optional<int64_t> seek;
+    };
+    for (const Case &c :
+        { Case { 5000, 60000, 5000 }, Case { 50001, 60000, std::nullopt }, Case { 49999, 60000, 49999 },
+            Case { 0, 60000, std::nullopt }, Case { 5000, 0, std::nullopt } }) {
+        plugin.calls.clear();
+        const QString stream = url("/r/playlist.m3u8");
+        PreferenceStore().setInt(QStringLiteral("resume_") + stream, c.saved);
+        auto player = open({ source(stream) });
+        ready(*player, c.duration);
+        EXPECT_EQ(lastSeek(), c.seek) << c.saved << " of " << c.duration;
+        if (c.seek) {
+            // The seek comes before playback starts.
+            const auto methods = plugin.methods();
+            EXPECT_LT(std::find(methods.begin(), methods.end(), "seekTo"),
+                std::find(methods.begin(), methods.end(), "play"));
+        }
+    }
+}
+
+TEST_F(VideoPlayerTest, TimeOutOffersRetryThatIsWatchedAgain)
+{
+    auto player = open({ source(url("/s/playlist.m3u8")) });
+    ASSERT_EQ(clock.timers.size(), 1u);
+    EXPECT_EQ(clock.timers[0].ms, 8000);
+    EXPECT_TRUE(player->isLoading());
+    EXPECT_EQ(errorDialog(*player), nullptr);
+
+    clock.fire(0);
+    EXPECT_FALSE(player->isLoading());
+    QWidget *dialog = errorDialog(*player);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLabel *>("title")->text(), "Playback Error");
+    EXPECT_EQ(dialog->findChild<QLabel *>("message")->text(),
+        "The video failed to load.\nPlease check your connection or try again.");
+
+    // A tap beside the dialog does not close it.
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_NE(errorDialog(*player), nullptr);
+
+    const int64_t firstId = playerId(*player);
+    click(*player, "retry");
+    EXPECT_TRUE(player->isLoading());
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("create") == 2 && plugin.count("open") == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return errorDialog(*player) == nullptr; }));
+    EXPECT_EQ(plugin.last("dispose")->arguments, encodableInt(firstId));
+    EXPECT_EQ(player->view()->controller(), player->controller());
+
+    // The first timer belongs to the old controller; the new one has its own.
+    ASSERT_EQ(clock.timers.size(), 2u);
+    clock.fire(0);
+    EXPECT_EQ(errorDialog(*player), nullptr);
+    clock.fire(1);
+    EXPECT_NE(errorDialog(*player), nullptr);
+}
+
+TEST_F(VideoPlayerTest, LoadedInTimeMeansNoDialog)
+{
+    auto player = open({ source(url("/ok/playlist.m3u8")) });
+    ready(*player, 60000);
+    EXPECT_FALSE(player->isLoading());
+    clock.fire(0);
+    EXPECT_EQ(errorDialog(*player), nullptr);
+}
+
+TEST_F(VideoPlayerTest, PlayerErrorShowsTheDialogAndGoBackLeaves)
+{
+    Navigator navigator;
+    navigator.resize(1024, 640);
+    navigator.show();
+    navigator.push(new QWidget);
+    clock.timers.clear();
+    auto *player = new VideoPlayer2(&engine, 0, { source(url("/e/playlist.m3u8")) }, QStringLiteral("v"),
+        VideoPlayer2::Options { {}, {}, {}, {}, clock.singleShot() });
+    QPointer<VideoPlayer2> guard(player);
+    navigator.push(player);
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 1; }));
+
+    plugin.event(playerId(*player),
+        orloEvent("error", { { EncodableValue("value"), EncodableValue("Unknown error") } }));
+    ASSERT_TRUE(waitUntil([&] { return errorDialog(*player) != nullptr; }));
+    EXPECT_FALSE(player->isLoading());
+
+    click(*player, "goBack");
+    EXPECT_EQ(navigator.routes().size(), 1);
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return guard.isNull();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("dispose") == 1; }));
+}
+
+TEST_F(VideoPlayerTest, SeekButtonsStayInsideTheItem)
+{
+    auto player = open({ source(url("/c/playlist.m3u8")) });
+    click(*player, "forward10");
+    test::spin(50);
+    EXPECT_EQ(plugin.count("seekTo"), 0); // no duration yet: nothing to seek to
+
+    ready(*player, 35000);
+    position(*player, 30000);
+    click(*player, "forward10");
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("seekTo") == 1; }));
+    EXPECT_EQ(lastSeek(), 35000);
+    position(*player, 4000);
+    click(*player, "replay10");
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("seekTo") == 2; }));
+    EXPECT_EQ(lastSeek(), 0);
+    EXPECT_EQ(text(*player, "positionText"), "00:04");
+    EXPECT_EQ(text(*player, "durationText"), "00:35");
+
+    // A tap on the slider seeks to the tapped place.
+    auto *slider = player->findChild<PositionSlider *>("slider");
+    EXPECT_EQ(slider->maximum(), 35000.0);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("seekTo") == 3; }));
+    EXPECT_NEAR(double(*lastSeek()), 17500.0, 500.0);
+}
+
+TEST_F(VideoPlayerTest, LiveStreamShowsZeroAndMovesNothing)
+{
+    auto player = open({ source(url("/live/playlist.m3u8")) });
+    auto *slider = player->findChild<PositionSlider *>("slider");
+    EXPECT_EQ(slider->maximum(), 1.0);
+    ready(*player, 0);
+    EXPECT_EQ(slider->maximum(), 0.0);
+    EXPECT_EQ(text(*player, "durationText"), "00:00");
+    click(*player, "forward10");
+    click(*player, "replay10");
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 5, slider->height() / 2));
+    test::spin(50);
+    EXPECT_EQ(plugin.count("seekTo"), 0);
+}
+
+TEST_F(VideoPlayerTest, PlayPauseAndTheControlsLayer)
+{
+    auto player = open({ source(url("/p/playlist.m3u8")) });
+    ready(*player, 60000);
+    click(*player, "playPause");
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("pause") == 1; }));
+    EXPECT_TRUE(player->showControls());
+    click(*player, "playPauseSmall");
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("play") == 2; }));
+
+    // A tap on the picture hides the controls, another shows them again.
+    QTest::mouseClick(player->view(), Qt::LeftButton, {}, QPoint(200, 300));
+    EXPECT_FALSE(player->showControls());
+    EXPECT_FALSE(player->findChild<QWidget *>("bottomPanel")->isVisible());
+    QTest::mouseClick(player->view(), Qt::LeftButton, {}, QPoint(200, 300));
+    EXPECT_TRUE(player->showControls());
+    EXPECT_TRUE(player->findChild<QWidget *>("topBar")->isVisible());
+}
+
+TEST_F(VideoPlayerTest, FullScreenToggleAndTheWindowLeavingIt)
+{
+    auto player = open({ source(url("/f/playlist.m3u8")) });
+    click(*player, "fullScreen");
+    EXPECT_TRUE(player->isFullScreen());
+    player->onWindowEvent(QStringLiteral("enter-full-screen"));
+    EXPECT_TRUE(player->isFullScreen());
+    player->onWindowEvent(QStringLiteral("leave-full-screen"));
+    EXPECT_FALSE(player->isFullScreen());
+    click(*player, "fullScreen");
+    click(*player, "fullScreen");
+    EXPECT_FALSE(player->isFullScreen());
+}
+
+TEST_F(VideoPlayerTest, TitleOfThePosterOrUntitled)
+{
+    Poster labelled;
+    labelled.label = QStringLiteral("Label only");
+    Poster titled = labelled;
+    titled.title = QStringLiteral("The Title");
+    struct Case
+    {
+        std::optional<Poster> poster;
+        QString shown;
+    };
+    for (const Case &c : { Case { titled, "The Title" }, Case { labelled, "Label only" },
+             Case { Poster(), "Untitled" }, Case { std::nullopt, "Untitled" } }) {
+        auto player = open(
+            { source(url("/t/playlist.m3u8")) }, 0, VideoPlayer2::Options { c.poster, {}, {}, {}, {} });
+        EXPECT_EQ(player->findChild<QLabel *>("title")->toolTip(), c.shown);
+    }
+}
+
+TEST_F(VideoPlayerTest, SubtitleLayerShowsTheCueAtThePosition)
+{
+    auto player = open({ source(url("/sub/playlist.m3u8")) });
+    ready(*player, 60000);
+    player->setSubtitleCues(
+        QList<SubtitleParser::Cue> { { 1, 1000, 2000, "first" }, { 2, 1500, 3000, "<i>second</i>" } });
+    position(*player, 1800);
+    auto *layer = player->findChild<SubtitleOverlay *>("subtitleLayer");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->isVisible());
+    EXPECT_EQ(layer->currentText(), "second");
+    player->setSubtitleCues(std::nullopt);
+    EXPECT_FALSE(layer->isVisible());
+}
+
+TEST(VideoPlayerFormatTest, FormatDuration)
+{
+    const std::vector<std::pair<qint64, QString>> cases { { 0, "00:00" }, { 65000, "01:05" },
+        { 3725000, "01:02:05" }, { 36000000, "10:00:00" }, { 3599000, "59:59" }, { 3600000, "01:00:00" },
+        { 999, "00:00" }, { 360000000, "100:00:00" } };
+    for (const auto &[ms, text] : cases)
+        EXPECT_EQ(VideoPlayer2::formatDuration(ms), text) << ms;
+}
+
+} // namespace
