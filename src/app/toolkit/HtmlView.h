@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QTextBrowser>
+
+class QVariantAnimation;
 
 namespace corvane {
 
@@ -17,6 +20,12 @@ public:
     // CSS applied under the text's own styles, e.g. "* { color: white; }".
     void setStyleOverride(const QString &css);
     void setHtmlText(const QString &html);
+    // Scrolls the text to a pixel offset (clamped to its ends) over a duration
+    // and curve; a later scroll replaces one in flight.
+    void scrollToOffset(int offset, int durationMs, const QEasingCurve &curve);
+    int scrollOffset() const;
+    int maxScrollOffset() const;
+
     // How many resource fetches were refused; for tests.
     int refusedResources() const { return m_refused; }
 
@@ -24,6 +33,7 @@ public:
 
 private:
     QString m_css;
+    QVariantAnimation *m_scroll;
     int m_refused = 0;
 };
 

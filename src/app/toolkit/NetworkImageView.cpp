@@ -136,6 +136,10 @@ void NetworkImageView::onImage(const QImage &image, bool immediate)
         return;
     }
     m_state = State::Loaded;
+    // Scale and clip now rather than in the first frame that shows the view,
+    // so a row scrolling into view only copies pixels.
+    if (!size().isEmpty())
+        rendered();
     // A picture ready at once (memory cache) shows without a fade, as nothing stood in its place.
     if (immediate || m_fadeInMs <= 0) {
         m_imageOpacity = 1.0;
@@ -161,14 +165,14 @@ void NetworkImageView::onImage(const QImage &image, bool immediate)
 void NetworkImageView::setFit(Fit fit)
 {
     m_fit = fit;
-    invalidate();
+    layoutChanged();
     update();
 }
 
 void NetworkImageView::setImageAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
-    invalidate();
+    layoutChanged();
     update();
 }
 
@@ -176,7 +180,7 @@ void NetworkImageView::setClip(Clip clip, qreal radius)
 {
     m_clip = clip;
     m_radius = radius;
-    invalidate();
+    layoutChanged();
     update();
 }
 
@@ -233,7 +237,27 @@ void NetworkImageView::invalidate()
 void NetworkImageView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    invalidate();
+    layoutChanged();
+}
+
+void NetworkImageView::layoutChanged()
+{
+    m_renderedValid = false;
+    if (m_state != State::Loaded || !m_image.isNull() || m_url.isEmpty())
+        return;
+    // The full picture was let go once scaled; ask the loader again (memory,
+    // else disk) and show the old scaled copy meanwhile.
+    const quint64 generation = m_generation;
+    loader()->load(
+        m_url, this,
+        [this, generation](const QImage &image) {
+            if (generation != m_generation || image.isNull())
+                return;
+            m_image = image;
+            m_renderedValid = false;
+            update();
+        },
+        m_useDiskCache);
 }
 
 void NetworkImageView::changeEvent(QEvent *event)
@@ -309,10 +333,12 @@ const QPixmap &NetworkImageView::rendered()
 {
     if (m_renderedValid)
         return m_rendered;
+    if (m_image.isNull())
+        return m_rendered; // a stale copy while the picture is fetched again
     m_renderedValid = true;
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (m_image.isNull() || pixels.isEmpty())
+    if (pixels.isEmpty())
         return m_rendered;
 
     // Scale once from the part of the picture that shows, then clip with an
@@ -346,6 +372,10 @@ const QPixmap &NetworkImageView::rendered()
     }()));
     painter.end();
     m_rendered = QPixmap::fromImage(std::move(canvas));
+    // Only the card-sized copy stays with the view; the loader's memory cache
+    // keeps the full picture as long as it has room.
+    if (!m_url.isEmpty())
+        m_image = QImage();
     return m_rendered;
 }
 
@@ -412,7 +442,12 @@ void NetworkImageView::paintEvent(QPaintEvent *)
     if (pixmap.isNull() || m_imageOpacity <= 0.0)
         return;
     painter.setOpacity(m_imageOpacity);
-    painter.drawPixmap(0, 0, pixmap);
+    if (pixmap.deviceIndependentSize().toSize() == size()) {
+        painter.drawPixmap(0, 0, pixmap);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), pixmap);
+    }
 }
 
 } // namespace corvane

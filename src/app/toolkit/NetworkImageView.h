@@ -50,7 +50,6 @@ public:
     void setPreferredSize(const QSize &size);
 
     State state() const { return m_state; }
-    QImage image() const { return m_image; }
     // Fade-in progress of the picture, 0 to 1.
     qreal imageOpacity() const { return m_imageOpacity; }
 
@@ -72,6 +71,7 @@ private:
     void startLoad();
     void onImage(const QImage &image, bool immediate);
     void invalidate();
+    void layoutChanged();
     QPainterPath clipPath(const QRectF &bounds) const;
     QRectF targetRect(const QSizeF &imageSize) const;
     const QPixmap &rendered();

@@ -50,5 +50,23 @@ TEST(HtmlView, LinksDoNotNavigate)
     EXPECT_TRUE(view.toPlainText().startsWith("link"));
 }
 
+TEST(HtmlView, ScrollsByOffsetWithinItsEnds)
+{
+    HtmlView view;
+    view.resize(300, 200);
+    QString html;
+    for (int i = 0; i < 60; ++i)
+        html += QStringLiteral("<p>Line %1</p>").arg(i);
+    view.setHtmlText(html);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.maxScrollOffset() > 300; }));
+    view.scrollToOffset(100, 200, QEasingCurve(QEasingCurve::InOutQuart));
+    ASSERT_TRUE(test::waitUntil([&] { return view.scrollOffset() == 100; }));
+    view.scrollToOffset(1000000, 50, QEasingCurve(QEasingCurve::InOutQuart));
+    ASSERT_TRUE(test::waitUntil([&] { return view.scrollOffset() == view.maxScrollOffset(); }));
+    view.scrollToOffset(-100, 0, QEasingCurve());
+    EXPECT_EQ(view.scrollOffset(), 0);
+}
+
 } // namespace
 } // namespace corvane

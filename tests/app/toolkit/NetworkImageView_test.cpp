@@ -207,7 +207,7 @@ TEST_F(NetworkImageViewTest, AViewGoneOrRepointedWhileLoadingIsNotCalledBack)
     ASSERT_TRUE(settled(*view));
     test::spin(400);
     EXPECT_EQ(view->url(), server.url("/blue.png"));
-    EXPECT_EQ(view->image().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(shown(*view).pixelColor(50, 50), QColor(Qt::blue));
 }
 
 TEST_F(NetworkImageViewTest, TheFullDiskCacheDropsTheLeastRecentlyUsedFirst)

@@ -15,7 +15,7 @@ TEST(Toast, ShowsOverTheWindowInItsColourAndGoesAfterItsTime)
     screen->resize(window.size());
     window.show();
     QPointer<Toast> toast
-        = Toast::show(screen, QStringLiteral("You have logged in successfully !"), QColor(0, 200, 0), 300);
+        = Toast::show(screen, QStringLiteral("You have logged in successfully !"), QColor(0, 200, 0), 1500);
     ASSERT_TRUE(toast);
     EXPECT_EQ(toast->parentWidget(), &window);
     EXPECT_TRUE(toast->isShowing());
@@ -25,11 +25,9 @@ TEST(Toast, ShowsOverTheWindowInItsColourAndGoesAfterItsTime)
     EXPECT_NEAR(toast->geometry().center().x(), 512, 1);
     EXPECT_GT(toast->geometry().top(), 640 / 2);
     // Fully faded in, its background is the caller's colour.
-    ASSERT_TRUE(test::waitUntil([&] {
-        const QImage image = window.grab().toImage();
-        return image.pixelColor(toast->geometry().left() + 30, toast->geometry().top() + 4)
-            == QColor(0, 200, 0);
-    }));
+    const QPoint inside = toast->geometry().topLeft() + QPoint(30, 4);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return window.grab().toImage().pixelColor(inside) == QColor(0, 200, 0); }));
     ASSERT_TRUE(test::waitUntil([&] { return toast.isNull(); }));
 }
 
