@@ -92,7 +92,7 @@ const QImage &Orlo::newest(qint64 id, Frame &frame)
 {
     // Copied only when painting, so marks that come faster than the screen
     // refreshes cost nothing.
-    if (frame.stale) {
+    if (frame.stale && m_engine) {
         frame.stale = false;
         if (auto buffer = m_engine->textures()->copyPixelBuffer(id))
             frame.image = wrap(*buffer);

@@ -52,7 +52,7 @@ private:
     const QImage &newest(qint64 id, Frame &frame);
     void detachListeners();
 
-    engine::Engine *m_engine;
+    QPointer<engine::Engine> m_engine;
     QPointer<VideoController> m_controller;
     bool m_external = false;
     QColor m_background;

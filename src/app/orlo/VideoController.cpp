@@ -260,6 +260,10 @@ void VideoController::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    if (m_subscription && !m_messenger) {
+        // Its transport is gone, so it can neither cancel nor be destroyed safely.
+        (void)m_subscription.release();
+    }
     if (m_subscription) {
         m_subscription->cancel();
         m_subscription.reset();
@@ -393,7 +397,8 @@ void VideoController::handleEvent(const EncodableValue &event)
 
 void VideoController::send(const std::string &method, const EncodableValue &arguments) const
 {
-    engine::MethodChannel(m_messenger, channelName).invokeMethod(method, arguments);
+    if (m_messenger)
+        engine::MethodChannel(m_messenger, channelName).invokeMethod(method, arguments);
 }
 
 EncodableMap VideoController::idArguments() const

@@ -71,7 +71,8 @@ private:
     void sendPreferredSubtitleLanguage() const;
     void sendShowSubtitle() const;
 
-    engine::BinaryMessenger *m_messenger;
+    // The engine may go first when the program ends.
+    QPointer<engine::BinaryMessenger> m_messenger;
     bool m_disposed = false;
     std::optional<qint64> m_id;
     std::optional<qint64> m_subId;

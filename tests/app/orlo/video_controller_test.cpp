@@ -437,3 +437,21 @@ TEST(VideoControllerPropertyTest, NotifiesOnlyOnChangeAndLetsAWatcherDetachItsel
 }
 
 } // namespace
+
+namespace {
+
+// At program end the engine goes before the screens that hold controllers.
+TEST(VideoControllerShutdownTest, OutlivingTheEngineIsSafe)
+{
+    auto engine = std::make_unique<engine::Engine>();
+    auto plugin = std::make_unique<FakeOrloPlugin>(*engine);
+    auto controller = std::make_unique<VideoController>(
+        engine->appMessenger(), VideoControllerInterface::Options { true, false, kSource });
+    ASSERT_TRUE(waitUntil([&] { return plugin->count("open") == 1; }));
+    plugin.reset();
+    engine.reset();
+    EXPECT_FALSE(controller->play());
+    controller.reset();
+}
+
+} // namespace
