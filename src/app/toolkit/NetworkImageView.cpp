@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <memory>
@@ -20,7 +21,11 @@ NetworkImageView::NetworkImageView(QWidget *parent)
     , m_fadeIn(new QVariantAnimation(this))
     , m_fadeOut(new QVariantAnimation(this))
     , m_spinner(new QVariantAnimation(this))
+    , m_resizeSettle(new QTimer(this))
 {
+    m_resizeSettle->setSingleShot(true);
+    m_resizeSettle->setInterval(120);
+    connect(m_resizeSettle, &QTimer::timeout, this, &NetworkImageView::resizeSettled);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_fadeIn->setStartValue(0.0);
     m_fadeIn->setEndValue(1.0);
@@ -230,6 +235,7 @@ QSize NetworkImageView::sizeHint() const
 
 void NetworkImageView::invalidate()
 {
+    m_resizeSettle->stop();
     m_renderedValid = false;
     m_rendered = QPixmap();
 }
@@ -237,11 +243,25 @@ void NetworkImageView::invalidate()
 void NetworkImageView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // While a view is resized frame after frame (a carousel page growing), the
+    // last scaled copy is stretched and the picture is scaled again only once
+    // the size holds still.
+    if (m_state == State::Loaded && !m_rendered.isNull()) {
+        m_resizeSettle->start();
+        return;
+    }
     layoutChanged();
+}
+
+void NetworkImageView::resizeSettled()
+{
+    layoutChanged();
+    update();
 }
 
 void NetworkImageView::layoutChanged()
 {
+    m_resizeSettle->stop();
     m_renderedValid = false;
     if (m_state != State::Loaded || !m_image.isNull() || m_url.isEmpty())
         return;
@@ -333,8 +353,8 @@ const QPixmap &NetworkImageView::rendered()
 {
     if (m_renderedValid)
         return m_rendered;
-    if (m_image.isNull())
-        return m_rendered; // a stale copy while the picture is fetched again
+    if (m_image.isNull() || m_resizeSettle->isActive())
+        return m_rendered; // a stale copy while resizing or while the picture is fetched again
     m_renderedValid = true;
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();

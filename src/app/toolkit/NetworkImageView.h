@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QTimer;
 class QVariantAnimation;
 
 namespace corvane {
@@ -72,6 +73,7 @@ private:
     void onImage(const QImage &image, bool immediate);
     void invalidate();
     void layoutChanged();
+    void resizeSettled();
     QPainterPath clipPath(const QRectF &bounds) const;
     QRectF targetRect(const QSizeF &imageSize) const;
     const QPixmap &rendered();
@@ -103,6 +105,7 @@ private:
     QVariantAnimation *m_fadeIn;
     QVariantAnimation *m_fadeOut;
     QVariantAnimation *m_spinner;
+    QTimer *m_resizeSettle;
     qreal m_spinnerAngle = 0.0;
 };
 

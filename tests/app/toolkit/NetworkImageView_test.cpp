@@ -157,18 +157,21 @@ TEST_F(NetworkImageViewTest, ContainAndFitWidthAndCircle)
     EXPECT_EQ(image.pixelColor(50, 30), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(50, 80).alpha(), 0);
 
+    // After a resize the picture is scaled again once the size holds still.
     view->setFit(NetworkImageView::Fit::FitWidth);
     view->resize(100, 200);
-    image = shown(*view);
-    EXPECT_EQ(image.pixelColor(50, 100), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(50, 60).alpha(), 0);
+    ASSERT_TRUE(test::waitUntil([&] {
+        image = shown(*view);
+        return image.pixelColor(50, 100) == QColor(Qt::red) && image.pixelColor(50, 60).alpha() == 0;
+    }));
 
     view->resize(100, 100);
     view->setFit(NetworkImageView::Fit::Cover);
     view->setClip(NetworkImageView::Clip::Circle);
-    image = shown(*view);
-    EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(8, 8).alpha(), 0);
+    ASSERT_TRUE(test::waitUntil([&] {
+        image = shown(*view);
+        return image.pixelColor(50, 50) == QColor(Qt::red) && image.pixelColor(8, 8).alpha() == 0;
+    }));
 }
 
 TEST_F(NetworkImageViewTest, WithoutTheDiskCacheNothingIsStored)
