@@ -2,6 +2,7 @@
 
 #include "VideoController.h"
 #include "engine/Engine.h"
+#include "engine/EngineView.h"
 #include "engine/TextureRegistry.h"
 
 #include <QPainter>
@@ -98,6 +99,15 @@ const QImage &Orlo::newest(qint64 id, Frame &frame)
             frame.image = wrap(*buffer);
     }
     return frame.image;
+}
+
+engine::Engine *Orlo::engineOf(const QWidget *widget)
+{
+    for (const QWidget *at = widget; at; at = at->parentWidget()) {
+        if (auto *view = qobject_cast<const engine::EngineView *>(at))
+            return view->engine();
+    }
+    return nullptr;
 }
 
 QRect Orlo::pictureRect() const

@@ -32,6 +32,10 @@ public:
         QColor background = Qt::black);
     ~Orlo() override;
 
+    // The engine whose view holds `widget` (walking up its parents), or null.
+    // Screens pass it on to the player screen they open.
+    static engine::Engine *engineOf(const QWidget *widget);
+
     VideoController *controller() const { return m_controller; }
     bool ownsController() const { return !m_external; }
     // Where the picture is drawn; empty while there is none.

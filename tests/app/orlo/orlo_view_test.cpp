@@ -1,4 +1,5 @@
 #include "FakeOrloPlugin.h"
+#include "engine/EngineView.h"
 #include "orlo/Orlo.h"
 #include "orlo/VideoController.h"
 #include "support/EventLoop.h"
@@ -148,6 +149,21 @@ TEST_F(OrloViewTest, LeavesAGivenControllerAliveAndStopsListening)
     EXPECT_FALSE(controller->isDisposed());
     EXPECT_FALSE(controller->videoSize.hasListeners());
     EXPECT_FALSE(controller->showSubtitle.hasListeners());
+}
+
+} // namespace
+
+namespace {
+
+TEST(OrloEngineTest, FoundFromAnyWidgetInsideTheEngineView)
+{
+    engine::EngineView view;
+    auto *root = new QWidget;
+    auto *inner = new QWidget(root);
+    view.setRootWidget(root);
+    EXPECT_EQ(Orlo::engineOf(inner), view.engine());
+    QWidget outside;
+    EXPECT_EQ(Orlo::engineOf(&outside), nullptr);
 }
 
 } // namespace
