@@ -77,6 +77,12 @@ TEST_F(ScrollListTest, JumpPlacesTheItemAtItsAlignmentClampedToTheEnds)
             list->jumpToIndex(c.index, c.alignment);
             EXPECT_NEAR(list->offset(), c.offset, 1e-9);
             EXPECT_EQ(drawnLeading(c.index), 40 + c.index * 150 - int(std::lround(c.offset)));
+            // The animated scroll ends at the same place, from wherever it starts.
+            list->jumpToOffset(list->maxOffset() / 2 + 7);
+            list->scrollToIndex(c.index, 60, Curves::fastOutSlowIn(), c.alignment);
+            ASSERT_TRUE(test::waitUntil([&] { return !list->isScrolling(); }));
+            EXPECT_NEAR(list->offset(), c.offset, 1e-9);
+            EXPECT_EQ(drawnLeading(c.index), 40 + c.index * 150 - int(std::lround(c.offset)));
         }
     }
 }
