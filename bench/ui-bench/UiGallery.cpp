@@ -106,6 +106,14 @@ int main(int argc, char **argv)
         panel->show();
         carousel->jumpToPage(2);
         save(*panel, QStringLiteral("carousel"));
+        // Half way through an 800 ms turn.
+        carousel->nextPage(800, corvane::Curves::fastOutSlowIn());
+        dots->setActive(3);
+        QElapsedTimer turning;
+        turning.start();
+        while (carousel->position() < 2.5 && turning.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        save(*panel, QStringLiteral("carousel_turning"));
     }
     {
         std::unique_ptr<QWidget> panel(blackPanel());

@@ -142,8 +142,9 @@ void NetworkImageView::onImage(const QImage &image, bool immediate)
     }
     m_state = State::Loaded;
     // Scale and clip now rather than in the first frame that shows the view,
-    // so a row scrolling into view only copies pixels.
-    if (!size().isEmpty())
+    // so a row scrolling into view only copies pixels. A hidden view may not
+    // have its final size yet: it scales when first painted.
+    if (isVisible() && !size().isEmpty())
         rendered();
     // A picture ready at once (memory cache) shows without a fade, as nothing stood in its place.
     if (immediate || m_fadeInMs <= 0) {
@@ -246,7 +247,7 @@ void NetworkImageView::resizeEvent(QResizeEvent *event)
     // While a view is resized frame after frame (a carousel page growing), the
     // last scaled copy is stretched and the picture is scaled again only once
     // the size holds still.
-    if (m_state == State::Loaded && !m_rendered.isNull()) {
+    if (isVisible() && m_state == State::Loaded && !m_rendered.isNull()) {
         m_resizeSettle->start();
         return;
     }
