@@ -134,9 +134,14 @@ TEST(OrloDispatch, EventsOfAPlayerNobodyListensToAreDropped)
 {
     OrloHarness orlo;
     const int64_t id = orlo.call("create").value.find("id")->toInt();
+    bool pictured = false;
+    QObject::connect(orlo.engine.textures(), &corvane::engine::TextureRegistry::frameAvailable,
+        orlo.engine.textures(), [&](qint64 texture) { pictured = pictured || texture == id; });
     orlo.open(id, TestMedia::path("video.mp4"));
-    // Readiness comes and goes unheard; listening later does not replay it.
-    spin(1500);
+    // Readiness follows the first (paused) picture; it comes and goes unheard,
+    // and listening later does not replay it.
+    ASSERT_TRUE(waitUntil([&] { return pictured; }, patienceMs));
+    spin(500);
     EventLog *log = orlo.listen(id);
     spin(500);
     EXPECT_EQ(log->count("mediaInfo"), 0);

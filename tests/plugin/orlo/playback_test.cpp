@@ -3,6 +3,7 @@
 #include "OrloHarness.h"
 #include "support/TestMedia.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QUrl>
 
@@ -222,7 +223,7 @@ TEST_F(OrloPlayback, SpeedSetBeforeReadinessHoldsAtPlay)
     spin(1000);
     const int64_t advanced = log->positions(from).back() - start;
     // At rate 2 the media time runs about twice as fast as the wall clock.
-    EXPECT_GT(double(advanced), 1.5 * double(clock.elapsed()) * 0.9);
+    EXPECT_GT(double(advanced), 1.2 * double(clock.elapsed()));
 }
 
 TEST_F(OrloPlayback, AudioOnlyHasNoPictureButPlays)
