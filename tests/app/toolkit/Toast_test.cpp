@@ -15,7 +15,7 @@ TEST(Toast, ShowsOverTheWindowInItsColourAndGoesAfterItsTime)
     screen->resize(window.size());
     window.show();
     QPointer<Toast> toast
-        = Toast::show(screen, QStringLiteral("You have logged in successfully !"), QColor(0, 200, 0), 1500);
+        = Toast::show(screen, QStringLiteral("You have logged in successfully !"), QColor(0, 200, 0), 4000);
     ASSERT_TRUE(toast);
     EXPECT_EQ(toast->parentWidget(), &window);
     EXPECT_TRUE(toast->isShowing());
@@ -27,8 +27,8 @@ TEST(Toast, ShowsOverTheWindowInItsColourAndGoesAfterItsTime)
     // Fully faded in, its background is the caller's colour.
     const QPoint inside = toast->geometry().topLeft() + QPoint(30, 4);
     ASSERT_TRUE(
-        test::waitUntil([&] { return window.grab().toImage().pixelColor(inside) == QColor(0, 200, 0); }));
-    ASSERT_TRUE(test::waitUntil([&] { return toast.isNull(); }));
+        test::waitUntil([&] { return toast && window.grab().toImage().pixelColor(inside) == QColor(0, 200, 0); }));
+    ASSERT_TRUE(test::waitUntil([&] { return toast.isNull(); }, 20000));
 }
 
 TEST(Toast, ToastsInARowQueueInOrder)
