@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -61,6 +63,10 @@ struct MediaPlayer::Item
     Nanoseconds lastTime = 0;
 
     // Shared with streaming threads.
+    std::mutex typefindMutex;
+    std::condition_variable typefindDone;
+    int typeReports = 0;
+    bool tearingDown = false;
     std::mutex demuxedMutex;
     // Per output pad of an adaptive demuxer: stream time up to which media has been demuxed.
     std::map<GstPad *, Nanoseconds> demuxedEnds;
@@ -127,11 +133,50 @@ struct MediaPlayer::Item
     static void onDeepElementAdded(GstBin *, GstBin *, GstElement *element, gpointer data)
     {
         GstElementFactory *factory = gst_element_get_factory(element);
-        const gchar *klass
-            = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+        if (!factory)
+            return;
+        if (g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "typefind") == 0) {
+            // Connected before the bin that owns the typefinder connects its own handler.
+            g_signal_connect(element, "have-type", G_CALLBACK(&Item::onHaveTypeStarting), data);
+            g_signal_connect_after(element, "have-type", G_CALLBACK(&Item::onHaveTypeDone), data);
+            return;
+        }
+        const gchar *klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
         if (!klass || !strstr(klass, "Demuxer/Adaptive"))
             return;
         g_signal_connect(element, "pad-added", G_CALLBACK(&Item::onDemuxerPadAdded), data);
+    }
+
+    // GStreamer 1.22's source bin takes its own state lock when its typefinder
+    // reports a type, while the typefinder's thread holds its stream lock; a
+    // state change to NULL at that moment holds the state lock and waits for
+    // the stream lock. So teardown first lets a running report finish and
+    // stops any later one, and only then changes the state.
+    static void onHaveTypeStarting(GstElement *typefind, guint, GstCaps *, gpointer data)
+    {
+        auto *item = static_cast<Item *>(data);
+        std::lock_guard lock(item->typefindMutex);
+        if (item->tearingDown) {
+            g_signal_stop_emission_by_name(typefind, "have-type");
+            return;
+        }
+        ++item->typeReports;
+    }
+
+    static void onHaveTypeDone(GstElement *, guint, GstCaps *, gpointer data)
+    {
+        auto *item = static_cast<Item *>(data);
+        std::lock_guard lock(item->typefindMutex);
+        --item->typeReports;
+        item->typefindDone.notify_all();
+    }
+
+    void stopTypeReports()
+    {
+        std::unique_lock lock(typefindMutex);
+        tearingDown = true;
+        // A report that some other handler cut short never comes back; do not wait for ever.
+        typefindDone.wait_for(lock, std::chrono::seconds(5), [this] { return typeReports == 0; });
     }
 
     static void onDemuxerPadAdded(GstElement *, GstPad *pad, gpointer data)
@@ -312,6 +357,7 @@ void MediaPlayer::tearDownItem()
         item->relay->wake = nullptr;
     }
     if (item->pipeline) {
+        item->stopTypeReports();
         // Joins the streaming threads: after this nothing calls into the item.
         gst_element_set_state(item->pipeline, GST_STATE_NULL);
         gst_bus_set_sync_handler(item->bus, nullptr, nullptr, nullptr);
