@@ -101,6 +101,7 @@ constexpr Glyph materialGlyphs[] = {
     { "skip_next", 0xe044 },
     { "skip_previous", 0xe045 },
     { "slow_motion_video", 0xe068 },
+    { "speed", 0xe9e4 },
     { "star", 0xe838 },
     { "star_border", 0xe83a },
     { "star_half", 0xe839 },
