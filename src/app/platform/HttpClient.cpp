@@ -85,9 +85,9 @@ void HttpClient::send(QNetworkReply *reply, bool logFailure, QObject *context, C
                 qInfo().noquote() << "HTTP request failed:" << (kind ? kind : "unknown error");
             }
         } else {
-            result = HttpResponse { status.toInt(),
-                decodeBody(reply->readAll(),
-                    reply->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1()) };
+            const QByteArray bytes = reply->readAll();
+            const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1();
+            result = HttpResponse { status.toInt(), decodeBody(bytes, type), bytes, type };
         }
         if (hasContext && !guard)
             return;

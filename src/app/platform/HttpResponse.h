@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace corvane {
@@ -9,6 +10,10 @@ struct HttpResponse
 {
     int statusCode = 0;
     QString body;
+    // The body as received, and the answer's content type, for callers that
+    // must decide the text encoding themselves (subtitle files).
+    QByteArray bytes;
+    QByteArray contentType;
 };
 
 } // namespace corvane

@@ -1,38 +1,100 @@
 #include "platform/JsonHttpClient.h"
 
-#include "platform/HttpClient.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <memory>
 
 namespace corvane {
 
+namespace {
+
+bool isJsonType(const QString &contentType)
+{
+    const QString type = contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    return type == QLatin1String("application/json") || type == QLatin1String("text/json")
+        || type.endsWith(QLatin1String("+json"));
+}
+
+JsonResult decode(int statusCode, const QString &contentType, const QByteArray &body)
+{
+    JsonResult result;
+    result.statusCode = statusCode;
+    if (statusCode < 200 || statusCode > 299) {
+        result.error = QStringLiteral("HTTP status %1").arg(statusCode);
+        return result;
+    }
+    if (!isJsonType(contentType)) {
+        result.error = QStringLiteral("not a JSON answer");
+        return result;
+    }
+    QJsonParseError parseError;
+    // QJsonDocument takes only arrays and objects; wrapping admits any JSON value.
+    const QJsonDocument document = QJsonDocument::fromJson("[" + body + "]", &parseError);
+    if (parseError.error != QJsonParseError::NoError || document.array().size() != 1)
+        result.error = QStringLiteral("malformed JSON");
+    else
+        result.value = document.array().first();
+    return result;
+}
+
+} // namespace
+
 JsonHttpClient::JsonHttpClient(int transferTimeoutMs, QObject *parent)
     : QObject(parent)
-    , client(new HttpClient(transferTimeoutMs, this))
+    , manager(new QNetworkAccessManager(this))
+    , transferTimeoutMs(transferTimeoutMs)
 { }
 
 void JsonHttpClient::getJson(const QUrl &url, QObject *context, Callback done)
 {
-    client->get(url, context, [done](std::optional<HttpResponse> response) {
+    QNetworkRequest request(url);
+    // Qt sets no limit of its own; a transfer that stalls this long counts as no answer.
+    request.setTransferTimeout(transferTimeoutMs);
+    QNetworkReply *reply = manager->get(request);
+    const qint64 cap = maxBodyBytes;
+    auto tooLarge = std::make_shared<bool>(false);
+    if (cap >= 0) {
+        // Stop as soon as the answer announces or delivers more than the cap,
+        // before it is held in memory.
+        auto check = [reply, cap, tooLarge](qint64 received) {
+            if (*tooLarge)
+                return;
+            const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (received > cap || (announced.isValid() && announced.toLongLong() > cap)) {
+                *tooLarge = true;
+                reply->abort();
+            }
+        };
+        connect(reply, &QNetworkReply::metaDataChanged, this, [check] { check(0); });
+        connect(reply, &QNetworkReply::downloadProgress, this,
+            [check](qint64 received, qint64) { check(received); });
+    }
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    connect(reply, &QNetworkReply::finished, this, [reply, guard, hasContext, done, tooLarge] {
+        reply->deleteLater();
         JsonResult result;
-        if (!response) {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply->error();
+        // An HTTP error status (Qt's content and server error ranges) is still
+        // an answer; anything else, a body cut short or timed out included, is not.
+        const bool httpStatusError
+            = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+            || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+        if (*tooLarge)
+            result.error = QStringLiteral("answer too large");
+        else if (error != QNetworkReply::NoError && (!status.isValid() || !httpStatusError))
             result.error = QStringLiteral("no answer");
-        } else if (response->statusCode < 200 || response->statusCode > 299) {
-            result.statusCode = response->statusCode;
-            result.error = QStringLiteral("HTTP status %1").arg(response->statusCode);
-        } else {
-            result.statusCode = response->statusCode;
-            QJsonParseError parseError;
-            const QByteArray text = response->body.toUtf8();
-            // QJsonDocument takes only arrays and objects; wrapping admits any JSON value.
-            const QJsonDocument document = QJsonDocument::fromJson("[" + text + "]", &parseError);
-            if (parseError.error != QJsonParseError::NoError || document.array().size() != 1)
-                result.error = QStringLiteral("malformed JSON");
-            else
-                result.value = document.array().first();
-        }
+        else
+            result = decode(status.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toString(),
+                reply->readAll());
+        if (hasContext && !guard)
+            return;
         done(result);
     });
 }

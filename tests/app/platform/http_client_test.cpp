@@ -178,6 +178,8 @@ TEST(JsonHttpClient, DecodesJsonAnswersAndReportsEveryOtherOutcome)
     server.route("/scalar", FixtureResponse::json(R"("text")"));
     server.route("/malformed", FixtureResponse::json(R"({"tracks":)"));
     server.route("/error", FixtureResponse::json(R"({"a":1})", 500));
+    server.route("/text", FixtureResponse::text(R"([1,2])"));
+    server.route("/problem", FixtureResponse::json(R"([1])").withContentType("application/problem+json"));
     struct Case
     {
         QString path;
@@ -191,6 +193,9 @@ TEST(JsonHttpClient, DecodesJsonAnswersAndReportsEveryOtherOutcome)
         { QStringLiteral("/malformed"), false, 200 },
         { QStringLiteral("/error"), false, 500 },
         { QStringLiteral("/none"), false, 404 },
+        // Only a JSON content type makes the body JSON.
+        { QStringLiteral("/text"), false, 200 },
+        { QStringLiteral("/problem"), true, 200 },
     };
     std::unique_ptr<JsonHttpClient> client(MyHttpOverrides::current().createJsonClient());
     for (const Case &c : cases) {
@@ -212,6 +217,40 @@ TEST(JsonHttpClient, DecodesJsonAnswersAndReportsEveryOtherOutcome)
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 20000));
     EXPECT_FALSE(result->ok());
     EXPECT_EQ(result->statusCode, 0);
+}
+
+// A body past the cap is not read to its end and counts as no answer; one
+// within it decodes as usual.
+TEST(JsonHttpClient, AnswersLargerThanTheCapCountAsNoAnswer)
+{
+    const qint64 cap = 1024 * 1024;
+    const QByteArray within = "[\"" + QByteArray(cap - 4, 'a') + "\"]";
+    const QByteArray beyond = "[\"" + QByteArray(cap, 'a') + "\"]";
+    FixtureServer server;
+    server.route("/within", FixtureResponse::json(within));
+    server.route("/beyond", FixtureResponse::json(beyond));
+    // Headers and the first bytes, then nothing: only the announced length tells.
+    server.route("/announced", FixtureResponse::partial(beyond, 1000).withContentType("application/json"));
+    std::unique_ptr<JsonHttpClient> client(MyHttpOverrides::current().createJsonClient());
+    client->setMaxBodyBytes(cap);
+    struct Case
+    {
+        QString path;
+        bool ok;
+    };
+    for (const Case &c : { Case { QStringLiteral("/within"), true },
+             Case { QStringLiteral("/beyond"), false }, Case { QStringLiteral("/announced"), false } }) {
+        std::optional<JsonResult> result;
+        client->getJson(server.url(c.path), nullptr, [&](const JsonResult &r) { result = r; });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 20000)) << c.path.toStdString();
+        EXPECT_EQ(result->ok(), c.ok) << c.path.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(result->value[0].toString().size(), cap - 4);
+        } else {
+            EXPECT_EQ(result->statusCode, 0) << c.path.toStdString();
+            EXPECT_TRUE(result->value.isNull());
+        }
+    }
 }
 
 // A TLS server whose certificate no authority signed: the client must refuse it.
