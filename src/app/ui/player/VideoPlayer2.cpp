@@ -1,12 +1,16 @@
 #include "VideoPlayer2.h"
 
+#include "CompletionDialog.h"
 #include "LoadingSpinner.h"
 #include "PlaybackErrorDialog.h"
+#include "PlayerMenu.h"
 #include "PositionSlider.h"
 #include "core/Navigator.h"
 #include "engine/Engine.h"
+#include "model/ContinueWatchingList.h"
 #include "orlo/Orlo.h"
 #include "orlo/VideoController.h"
+#include "platform/HttpClient.h"
 #include "platform/JsonHttpClient.h"
 #include "platform/MyHttpOverrides.h"
 #include "platform/PreferenceStore.h"
@@ -15,18 +19,22 @@
 #include "toolkit/IconFont.h"
 #include "toolkit/SubtitleOverlay.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace corvane {
 
@@ -66,6 +74,68 @@ QPushButton *iconButton(const QString &objectName, const QString &icon, int size
     return button;
 }
 
+// Two-letter language codes the menus name in English.
+const QHash<QString, QString> &languageNames()
+{
+    static const QHash<QString, QString> names {
+        { "en", "English" },
+        { "fr", "French" },
+        { "es", "Spanish" },
+        { "de", "German" },
+        { "it", "Italian" },
+        { "pt", "Portuguese" },
+        { "ru", "Russian" },
+        { "ja", "Japanese" },
+        { "zh", "Chinese" },
+        { "ko", "Korean" },
+        { "ar", "Arabic" },
+        { "hi", "Hindi" },
+        { "bn", "Bengali" },
+        { "pa", "Punjabi" },
+        { "mr", "Marathi" },
+        { "te", "Telugu" },
+        { "ta", "Tamil" },
+        { "tr", "Turkish" },
+        { "vi", "Vietnamese" },
+        { "id", "Indonesian" },
+        { "th", "Thai" },
+        { "pl", "Polish" },
+        { "nl", "Dutch" },
+        { "sv", "Swedish" },
+        { "no", "Norwegian" },
+        { "fi", "Finnish" },
+        { "da", "Danish" },
+        { "cs", "Czech" },
+        { "ro", "Romanian" },
+        { "hu", "Hungarian" },
+        { "el", "Greek" },
+        { "he", "Hebrew" },
+        { "uk", "Ukrainian" },
+        { "fa", "Persian" },
+        { "ms", "Malay" },
+        { "ur", "Urdu" },
+        { "sr", "Serbian" },
+        { "hr", "Croatian" },
+        { "sk", "Slovak" },
+        { "sl", "Slovenian" },
+        { "bg", "Bulgarian" },
+        { "lt", "Lithuanian" },
+        { "lv", "Latvian" },
+        { "et", "Estonian" },
+        { "is", "Icelandic" },
+        { "mt", "Maltese" },
+        { "ga", "Irish" },
+        { "cy", "Welsh" },
+        { "sq", "Albanian" },
+        { "mk", "Macedonian" },
+        { "bs", "Bosnian" },
+        { "sw", "Swahili" },
+        { "af", "Afrikaans" },
+        { "zu", "Zulu" },
+    };
+    return names;
+}
+
 } // namespace
 
 VideoPlayer2::VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source> sources, QString videoId,
@@ -99,7 +169,8 @@ VideoPlayer2::VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source
     loadMediaInfo();
 
     buildControls();
-    makeController();
+    m_playingUrl = streamUrl();
+    makeController(m_playingUrl);
     attachWatchers(Occasion::start);
     // Orientation and immersive mode have no meaning for a desktop window.
     armLoadTimeout();
@@ -108,12 +179,16 @@ VideoPlayer2::VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source
 
 VideoPlayer2::~VideoPlayer2()
 {
+    if (m_controller) {
+        m_controller->dispose();
+        // The last position stays readable after the disposal.
+        saveLastWatchedPosition(m_controller->position.value());
+    }
     WindowManager::instance()->removeListener(this);
     WindowManager::instance()->setTitleBarStyle(WindowManager::TitleBarStyle::Normal);
+    // Orientations and system-interface modes have no meaning for a desktop window.
     delete m_view;
     m_view = nullptr;
-    if (m_controller)
-        m_controller->dispose();
 }
 
 QString VideoPlayer2::streamUrl() const
@@ -204,17 +279,39 @@ void VideoPlayer2::buildControls()
     connect(m_playPauseSmall, &QPushButton::clicked, this, &VideoPlayer2::togglePlayPause);
     m_fullScreen = iconButton(QStringLiteral("fullScreen"), QStringLiteral("fullscreen"), 28, m_bottomPanel);
     connect(m_fullScreen, &QPushButton::clicked, this, &VideoPlayer2::toggleFullScreen);
+    m_nextButton = new QPushButton(
+        IconFont::icon(QStringLiteral("skip_next"), Qt::white, 48), QString(), m_bottomPanel);
+    m_nextButton->setObjectName(QStringLiteral("nextEpisode"));
+    m_nextButton->setIconSize(QSize(24, 24));
+    m_nextButton->setFocusPolicy(Qt::NoFocus);
+    m_nextButton->setCursor(Qt::PointingHandCursor);
+    m_nextButton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; font-size: 12px; background: transparent; border: none; }"));
+    m_nextButton->hide();
+    connect(m_nextButton, &QPushButton::clicked, this, [this] {
+        // Whatever the position: the controls offer it at any time.
+        if (const auto next = nextEpisodeInfo())
+            playNextEpisode(*next);
+    });
+    m_audioButton = iconButton(QStringLiteral("audioMenu"), QStringLiteral("audiotrack"), 24, m_bottomPanel);
+    m_subtitleButton
+        = iconButton(QStringLiteral("subtitleMenu"), QStringLiteral("subtitles"), 24, m_bottomPanel);
+    m_qualityButton = iconButton(QStringLiteral("qualityMenu"), QStringLiteral("hd"), 24, m_bottomPanel);
+    m_speedButton = iconButton(QStringLiteral("speedMenu"), QStringLiteral("speed"), 24, m_bottomPanel);
+    connect(m_audioButton, &QPushButton::clicked, this, &VideoPlayer2::openAudioMenu);
+    connect(m_subtitleButton, &QPushButton::clicked, this, &VideoPlayer2::openSubtitleMenu);
+    connect(m_qualityButton, &QPushButton::clicked, this, &VideoPlayer2::openQualityMenu);
+    connect(m_speedButton, &QPushButton::clicked, this, &VideoPlayer2::openSpeedMenu);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_playPauseSmall);
     buttons->addStretch(1);
+    buttons->addWidget(m_nextButton);
     auto *group = new QHBoxLayout;
     group->setSpacing(16);
-    group->addWidget(
-        iconButton(QStringLiteral("audioMenu"), QStringLiteral("audiotrack"), 24, m_bottomPanel));
-    group->addWidget(
-        iconButton(QStringLiteral("subtitleMenu"), QStringLiteral("subtitles"), 24, m_bottomPanel));
-    group->addWidget(iconButton(QStringLiteral("qualityMenu"), QStringLiteral("hd"), 24, m_bottomPanel));
-    group->addWidget(iconButton(QStringLiteral("speedMenu"), QStringLiteral("speed"), 24, m_bottomPanel));
+    group->addWidget(m_audioButton);
+    group->addWidget(m_subtitleButton);
+    group->addWidget(m_qualityButton);
+    group->addWidget(m_speedButton);
     group->addWidget(m_fullScreen);
     buttons->addLayout(group);
 
@@ -244,6 +341,10 @@ void VideoPlayer2::layoutLayers()
     m_topBar->raise();
     m_centreRow->raise();
     m_bottomPanel->raise();
+    if (m_menu)
+        m_menu->raise();
+    if (m_completionDialog)
+        m_completionDialog->raise();
     if (m_errorDialog)
         m_errorDialog->raise();
 }
@@ -274,6 +375,7 @@ void VideoPlayer2::loadMediaInfo()
     infoAddress.replace(playlistName(), QStringLiteral("mediainfo.json"));
     qInfo().noquote() << "Loading mediainfo";
     JsonHttpClient *client = MyHttpOverrides::current().createJsonClient(this);
+    client->setMaxBodyBytes(mediaInfoMaxBytes);
     client->getJson(QUrl(infoAddress), this, [this, client, address](const JsonResult &result) {
         client->deleteLater();
         if (!result.ok()) {
@@ -326,11 +428,12 @@ std::optional<QList<SubtitleOption>> VideoPlayer2::subtitleOptionsFrom(
     return options;
 }
 
-void VideoPlayer2::makeController()
+void VideoPlayer2::makeController(const QString &address)
 {
     ++m_controllerGeneration;
+    m_controllerUrl = address;
     m_controller = std::make_unique<VideoController>(
-        m_engine->appMessenger(), VideoControllerInterface::Options { true, false, streamUrl() });
+        m_engine->appMessenger(), VideoControllerInterface::Options { true, false, address });
     // A new view for every controller.
     delete m_view;
     ++m_viewKey;
@@ -354,10 +457,16 @@ void VideoPlayer2::attachWatchers(Occasion occasion)
 {
     VideoController *controller = m_controller.get();
     auto redrawer = [this] { redraw(); };
+    // Also after a next-episode switch, or the play button would show the old state.
     controller->playbackState.addListener(redrawer);
     controller->position.addListener(redrawer);
+    if (occasion == Occasion::start || occasion == Occasion::nextEpisode)
+        controller->position.addListener([this] { checkCompletion(); });
     controller->mediaInfo.addListener(redrawer);
-    m_resumeListener = controller->mediaInfo.addListener([this] { resumeWhenReady(); });
+    // A quality change seeks to where the user was; a saved position must not
+    // then pull playback back to an older place.
+    if (occasion != Occasion::qualityChange)
+        m_resumeListener = controller->mediaInfo.addListener([this] { resumeWhenReady(); });
     // A player error leaves nothing to watch: say so rather than show a black screen.
     controller->error.addListener([this, controller] {
         if (!controller->error.value())
@@ -442,7 +551,7 @@ void VideoPlayer2::retryVideo()
     m_isLoading = true;
     redraw();
     m_controller->dispose();
-    makeController();
+    makeController(m_controllerUrl);
     attachWatchers(Occasion::retry);
     armLoadTimeout();
     layoutLayers();
@@ -499,6 +608,381 @@ void VideoPlayer2::onWindowEvent(const QString &eventName)
     WindowManager::instance()->setTitleBarStyle(WindowManager::TitleBarStyle::Normal);
 }
 
+PlayerMenu *VideoPlayer2::openMenu() const
+{
+    return m_menu;
+}
+
+bool VideoPlayer2::hasSeriesPosition() const
+{
+    return m_poster && m_poster->isSerie() && !m_seasons.isEmpty() && m_season && m_episode;
+}
+
+std::optional<VideoPlayer2::NextEpisodeInfo> VideoPlayer2::nextEpisodeInfo() const
+{
+    return nextEpisodeFor(m_poster, m_seasons, m_season, m_episode);
+}
+
+std::optional<VideoPlayer2::NextEpisodeInfo> VideoPlayer2::nextEpisodeFor(const std::optional<Poster> &poster,
+    const QList<Season> &seasons, std::optional<int> season, std::optional<int> episode)
+{
+    if (!poster || !poster->isSerie() || seasons.isEmpty() || !season || !episode)
+        return std::nullopt;
+    if (*season < 0 || *season >= seasons.size())
+        return std::nullopt;
+    NextEpisodeInfo next;
+    const Episode *found = nullptr;
+    if (*episode + 1 < seasons[*season].episodes.size()) {
+        next.season = *season;
+        next.episode = *episode + 1;
+        found = &seasons[*season].episodes[next.episode];
+        next.title = QStringLiteral("Episode %1").arg(*episode + 2);
+    } else if (*season + 1 < seasons.size() && !seasons[*season + 1].episodes.isEmpty()) {
+        // Only the following season is looked at: an empty one ends the series.
+        next.season = *season + 1;
+        next.episode = 0;
+        found = &seasons[next.season].episodes.first();
+        next.title = QStringLiteral("Episode 1");
+    } else {
+        return std::nullopt;
+    }
+    // An episode with no address to play cannot be switched to.
+    if (found->sources.isEmpty() || !found->sources.first().url || found->sources.first().url->isEmpty())
+        return std::nullopt;
+    next.sources = found->sources;
+    if (found->title)
+        next.title = *found->title;
+    return next;
+}
+
+void VideoPlayer2::checkCompletion()
+{
+    const qint64 length = duration();
+    if (length <= 0 || m_hasCompleted || m_controller->position.value() < length - 1000)
+        return;
+    m_hasCompleted = true;
+    onPlaybackCompleted();
+}
+
+void VideoPlayer2::onPlaybackCompleted()
+{
+    if (!hasSeriesPosition()) {
+        qInfo().noquote() << "Playback completed but no series context for Next Episode.";
+        return;
+    }
+    showCompletionDialog(nextEpisodeInfo());
+}
+
+void VideoPlayer2::showCompletionDialog(const std::optional<NextEpisodeInfo> &next)
+{
+    if (m_completionDialog)
+        return;
+    if (m_menu)
+        m_menu->deleteLater();
+    auto *dialog = new CompletionDialog(
+        next ? CompletionDialog::Kind::nextEpisode : CompletionDialog::Kind::seriesComplete, this);
+    dialog->setObjectName(QStringLiteral("completion"));
+    m_completionDialog = dialog;
+    auto close = [this, dialog] {
+        m_completionDialog = nullptr;
+        dialog->hide();
+        dialog->deleteLater();
+    };
+    connect(dialog, &CompletionDialog::exit, this, [this, close] {
+        close();
+        goBack();
+    });
+    if (next) {
+        connect(dialog, &CompletionDialog::playNext, this, [this, close, next = *next] {
+            close();
+            playNextEpisode(next);
+        });
+    }
+    dialog->show();
+    dialog->raise();
+}
+
+void VideoPlayer2::playNextEpisode(const NextEpisodeInfo &next)
+{
+    // The outgoing episode keeps where it was left.
+    savePositionKeys(m_controller->position.value());
+    m_hasCompleted = false;
+    m_controller->dispose();
+    m_sources = next.sources;
+    m_season = next.season;
+    m_episode = next.episode;
+    m_isLoading = true;
+    m_playingUrl = firstSourceUrl();
+    makeController(m_playingUrl);
+    attachWatchers(Occasion::nextEpisode);
+    layoutLayers();
+    redraw();
+}
+
+PlayerMenu *VideoPlayer2::popUp(const QStringList &labels, QWidget *button, int lift)
+{
+    if (m_menu)
+        m_menu->deleteLater();
+    const QRect anchor(button->mapTo(this, QPoint(0, 0)), button->size());
+    auto *menu = new PlayerMenu(labels, anchor, lift, this);
+    m_menu = menu;
+    return menu;
+}
+
+void VideoPlayer2::openAudioMenu()
+{
+    const auto info = m_controller->mediaInfo.value();
+    if (!info || info->audioTracks.empty()) {
+        popUp({ QStringLiteral("No Audio Tracks Available") }, m_audioButton, 0);
+        return;
+    }
+    QStringList labels { QStringLiteral("Auto") };
+    QStringList keys { QString() };
+    for (const auto &[key, track] : info->audioTracks) {
+        labels << audioTrackLabel(track);
+        keys << key;
+    }
+    PlayerMenu *menu = popUp(labels, m_audioButton, 0);
+    connect(menu, &PlayerMenu::chosen, this, [this, keys](int index) {
+        if (index == 0)
+            m_controller->overrideTrack(std::nullopt);
+        else
+            m_controller->overrideTrack(keys[index]);
+        redraw();
+    });
+}
+
+void VideoPlayer2::openSubtitleMenu()
+{
+    QStringList labels { QStringLiteral("Disable") };
+    QStringList addresses { QString() };
+    for (const SubtitleOption &option : m_subtitleOptions) {
+        labels << subtitleLabel(option);
+        addresses << option.url;
+    }
+    PlayerMenu *menu = popUp(labels, m_subtitleButton, 0);
+    connect(menu, &PlayerMenu::chosen, this, [this, addresses](int index) {
+        if (index == 0) {
+            // A file still on its way must not bring the layer back.
+            ++m_subtitleRequest;
+            setSubtitleCues(std::nullopt);
+            return;
+        }
+        setSubtitle(addresses[index]);
+    });
+}
+
+void VideoPlayer2::openQualityMenu()
+{
+    const QList<VideoResolution> options = resolutionOptions();
+    QStringList labels;
+    for (const VideoResolution &option : options)
+        labels << option.label;
+    PlayerMenu *menu = popUp(labels, m_qualityButton, 0);
+    connect(menu, &PlayerMenu::chosen, this,
+        [this, options](int index) { changeResolution(options[index].label, options[index].url); });
+}
+
+void VideoPlayer2::openSpeedMenu()
+{
+    const QList<double> rates = speedRates();
+    QStringList labels;
+    for (double rate : rates)
+        labels << speedLabel(rate);
+    PlayerMenu *menu = popUp(labels, m_speedButton, 150);
+    // The controller keeps the rate within its limits and refuses it for a live stream.
+    connect(
+        menu, &PlayerMenu::chosen, this, [this, rates](int index) { m_controller->setSpeed(rates[index]); });
+}
+
+QList<VideoResolution> VideoPlayer2::resolutionOptions() const
+{
+    return resolutionOptionsFor(m_playingUrl);
+}
+
+QList<VideoResolution> VideoPlayer2::resolutionOptionsFor(const QString &address)
+{
+    QString lower = address;
+    lower.replace(QStringLiteral("1080"), QStringLiteral("720"));
+    return { { QStringLiteral("1080p"), address }, { QStringLiteral("720p"), lower } };
+}
+
+void VideoPlayer2::changeResolution(const QString &label, const QString &address)
+{
+    qInfo().noquote() << "Changing quality to " + label;
+    m_isLoading = true;
+    const qint64 position = m_controller->position.value();
+    m_controller->dispose();
+    makeController(address);
+    // Held by the controller until its player exists.
+    m_controller->seekTo(position);
+    attachWatchers(Occasion::qualityChange);
+    layoutLayers();
+    redraw();
+}
+
+void VideoPlayer2::setSubtitle(const QString &address)
+{
+    const int request = ++m_subtitleRequest;
+    // The address itself stays out of the log.
+    qInfo().noquote() << "selected url";
+    const QUrl url(address, QUrl::StrictMode);
+    if (address.isEmpty() || !url.isValid()) {
+        setSubtitleCues(std::nullopt);
+        return;
+    }
+    const auto format = address.endsWith(QLatin1String(".srt")) ? SubtitleParser::Format::subRip
+                                                                : SubtitleParser::Format::webVtt;
+    HttpClient *client = MyHttpOverrides::current().createHttpClient(this);
+    client->get(url, this, [this, client, request, format](std::optional<HttpResponse> response) {
+        client->deleteLater();
+        if (request != m_subtitleRequest)
+            return; // a later choice was made meanwhile
+        if (!response) {
+            qInfo().noquote() << "Failed to load subtitles: no answer";
+            return;
+        }
+        // An error page is no subtitle file.
+        if (response->statusCode != 200) {
+            qInfo().noquote()
+                << QStringLiteral("Failed to load subtitles: HTTP status %1").arg(response->statusCode);
+            return;
+        }
+        setSubtitleCues(
+            SubtitleParser::parse(decodeSubtitleText(response->bytes, response->contentType), format));
+    });
+}
+
+QString VideoPlayer2::decodeSubtitleText(const QByteArray &bytes, const QByteArray &contentType)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(
+            bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return utf16.decode(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    const int at = contentType.toLower().indexOf("charset=");
+    if (at >= 0) {
+        QByteArray name = contentType.mid(at + 8);
+        const int end = name.indexOf(';');
+        if (end >= 0)
+            name = name.left(end);
+        name = name.trimmed();
+        if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"'))
+            name = name.mid(1, name.size() - 2);
+        QStringDecoder named(name.constData());
+        if (named.isValid())
+            return named.decode(bytes);
+    }
+    return QString::fromLatin1(bytes);
+}
+
+QString VideoPlayer2::formatBitRate(qint64 bitsPerSecond)
+{
+    if (bitsPerSecond < 1024)
+        return QString::number(bitsPerSecond) + QStringLiteral("bps");
+    if (bitsPerSecond < 1024 * 1024)
+        return QString::number(qint64(std::round(double(bitsPerSecond) / 1024.0))) + QStringLiteral("kbps");
+    return QString::number(qint64(std::round(double(bitsPerSecond) / (1024.0 * 1024.0))))
+        + QStringLiteral("mbps");
+}
+
+std::optional<QString> VideoPlayer2::languageName(const QString &code)
+{
+    const auto it = languageNames().constFind(code.toLower());
+    if (it == languageNames().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString VideoPlayer2::audioTrackLabel(const VideoControllerAudioInfo &track)
+{
+    const QString language = track.language.value_or(QString()).toLower();
+    QString label = languageName(language).value_or(language);
+    if (label.isEmpty())
+        label = QStringLiteral("Unknown");
+    if (track.bitRate)
+        label += formatBitRate(*track.bitRate);
+    return label;
+}
+
+QString VideoPlayer2::subtitleLabel(const SubtitleOption &option)
+{
+    const QString language = option.language.toLower();
+    return languageName(language).value_or(language);
+}
+
+QList<double> VideoPlayer2::speedRates()
+{
+    return { 0.5, 0.75, 1.0, 1.25, 1.5, 2.0 };
+}
+
+QString VideoPlayer2::speedLabel(double rate)
+{
+    QString text = QString::number(rate);
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text + QLatin1Char('x');
+}
+
+void VideoPlayer2::saveLastWatchedPosition(qint64 position)
+{
+    // A stream that never loaded has no position worth keeping: writing one
+    // would wipe a good resume point with 0.
+    const auto info = m_controller ? m_controller->mediaInfo.value() : nullptr;
+    if (!info) {
+        qInfo().noquote() << "No position saved: the stream never loaded";
+        return;
+    }
+    const qint64 length = std::max<qint64>(0, info->duration);
+    savePositionKeys(position);
+
+    PreferenceStore preferences;
+    const QString key = ContinueWatchingList::keyForService(
+        preferences.getString(QStringLiteral("api_name")).value_or(QString()));
+    if (key.isEmpty())
+        return;
+    ContinueWatchingEntry entry;
+    entry.videoId = m_videoId;
+    entry.poster = m_poster.value_or(Poster());
+    entry.sources = m_sources;
+    entry.position = position / 1000;
+    entry.duration = length / 1000;
+    entry.timestamp = QDateTime::currentDateTime();
+    if (!m_seasons.isEmpty()) {
+        entry.seasons = m_seasons;
+        if (m_season && *m_season >= 0 && *m_season < m_seasons.size()) {
+            const Season &season = m_seasons[*m_season];
+            entry.season = season;
+            if (m_episode && *m_episode >= 0 && *m_episode < season.episodes.size())
+                entry.episode = season.episodes[*m_episode];
+        }
+    }
+    if (m_season)
+        entry.seasonIndex = *m_season;
+    if (m_episode)
+        entry.episodeIndex = *m_episode;
+    ContinueWatchingList::add(preferences, key, entry);
+}
+
+void VideoPlayer2::savePositionKeys(qint64 position)
+{
+    if (!m_controller || !m_controller->mediaInfo.value())
+        return;
+    const QString address = firstSourceUrl();
+    if (address.isEmpty())
+        return;
+    PreferenceStore preferences;
+    preferences.setInt(QStringLiteral("resume_") + address, position);
+    preferences.setInt(QStringLiteral("last_position_") + address, position / 1000);
+    preferences.setInt(QStringLiteral("last_source_index_") + address, m_sourceIndex);
+}
+
 void VideoPlayer2::setSubtitleCues(std::optional<QList<SubtitleParser::Cue>> cues)
 {
     m_subtitleCues = std::move(cues);
@@ -551,6 +1035,14 @@ void VideoPlayer2::redraw()
     m_durationText->setText(formatDuration(length));
     const double maximum = m_controller->mediaInfo.value() ? double(length) : 1.0;
     m_slider->setRange(maximum, double(position));
+
+    const auto next = nextEpisodeInfo();
+    m_nextButton->setVisible(next.has_value());
+    if (next) {
+        const QString label = QStringLiteral("Next: ") + next->title;
+        if (m_nextButton->text() != label)
+            m_nextButton->setText(label);
+    }
 
     m_spinner->setVisible(m_isLoading);
     m_subtitleLayer->setVisible(m_subtitleCues.has_value());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SubtitleOption.h"
+#include "VideoResolution.h"
 #include "model/Poster.h"
 #include "model/Season.h"
 #include "model/Source.h"
@@ -24,17 +25,23 @@ class Engine;
 
 namespace corvane {
 
+class CompletionDialog;
 class LoadingSpinner;
 class Orlo;
 class PlaybackErrorDialog;
+class PlayerMenu;
 class PositionSlider;
 class SubtitleOverlay;
 class VideoController;
+class VideoControllerAudioInfo;
 
 // The player screen: plays the source at `sourceIndex` of `sources` through
 // the video plug-in, shows its picture with the controls over it, resumes at
 // the position saved for the first source and offers a retry when the stream
-// does not load. Driven by the pointer only.
+// does not load. Its menus choose the audio track, an external subtitle file,
+// the quality and the speed; a series moves on to its next episode. Leaving
+// it stores the position reached and the active skin's continue-watching
+// entry. Driven by the pointer only.
 class VideoPlayer2 : public QWidget, public WindowEventListener
 {
     Q_OBJECT
@@ -52,7 +59,18 @@ public:
         SingleShot singleShot;
     };
 
+    // The episode after the playing one.
+    struct NextEpisodeInfo
+    {
+        int season = 0;
+        int episode = 0;
+        QList<Source> sources;
+        QString title;
+    };
+
     static constexpr int loadTimeoutMs = 8000;
+    // The media-information file is a short track list; anything larger is not one.
+    static constexpr qint64 mediaInfoMaxBytes = 1024 * 1024;
 
     VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source> sources, QString videoId,
         Options options = {}, QWidget *parent = nullptr);
@@ -66,6 +84,25 @@ public:
     // an array of objects or a subtitle track has no text "ID".
     static std::optional<QList<SubtitleOption>> subtitleOptionsFrom(
         const QJsonValue &body, const QString &streamUrl);
+    // "bps", "kbps" or "mbps", by 1024s, rounded half away from zero.
+    static QString formatBitRate(qint64 bitsPerSecond);
+    // The English name of a two-letter language code, matched in lower case.
+    static std::optional<QString> languageName(const QString &code);
+    static QString audioTrackLabel(const VideoControllerAudioInfo &track);
+    static QString subtitleLabel(const SubtitleOption &option);
+    static QString speedLabel(double rate);
+    static QList<double> speedRates();
+    // "1080p" the address itself, "720p" with every "1080" made "720".
+    static QList<VideoResolution> resolutionOptionsFor(const QString &address);
+    // The episode after `episode` of season `season`: the next one of the same
+    // season, else the first of the following season; never further. None for
+    // a position that is not a whole series position, or an episode with
+    // nothing to play.
+    static std::optional<NextEpisodeInfo> nextEpisodeFor(const std::optional<Poster> &poster,
+        const QList<Season> &seasons, std::optional<int> season, std::optional<int> episode);
+    // A subtitle file's text: by its byte-order mark, else as UTF-8 when it is
+    // valid UTF-8, else by the charset the content type names, else Latin-1.
+    static QString decodeSubtitleText(const QByteArray &bytes, const QByteArray &contentType);
 
     VideoController *controller() const { return m_controller.get(); }
     bool isLoading() const { return m_isLoading; }
@@ -79,19 +116,28 @@ public:
     int sourceIndex() const { return m_sourceIndex; }
     const QString &videoId() const { return m_videoId; }
     const std::optional<Poster> &poster() const { return m_poster; }
+    std::optional<int> season() const { return m_season; }
+    std::optional<int> episode() const { return m_episode; }
+    const QList<Season> &seasons() const { return m_seasons; }
+    bool hasCompleted() const { return m_hasCompleted; }
+    std::optional<NextEpisodeInfo> nextEpisodeInfo() const;
+    // The quality choices for what plays now.
+    QList<VideoResolution> resolutionOptions() const;
     Orlo *view() const { return m_view; }
+    // The menu that is open, or null.
+    PlayerMenu *openMenu() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    enum class Occasion { start, retry };
+    enum class Occasion { start, retry, qualityChange, nextEpisode };
 
     void buildControls();
     void layoutLayers();
     void loadMediaInfo();
-    void makeController();
+    void makeController(const QString &address);
     void onCreated(VideoController *controller);
     void attachWatchers(Occasion occasion);
     void resumeWhenReady();
@@ -99,6 +145,20 @@ private:
     void armLoadTimeout();
     void showPlaybackError();
     void retryVideo();
+    void checkCompletion();
+    void onPlaybackCompleted();
+    void showCompletionDialog(const std::optional<NextEpisodeInfo> &next);
+    void playNextEpisode(const NextEpisodeInfo &next);
+    void openAudioMenu();
+    void openSubtitleMenu();
+    void openQualityMenu();
+    void openSpeedMenu();
+    PlayerMenu *popUp(const QStringList &labels, QWidget *button, int lift);
+    void setSubtitle(const QString &address);
+    void changeResolution(const QString &label, const QString &address);
+    // On leaving and before the next episode; nothing for a stream that never loaded.
+    void saveLastWatchedPosition(qint64 position);
+    void savePositionKeys(qint64 position);
     void redraw();
     void toggleControls();
     void seekBackward();
@@ -109,6 +169,7 @@ private:
     qint64 duration() const;
     QString streamUrl() const;
     QString firstSourceUrl() const;
+    bool hasSeriesPosition() const;
 
     engine::Engine *m_engine;
     const int m_sourceIndex;
@@ -126,6 +187,13 @@ private:
     bool m_isLoading = true;
     bool m_showControls = true;
     bool m_isFullScreen = false;
+    bool m_hasCompleted = false;
+    // The item playing (what the quality list is made from), and the address
+    // the controller plays (a quality variant of it), which a retry repeats.
+    QString m_playingUrl;
+    QString m_controllerUrl;
+    // Only the newest subtitle choice may show.
+    int m_subtitleRequest = 0;
     std::optional<QList<SubtitleParser::Cue>> m_subtitleCues;
     QList<SubtitleOption> m_subtitleOptions;
     int m_resumeListener = 0;
@@ -142,10 +210,17 @@ private:
     QPushButton *m_playPause = nullptr;
     QPushButton *m_playPauseSmall = nullptr;
     QPushButton *m_fullScreen = nullptr;
+    QPushButton *m_nextButton = nullptr;
+    QPushButton *m_audioButton = nullptr;
+    QPushButton *m_subtitleButton = nullptr;
+    QPushButton *m_qualityButton = nullptr;
+    QPushButton *m_speedButton = nullptr;
     QLabel *m_positionText = nullptr;
     QLabel *m_durationText = nullptr;
     PositionSlider *m_slider = nullptr;
     QPointer<PlaybackErrorDialog> m_errorDialog;
+    QPointer<CompletionDialog> m_completionDialog;
+    QPointer<PlayerMenu> m_menu;
 };
 
 } // namespace corvane
