@@ -149,3 +149,26 @@ TEST_F(OrloNetwork, AStalledServerMakesThePlayerWaitAndSayLoading)
     ASSERT_FALSE(positions.empty());
     EXPECT_LE(positions.back(), 4100);
 }
+
+TEST_F(OrloNetwork, DisposeWhileTheServerHangsIsClean)
+{
+    // The playlist is never answered, and then a segment is never answered.
+    server.route("/hang/playlist.m3u8", FixtureResponse::stalled());
+    server.routeHandler(
+        "/half/", [dir = TestMedia::path("hls")](const corvane::test::FixtureRequest &request) {
+            const QString name = QString::fromUtf8(request.path.mid(int(qstrlen("/half/"))));
+            if (name.endsWith(QLatin1String("_001.ts")))
+                return FixtureResponse::stalled();
+            return FixtureResponse::file(dir + QLatin1Char('/') + name);
+        });
+    for (const char *path : { "/hang/playlist.m3u8", "/half/playlist.m3u8" }) {
+        server.clearLog();
+        orlo.open(id, url(path));
+        ASSERT_TRUE(server.waitForRequests(1, patienceMs)) << path;
+        spin(300);
+        orlo.call("dispose", id64(id));
+        EXPECT_TRUE(waitUntil([&] { return log->ended; }, patienceMs)) << path;
+        EXPECT_FALSE(orlo.engine.textures()->isRegistered(id));
+        id = orlo.createAndListen(&log);
+    }
+}

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -21,6 +22,12 @@ namespace {
 // playbin3's flag bits; text is left off because subtitles are drawn by the
 // app, not burnt into the picture.
 constexpr guint playFlagText = 1u << 2;
+// Off as well: with it, GStreamer 1.22.0's source bin puts a download queue
+// behind progressive HTTP sources and, torn down after that download ended,
+// sometimes dereferences a freed output slot (a crash seen about once in 15
+// runs). Adaptive demuxers report their own buffering, so HLS still says when
+// it waits; progressive HTTP files lose only their buffering reports.
+constexpr guint playFlagBuffering = 1u << 8;
 
 constexpr int loadedRangesPollMs = 250;
 
@@ -37,15 +44,40 @@ bool isNetworkScheme(const QUrl &url)
 
 } // namespace
 
-// Hands bus traffic of one item to the main thread. The sync handler runs on
-// whichever thread posts a message; it only schedules a drain. Cleared (under
-// the mutex) before the item's pipeline goes down, so no wake-up can name a
-// player that is gone.
+// Hands bus traffic of one item to the main thread, in order. The sync handler
+// runs on whichever thread posts a message: it moves the message into this
+// queue and schedules one drain. (Leaving messages on the bus would race: the
+// sync handler runs before the bus queues the message, so a drain could find
+// the last one missing and nothing would wake it again.) Cleared under the
+// mutex before the item's pipeline goes down, so no wake-up can name a player
+// that is gone.
 struct MediaPlayer::BusRelay
 {
     std::mutex mutex;
     std::function<void()> wake; // empty once the item is torn down
     bool wakePending = false;
+    std::deque<GstMessage *> messages;
+
+    GstMessage *take()
+    {
+        std::lock_guard lock(mutex);
+        if (messages.empty()) {
+            wakePending = false;
+            return nullptr;
+        }
+        GstMessage *message = messages.front();
+        messages.pop_front();
+        return message;
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(mutex);
+        wake = nullptr;
+        for (GstMessage *message : messages)
+            gst_message_unref(message);
+        messages.clear();
+    }
 };
 
 struct MediaPlayer::Item
@@ -232,15 +264,18 @@ struct MediaPlayer::Item
         return TimeRange { demuxedStart, end - demuxedStart };
     }
 
-    static GstBusSyncReply onBusSync(GstBus *, GstMessage *, gpointer data)
+    static GstBusSyncReply onBusSync(GstBus *, GstMessage *message, gpointer data)
     {
         auto *relay = static_cast<std::shared_ptr<BusRelay> *>(data)->get();
         std::lock_guard lock(relay->mutex);
-        if (relay->wake && !relay->wakePending) {
+        if (!relay->wake)
+            return GST_BUS_DROP;
+        relay->messages.push_back(gst_message_ref(message));
+        if (!relay->wakePending) {
             relay->wakePending = true;
             relay->wake();
         }
-        return GST_BUS_PASS;
+        return GST_BUS_DROP;
     }
 };
 
@@ -310,7 +345,7 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
 
     guint flags = 0;
     g_object_get(item->pipeline, "flags", &flags, nullptr);
-    flags &= ~playFlagText;
+    flags &= ~(playFlagText | playFlagBuffering);
     const QByteArray uri = url.toEncoded();
     g_object_set(item->pipeline, "uri", uri.constData(), "video-sink", item->videoSink, "flags", flags,
         "volume", double(m_volume), nullptr);
@@ -361,6 +396,7 @@ void MediaPlayer::tearDownItem()
         // Joins the streaming threads: after this nothing calls into the item.
         gst_element_set_state(item->pipeline, GST_STATE_NULL);
         gst_bus_set_sync_handler(item->bus, nullptr, nullptr, nullptr);
+        item->relay->clear();
         gst_object_unref(item->bus);
         gst_object_unref(item->pipeline);
     }
@@ -372,13 +408,9 @@ void MediaPlayer::drainBus(uint64_t generation)
 {
     if (!m_item || generation != m_generation)
         return;
-    {
-        std::lock_guard lock(m_item->relay->mutex);
-        m_item->relay->wakePending = false;
-    }
     // A handler may replace or drop the item; stop as soon as it is another one.
     while (m_item && generation == m_generation) {
-        GstMessage *message = gst_bus_pop(m_item->bus);
+        GstMessage *message = m_item->relay->take();
         if (!message)
             break;
         handleMessage(message);

@@ -1,0 +1,148 @@
+#include "MediaSelection.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace orlo::media {
+
+std::string MediaSelection::normalizedLanguage(const std::string &language)
+{
+    QString code = QString::fromStdString(language).trimmed().toLower();
+    const qsizetype dash = code.indexOf(QRegularExpression(QStringLiteral("[-_]")));
+    if (dash >= 0)
+        code.truncate(dash);
+    if (code.isEmpty() || code == QLatin1String("und"))
+        return {};
+    const QLocale::Language parsed = QLocale::codeToLanguage(code, QLocale::AnyLanguageCode);
+    if (parsed != QLocale::AnyLanguage && parsed != QLocale::C) {
+        const QString part1 = QLocale::languageToCode(parsed, QLocale::ISO639Part1);
+        if (!part1.isEmpty())
+            return part1.toStdString();
+    }
+    return code.toStdString();
+}
+
+QStringList MediaSelection::systemLanguages()
+{
+    return QLocale().uiLanguages();
+}
+
+void MediaSelection::clear()
+{
+    m_videoStreams.clear();
+    m_groups.clear();
+    m_chosen.clear();
+}
+
+void MediaSelection::setStreams(const std::vector<StreamInfo> &streams)
+{
+    clear();
+    MediaSelectionGroup audible { MediaType::Audio, {} };
+    MediaSelectionGroup legible { MediaType::Text, {} };
+    for (const StreamInfo &stream : streams) {
+        if (stream.type == MediaType::Video) {
+            m_videoStreams.push_back(stream.id);
+            continue;
+        }
+        MediaSelectionGroup *group = stream.type == MediaType::Audio ? &audible
+            : stream.type == MediaType::Text                         ? &legible
+                                                                     : nullptr;
+        if (!group)
+            continue;
+        MediaSelectionOption option;
+        option.streamId = stream.id;
+        option.displayName = !stream.title.empty()
+            ? stream.title
+            : "Track " + std::to_string(group->options.size() + 1);
+        const std::string language = normalizedLanguage(stream.language);
+        if (!language.empty())
+            option.language = language;
+        option.mediaType = stream.type;
+        option.playable = stream.playable;
+        option.isDefault = stream.isDefault;
+        group->options.push_back(std::move(option));
+    }
+    for (MediaSelectionGroup *group : { &audible, &legible }) {
+        if (!group->options.empty())
+            m_groups.push_back(std::move(*group));
+    }
+    m_chosen.assign(m_groups.size(), std::nullopt);
+}
+
+bool MediaSelection::select(size_t group, size_t option)
+{
+    if (group >= m_groups.size() || option >= m_groups[group].options.size()
+        || !m_groups[group].options[option].playable)
+        return false;
+    m_chosen[group] = option;
+    return true;
+}
+
+bool MediaSelection::selectAutomatically(size_t group)
+{
+    if (group >= m_groups.size())
+        return false;
+    m_chosen[group].reset();
+    return true;
+}
+
+bool MediaSelection::isAutomatic(size_t group) const
+{
+    return group < m_chosen.size() && !m_chosen[group];
+}
+
+std::optional<size_t> MediaSelection::selectedOption(size_t group) const
+{
+    if (group >= m_groups.size())
+        return std::nullopt;
+    return m_chosen[group] ? m_chosen[group] : automaticOption(group);
+}
+
+void MediaSelection::setPreferredLanguages(MediaType type, const QStringList &languages)
+{
+    (type == MediaType::Text ? m_textLanguages : m_audioLanguages) = languages.isEmpty() ? systemLanguages() : languages;
+}
+
+const QStringList &MediaSelection::preferred(MediaType type) const
+{
+    return type == MediaType::Text ? m_textLanguages : m_audioLanguages;
+}
+
+std::optional<size_t> MediaSelection::automaticOption(size_t group) const
+{
+    const MediaSelectionGroup &g = m_groups[group];
+    const bool text = g.mediaType == MediaType::Text;
+    for (const QString &wanted : preferred(g.mediaType)) {
+        const std::string language = normalizedLanguage(wanted.toStdString());
+        if (language.empty())
+            continue;
+        for (size_t i = 0; i < g.options.size(); ++i) {
+            const MediaSelectionOption &option = g.options[i];
+            if (option.playable && option.language == language && (!text || option.isDefault))
+                return i;
+        }
+    }
+    for (size_t i = 0; i < g.options.size(); ++i) {
+        if (g.options[i].playable && g.options[i].isDefault)
+            return i;
+    }
+    if (text)
+        return std::nullopt;
+    for (size_t i = 0; i < g.options.size(); ++i) {
+        if (g.options[i].playable)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> MediaSelection::wantedStreams() const
+{
+    std::vector<std::string> wanted = m_videoStreams;
+    for (size_t group = 0; group < m_groups.size(); ++group) {
+        if (const auto option = selectedOption(group))
+            wanted.push_back(m_groups[group].options[*option].streamId);
+    }
+    return wanted;
+}
+
+} // namespace orlo::media
