@@ -52,7 +52,12 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return plugin.count("open") == opens + 1; }));
         return player;
     }
-    int64_t playerId(VideoPlayer2 &player) { return *player.controller()->id(); }
+    // The native player's id, once "create" has been answered.
+    int64_t playerId(VideoPlayer2 &player)
+    {
+        EXPECT_TRUE(waitUntil([&] { return player.controller()->id().has_value(); }));
+        return player.controller()->id().value_or(-1);
+    }
     // The stream reports itself; autoplay then starts it.
     void ready(VideoPlayer2 &player, int64_t duration, engine::EncodableMap audioTracks = {})
     {
