@@ -298,7 +298,7 @@ void Settings::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    qDebug().noquote() << QStringLiteral("Focus Node 0 %1").arg(code);
+    qInfo().noquote() << QStringLiteral("Focus Node 0 %1").arg(code);
     switch (code) {
     case RemoteKeys::KeyCodeUp:
         if (m_selectedRow > SizeRow)

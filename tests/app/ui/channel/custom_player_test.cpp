@@ -1,10 +1,14 @@
+#include "core/Navigator.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
 #include "toolkit/WebView.h"
 #include "ui/channel/CustomPlayerFragment.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -122,9 +126,15 @@ TEST(CustomPlayerFragment, LoadsThePlayPageOfTheFirstSourceAndRefusesTheSharingS
     const QString file = "http://cdn.example/live/stream.mpd?token=a1&user=b c";
     QList<Source> sources { playable(file, "HD", "720x404"),
         playable("http://other.example/b.mpd", "SD", "1") };
-    CustomPlayerFragment screen(sources, { server.baseUrl(), refusedPrefix });
-    screen.resize(1024, 640);
-    screen.show();
+    Navigator navigator;
+    navigator.resize(1024, 640);
+    navigator.setTransitionDuration(0);
+    navigator.show();
+    navigator.push(new QWidget);
+    QPointer<CustomPlayerFragment> pushed
+        = new CustomPlayerFragment(sources, { server.baseUrl(), refusedPrefix });
+    navigator.push(pushed);
+    CustomPlayerFragment &screen = *pushed;
     ASSERT_NE(screen.webView(), nullptr);
     QSignalSpy refused(screen.webView(), &WebView::navigationRefused);
 
@@ -154,6 +164,15 @@ TEST(CustomPlayerFragment, LoadsThePlayPageOfTheFirstSourceAndRefusesTheSharingS
     EXPECT_EQ(refused.count(), 1);
     for (const QByteArray &line : server.requestLines())
         EXPECT_FALSE(line.contains("other.example")) << line.constData();
+
+    // No keys of its own: Back, pressed inside the page, leaves the screen.
+    QWidget *inside = screen.webView()->view()->focusProxy();
+    QTest::keyClick(inside ? inside : screen.webView()->view(), Qt::Key_Escape);
+    EXPECT_EQ(navigator.routes().size(), 1);
+    EXPECT_TRUE(test::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return pushed.isNull();
+    }));
 }
 
 TEST(CustomPlayerFragment, WithNothingPlayableItSaysSoAndLoadsNothing)
