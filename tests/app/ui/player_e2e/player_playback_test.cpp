@@ -1,85 +1,18 @@
-// The player screen against the real video plug-in, playing generated HLS
-// from the local fixture server.
-#include "app/orlo/Orlo.h"
-#include "app/orlo/VideoController.h"
-#include "engine/Engine.h"
-#include "orlo/OrloPlugin.h"
-#include "platform/PreferenceStore.h"
-#include "support/EventLoop.h"
-#include "support/FixtureServer.h"
-#include "support/TestMedia.h"
-#include "ui/player/PositionSlider.h"
-#include "ui/player/VideoPlayer2.h"
+#include "PlayerPlaybackFixture.h"
+#include "model/ContinueWatchingList.h"
+#include "toolkit/SubtitleOverlay.h"
 
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 using namespace corvane;
 using corvane::test::FixtureRequest;
 using corvane::test::FixtureResponse;
-using corvane::test::FixtureServer;
+using corvane::test::kPatienceMs;
+using corvane::test::PlayerPlaybackTest;
 using corvane::test::TestMedia;
 using corvane::test::waitUntil;
 
 namespace {
-
-constexpr int kPatienceMs = 60000;
-
-class PlayerPlaybackTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(preferences.isValid());
-        PreferenceStore::setDirectory(preferences.path());
-        ASSERT_FALSE(TestMedia::folder().isEmpty());
-        server.serveDirectory("/hls/", TestMedia::path("hls"));
-        orlo::registerOrloPlugin(engine.registrarForPlugin("OrloPlugin"), { "fakesink sync=true" });
-    }
-    void TearDown() override
-    {
-        player.reset();
-        engine.detach();
-    }
-
-    void open(const QString &path)
-    {
-        Source source;
-        source.url = server.baseUrl() + path;
-        VideoPlayer2::Options options;
-        options.singleShot = [this](int, QObject *context, std::function<void()> action) {
-            timeouts.push_back({ context, std::move(action) });
-        };
-        player = std::make_unique<VideoPlayer2>(
-            &engine, 0, QList<Source> { source }, QStringLiteral("e2e"), std::move(options));
-        player->resize(1024, 640);
-        player->show();
-    }
-    bool hasPicture()
-    {
-        const QRect picture = player->view()->pictureRect();
-        if (picture.isEmpty())
-            return false;
-        const QImage shot = player->grab().toImage();
-        // Sample a grid inside the picture, away from the controls.
-        int lit = 0;
-        for (int x = picture.left() + 40; x < picture.right() - 40; x += 40) {
-            const QRgb pixel = shot.pixel(x, picture.center().y() - 60);
-            lit += qRed(pixel) + qGreen(pixel) + qBlue(pixel) > 60;
-        }
-        return lit >= 3;
-    }
-
-    QTemporaryDir preferences;
-    FixtureServer server;
-    engine::Engine engine;
-    std::unique_ptr<VideoPlayer2> player;
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> timeouts;
-};
 
 TEST_F(PlayerPlaybackTest, PlaysThePictureAndTheSliderMoves)
 {
@@ -115,20 +48,109 @@ TEST_F(PlayerPlaybackTest, RetryRecoversFromAStalledServer)
         const QString name = QString::fromUtf8(request.path.mid(int(qstrlen("/flaky/"))));
         return FixtureResponse::file(dir + QLatin1Char('/') + name);
     });
-    open(QStringLiteral("/flaky/playlist.m3u8"));
+    // The real clock: the dialog shows only when the first attempt has truly
+    // stalled for the whole eight seconds.
+    QElapsedTimer clock;
+    clock.start();
+    open(QStringLiteral("/flaky/playlist.m3u8"), {}, false);
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() >= 1; }, kPatienceMs));
-    ASSERT_EQ(timeouts.size(), 1u);
-    timeouts[0].second(); // eight seconds pass
     QPushButton *retry = nullptr;
-    for (auto *button : player->findChildren<QPushButton *>(QStringLiteral("retry")))
-        retry = button->isVisible() ? button : retry;
-    ASSERT_NE(retry, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return (retry = visibleButton("retry")) != nullptr; }, kPatienceMs));
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), VideoPlayer2::loadTimeoutMs * 9 / 10);
+    EXPECT_EQ(player->controller()->mediaInfo.value(), nullptr);
+    EXPECT_FALSE(player->isLoading());
+    const int stalledRequests = server.requestCount();
 
     stalled = false;
     QTest::mouseClick(retry, Qt::LeftButton);
+    EXPECT_TRUE(player->isLoading());
     ASSERT_TRUE(waitUntil([&] { return player->controller()->mediaInfo.value() != nullptr; }, kPatienceMs));
     ASSERT_TRUE(waitUntil([&] { return player->controller()->position.value() > 500; }, kPatienceMs));
     ASSERT_TRUE(waitUntil([&] { return hasPicture(); }, kPatienceMs));
+    EXPECT_GT(server.requestCount(), stalledRequests);
+}
+
+TEST_F(PlayerPlaybackTest, ChosenSubtitleTrackShowsItsCuesAtTheirTimes)
+{
+    open(QStringLiteral("/hls/playlist.m3u8"));
+    ASSERT_TRUE(waitUntil([&] { return player->subtitleOptions().size() == 1; }, kPatienceMs));
+    choose("subtitleMenu", QStringLiteral("English"));
+    ASSERT_TRUE(waitUntil([&] { return player->subtitleCues().has_value(); }, kPatienceMs));
+    ASSERT_EQ(player->subtitleCues()->size(), 2);
+    auto *layer = player->findChild<SubtitleOverlay *>(QStringLiteral("subtitleLayer"));
+    // Each cue shows while the playing position lies inside its times.
+    qint64 firstAt = -1;
+    qint64 secondAt = -1;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const qint64 at = player->controller()->position.value();
+            if (firstAt < 0 && layer->isVisible() && layer->currentText() == QLatin1String("First line"))
+                firstAt = at;
+            if (secondAt < 0 && layer->isVisible() && layer->currentText() == QLatin1String("Second line"))
+                secondAt = at;
+            return secondAt >= 0;
+        },
+        kPatienceMs));
+    EXPECT_GE(firstAt, 500);
+    EXPECT_LE(firstAt, 2500);
+    EXPECT_GE(secondAt, 3000);
+    EXPECT_LE(secondAt, 5500);
+}
+
+TEST_F(PlayerPlaybackTest, FinishingAnEpisodeOffersTheNextAndPlayNextPlaysIt)
+{
+    server.serveDirectory("/ep2/", TestMedia::path("hls"));
+    Poster serie;
+    serie.type = QStringLiteral("serie");
+    Episode first;
+    first.sources = { source(QStringLiteral("/hls/playlist.m3u8")) };
+    Episode second;
+    second.title = QStringLiteral("The Second");
+    second.sources = { source(QStringLiteral("/ep2/playlist.m3u8")) };
+    Season season;
+    season.episodes = { first, second };
+    open(QStringLiteral("/hls/playlist.m3u8"), VideoPlayer2::Options { serie, 0, 0, { season }, {} });
+    EXPECT_EQ(visibleButton("nextEpisode")->text(), QStringLiteral("Next: The Second"));
+
+    QPushButton *playNext = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (playNext = visibleButton("playNext")) != nullptr; }, kPatienceMs));
+    const qint64 duration = player->controller()->mediaInfo.value()->duration;
+    EXPECT_GE(player->controller()->position.value(), duration - 1000);
+    QTest::mouseClick(playNext, Qt::LeftButton);
+    EXPECT_EQ(player->controller()->source(), server.baseUrl() + QStringLiteral("/ep2/playlist.m3u8"));
+    EXPECT_EQ(player->episode(), 1);
+    ASSERT_TRUE(waitUntil([&] { return player->controller()->mediaInfo.value() != nullptr; }, kPatienceMs));
+    ASSERT_TRUE(waitUntil([&] { return player->controller()->position.value() > 500; }, kPatienceMs));
+    ASSERT_TRUE(waitUntil([&] { return hasPicture(); }, kPatienceMs));
+    EXPECT_EQ(visibleButton("nextEpisode"), nullptr);
+}
+
+TEST_F(PlayerPlaybackTest, LeavingPutsTheTitleFirstInTheServicesList)
+{
+    PreferenceStore().setString(QStringLiteral("api_name"), QStringLiteral("Cadrix Video"));
+    ContinueWatchingEntry older;
+    older.videoId = QStringLiteral("older");
+    older.timestamp = QDateTime::currentDateTime();
+    PreferenceStore().setString(
+        QStringLiteral("cadrix_video_continue_watching"), ContinueWatchingList::encode({ older }));
+    Poster movie;
+    movie.title = QStringLiteral("Generated");
+    open(QStringLiteral("/hls/playlist.m3u8"), VideoPlayer2::Options { movie, {}, {}, {}, {} });
+    ASSERT_TRUE(waitUntil([&] { return player->controller()->position.value() > 1500; }, kPatienceMs));
+    player.reset();
+
+    const QString stream = server.baseUrl() + QStringLiteral("/hls/playlist.m3u8");
+    const qint64 resume = PreferenceStore().getInt(QStringLiteral("resume_") + stream).value_or(0);
+    EXPECT_GT(resume, 1500);
+    const auto entries
+        = ContinueWatchingList::read(PreferenceStore(), QStringLiteral("cadrix_video_continue_watching"));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].videoId, QStringLiteral("e2e"));
+    EXPECT_EQ(entries[0].poster.title, QStringLiteral("Generated"));
+    EXPECT_EQ(entries[0].position, resume / 1000);
+    EXPECT_EQ(entries[0].duration, TestMedia::hlsDurationMs / 1000);
+    EXPECT_EQ(entries[1].videoId, QStringLiteral("older"));
 }
 
 } // namespace
