@@ -164,6 +164,26 @@ TEST_F(VideoPlayerTest, FetchesNoMediaInformationBesideAPlainVideoFile)
     EXPECT_TRUE(player->subtitleOptions().isEmpty());
 }
 
+// A media-information file is a short track list: one past the size cap, or
+// one not served as JSON, is not read.
+TEST_F(VideoPlayerTest, IgnoresAnOversizedOrNonJsonMediaInformationFile)
+{
+    QByteArray huge = "[";
+    while (huge.size() <= VideoPlayer2::mediaInfoMaxBytes)
+        huge += R"({"@type":"Text","ID":"1","Language":"en"},)";
+    huge += R"({"@type":"Text","ID":"2"}])";
+    server.route("/big/mediainfo.json", FixtureResponse::json(huge));
+    server.route("/text/mediainfo.json", FixtureResponse::text(R"([{"@type":"Text","ID":"1"}])"));
+    server.route("/small/mediainfo.json", FixtureResponse::json(R"([{"@type":"Text","ID":"1"}])"));
+    auto big = open({ source(url("/big/playlist.m3u8")) });
+    auto text = open({ source(url("/text/playlist.m3u8")) });
+    auto small = open({ source(url("/small/playlist.m3u8")) });
+    ASSERT_TRUE(waitUntil([&] { return small->subtitleOptions().size() == 1; }));
+    test::spin(500);
+    EXPECT_TRUE(big->subtitleOptions().isEmpty());
+    EXPECT_TRUE(text->subtitleOptions().isEmpty());
+}
+
 TEST(VideoPlayerMediaInfoTest, MediaInformationFileShapes)
 {
     const QString stream = QStringLiteral("http://h/v/playlist.m3u8");
