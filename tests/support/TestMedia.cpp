@@ -14,7 +14,7 @@ namespace corvane::test {
 namespace {
 
 // Raise when a recipe changes, so that every build makes the media again.
-constexpr int contentVersion = 3;
+constexpr int contentVersion = 4;
 
 QString cacheRoot()
 {
@@ -122,7 +122,7 @@ bool makeQualityPair(const QString &dir)
             "#EXTM3U\n#EXT-X-VERSION:4\n#EXT-X-INDEPENDENT-SEGMENTS\n"
             "#EXT-X-STREAM-INF:BANDWIDTH=300000,RESOLUTION=320x180,CODECS=\"avc1.4d401e,mp4a.40.2\"\n"
             "low.m3u8\n"
-            "#EXT-X-STREAM-INF:BANDWIDTH=1000000,RESOLUTION=640x360,CODECS=\"avc1.4d401e,mp4a.40.2\"\n"
+            "#EXT-X-STREAM-INF:BANDWIDTH=1500000,RESOLUTION=640x360,CODECS=\"avc1.4d401e,mp4a.40.2\"\n"
             "high.m3u8\n");
 }
 
@@ -158,6 +158,9 @@ bool makeFiles(const QString &dir)
         && run(dir,
             args("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 -c:a aac -b:a 64k "
                  "audio-only.m4a"))
+        && run(dir,
+            args("-f lavfi -i color=c=red:size=160x120:rate=25:duration=2 -an") + args(videoCodec)
+                + QStringList { QStringLiteral("red.mp4") })
         && write(dir + QStringLiteral("/random.mp4"), noise);
 }
 

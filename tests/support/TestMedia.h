@@ -12,10 +12,12 @@
 //                               WebVTT subtitle rendition ("en"); 6 s
 //   hls/mediainfo.json          the track list beside it, with
 //   hls/sub-titles/en-4.srt     the subtitle file it names
-//   quality/playlist.m3u8       two variants, 320x180 and 640x360; 6 s
+//   quality/playlist.m3u8       two variants, 320x180 (BANDWIDTH 300000) and
+//                               640x360 (BANDWIDTH 1500000); 6 s
 //   live/segment_NNN.ts         40 one-second segments for a sliding live window
 //   two-audio.mp4               320x240 video, audio "eng" 440 Hz and "fra" 660 Hz; 4 s
 //   video.mp4                   320x240 video with one audio track; 3 s
+//   red.mp4                     160x120 plain red video, no audio; 2 s
 //   audio-only.m4a              440 Hz tone; 3 s
 //   random.mp4                  64 KiB of random bytes
 //

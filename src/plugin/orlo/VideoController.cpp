@@ -69,15 +69,15 @@ VideoController::VideoController(
                   return std::nullopt;
               return self->m_player->takeLatestFrame();
           });
-    // Subtitles are drawn by the track work that builds on this; until then the texture stays empty.
-    m_subtitleTexture = std::make_unique<VideoControllerTexture>([]() { return std::nullopt; });
+    // A new picture of the active cue for every fetch; nothing while subtitles are hidden.
+    m_subtitleTexture
+        = std::make_unique<VideoControllerTexture>([self]() -> std::optional<corvane::engine::PixelBuffer> {
+              if (!self || self->m_state == Closed || !self->m_showSubtitle.load())
+                  return std::nullopt;
+              return self->m_player->subtitleFrame();
+          });
     m_id = m_textureRegistry->registerTexture(m_videoTexture.get());
     m_subId = m_textureRegistry->registerTexture(m_subtitleTexture.get());
-
-    // Streaming threads: only the registry, which is thread-safe and outlives every pipeline.
-    corvane::engine::TextureRegistry *registry = m_textureRegistry;
-    const int64_t id = m_id;
-    m_player->setFrameCallback([registry, id]() { registry->markFrameAvailable(id); });
 
     m_eventChannel = std::make_unique<corvane::engine::EventChannel>(
         registrar.messenger(), "OrloPlugin/" + std::to_string(m_id));
@@ -163,6 +163,8 @@ void VideoController::open(const std::string &source)
 
 void VideoController::close()
 {
+    stopVideo();
+    m_mediaGroups.clear();
     m_state = Closed;
     m_position = 0;
     m_bufferPosition = 0;
@@ -207,24 +209,38 @@ void VideoController::setSpeed(float speed)
 
 void VideoController::setMaxBitrate(double bitsPerSecond)
 {
-    // Stored for every next item; the quality choice that applies it builds on this.
+    // The facade keeps it for every next item as well.
     m_maxBitrate = bitsPerSecond;
+    m_player->setMaxBitrate(bitsPerSecond > 0 ? uint64_t(bitsPerSecond) : 0);
 }
 
 void VideoController::setMaxResolution(double width, double height)
 {
     m_maxWidth = width;
     m_maxHeight = height;
+    m_player->setMaxResolution(width > 0 ? width : 0, height > 0 ? height : 0);
 }
+
+namespace {
+
+QStringList languageList(const std::string &language)
+{
+    // Empty: the system's preferred languages.
+    return language.empty() ? QStringList() : QStringList { QString::fromStdString(language) };
+}
+
+} // namespace
 
 void VideoController::setPreferredAudioLanguage(const std::string &language)
 {
     m_preferredAudioLanguage = language;
+    m_player->setMediaSelectionCriteria(media::MediaType::Audio, languageList(language));
 }
 
 void VideoController::setPreferredSubtitleLanguage(const std::string &language)
 {
     m_preferredSubtitleLanguage = language;
+    m_player->setMediaSelectionCriteria(media::MediaType::Text, languageList(language));
 }
 
 void VideoController::setShowSubtitle(bool show)
@@ -237,10 +253,44 @@ void VideoController::setShowSubtitle(bool show)
 
 void VideoController::overrideTrack(int64_t groupId, int64_t trackId, bool enabled)
 {
-    // No media-selection groups are built yet, so every index is outside the lists.
-    (void)groupId;
-    (void)trackId;
-    (void)enabled;
+    if (m_state != Ready && m_state != Playing)
+        return;
+    if (groupId < 0 || size_t(groupId) >= m_mediaGroups.size())
+        return;
+    const size_t group = m_mediaGroups[size_t(groupId)];
+    const auto &groups = m_player->mediaSelectionGroups();
+    if (group >= groups.size() || trackId < 0 || size_t(trackId) >= groups[group].options.size())
+        return;
+    if (enabled)
+        m_player->selectMediaOption(group, size_t(trackId));
+    else if (m_player->selectedMediaOption(group) == size_t(trackId))
+        m_player->selectMediaOptionAutomatically(group);
+}
+
+void VideoController::startVideo()
+{
+    if (m_frameTimer.isRunning())
+        return;
+    m_frameTimer.start([this]() { frameStep(); });
+}
+
+void VideoController::stopVideo()
+{
+    // Joins the timer's thread: no frame step runs after this.
+    m_frameTimer.stop();
+}
+
+void VideoController::frameStep()
+{
+    // The timer's thread: only atomics, the facade's frame count and the
+    // thread-safe registry. Each decoded frame is announced once.
+    const uint64_t serial = m_player->frameSerial();
+    if (serial == m_announcedFrame.load())
+        return;
+    m_announcedFrame.store(serial);
+    m_textureRegistry->markFrameAvailable(m_id);
+    if (m_showSubtitle.load())
+        m_textureRegistry->markFrameAvailable(m_subId);
 }
 
 void VideoController::seekTo(int64_t positionMs, bool fast)
@@ -293,9 +343,30 @@ void VideoController::loadEnd()
     if (m_state != Opening || !m_player->hasCurrentItem()
         || m_player->status() != media::ItemStatus::ReadyToPlay)
         return;
-    // Track lists are filled in by the track work that builds on this.
     EncodableMap audioTracks;
     EncodableMap subtitleTracks;
+    m_mediaGroups.clear();
+    const auto &groups = m_player->mediaSelectionGroups();
+    for (size_t index = 0; index < groups.size(); ++index) {
+        const size_t g = m_mediaGroups.size();
+        const auto &options = groups[index].options;
+        for (size_t o = 0; o < options.size(); ++o) {
+            const media::MediaSelectionOption &option = options[o];
+            if (!option.playable)
+                continue;
+            EncodableMap *target = option.mediaType == media::MediaType::Audio ? &audioTracks
+                : option.mediaType == media::MediaType::Text                   ? &subtitleTracks
+                                                                               : nullptr;
+            if (!target)
+                continue;
+            if (m_mediaGroups.size() == g)
+                m_mediaGroups.push_back(index);
+            (*target)[EncodableValue(std::to_string(g) + "." + std::to_string(o))] = EncodableValue(
+                EncodableMap { { EncodableValue("title"), EncodableValue(option.displayName) },
+                    { EncodableValue("language"),
+                        option.language ? EncodableValue(*option.language) : EncodableValue() } });
+        }
+    }
     m_player->setVolume(m_volume);
     const std::optional<Nanoseconds> duration = m_player->duration();
     const int64_t durationMs = m_streaming || !duration ? 0 : toMs(*duration);
@@ -316,7 +387,12 @@ void VideoController::setPosition(Nanoseconds time)
 {
     if (time == m_position)
         return;
+    // Kept exact (the end-of-item test compares it with the duration), but
+    // the wire carries whole milliseconds, and the same one twice says nothing.
+    const bool moved = toMs(time) != toMs(m_position);
     m_position = time;
+    if (!moved)
+        return;
     sendEvent({ { EncodableValue("event"), EncodableValue("position") },
         { EncodableValue("value"), corvane::engine::encodableInt(toMs(time)) } });
 }
@@ -407,6 +483,10 @@ void VideoController::onPresentationSizeChanged()
     if (m_state == Closed || !m_player->hasCurrentItem())
         return;
     const QSize size = m_player->presentationSize();
+    if (size.width() <= 0 || size.height() <= 0)
+        stopVideo();
+    else
+        startVideo();
     sendEvent({ { EncodableValue("event"), EncodableValue("videoSize") },
         { EncodableValue("width"), EncodableValue(double(size.width())) },
         { EncodableValue("height"), EncodableValue(double(size.height())) } });

@@ -2,15 +2,18 @@
 
 #include "engine/EncodableValue.h"
 #include "engine/EventChannel.h"
+#include "media/FrameTimer.h"
 #include "media/MediaPlayer.h"
 #include "media/PlayerOptions.h"
 
 #include <QObject>
 #include <QUrl>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane::engine {
 class PluginRegistrar;
@@ -74,6 +77,9 @@ private:
     void loadEnd();
     void setPosition(media::Nanoseconds time);
     void sendBuffer(media::Nanoseconds current);
+    void startVideo();
+    void stopVideo();
+    void frameStep();
     void stopWatcher();
     void sendEvent(corvane::engine::EncodableMap event);
     void sendEvent(const char *name);
@@ -107,7 +113,14 @@ private:
     double m_maxBitrate = 0;
     std::string m_preferredAudioLanguage;
     std::string m_preferredSubtitleLanguage;
-    bool m_showSubtitle = false;
+    // Read by the frame timer's thread.
+    std::atomic<bool> m_showSubtitle { false };
+    // The facade's frame count when the timer last marked a frame.
+    std::atomic<uint64_t> m_announcedFrame { 0 };
+    media::FrameTimer m_frameTimer;
+    // Indices into the facade's groups, of the groups with a kept option; a
+    // track key's first number indexes this list.
+    std::vector<size_t> m_mediaGroups;
     bool m_networking = false;
     bool m_streaming = false;
 };

@@ -92,11 +92,11 @@ struct EventLog
 class OrloHarness
 {
 public:
-    explicit OrloHarness(bool registerPlugin = true)
+    explicit OrloHarness(bool registerPlugin = true, const std::string &audioSink = "fakesink sync=true")
     {
         if (registerPlugin)
             OrloPlugin::registerWith(
-                engine.registrarForPlugin("OrloPlugin"), media::PlayerOptions { "fakesink sync=true" });
+                engine.registrarForPlugin("OrloPlugin"), media::PlayerOptions { audioSink });
     }
 
     ~OrloHarness()

@@ -1,6 +1,8 @@
 #include "MediaPlayer.h"
 
 #include "ErrorText.h"
+#include "MasterPlaylist.h"
+#include "SubtitleRenderer.h"
 
 #include <QMetaObject>
 #include <algorithm>
@@ -19,10 +21,9 @@ namespace orlo::media {
 
 namespace {
 
-// playbin3's flag bits; text is left off because subtitles are drawn by the
-// app, not burnt into the picture.
-constexpr guint playFlagText = 1u << 2;
-// Off as well: with it, GStreamer 1.22.0's source bin puts a download queue
+// playbin3's flag bits. Text stays on but goes to a sink of our own: the
+// subtitle texture draws it, it is never burnt into the picture. Buffering is
+// off: with it, GStreamer 1.22.0's source bin puts a download queue
 // behind progressive HTTP sources and, torn down after that download ended,
 // sometimes dereferences a freed output slot (a crash seen about once in 15
 // runs). Adaptive demuxers report their own buffering, so HLS still says when
@@ -104,6 +105,18 @@ struct MediaPlayer::Item
     std::map<GstPad *, Nanoseconds> demuxedEnds;
     Nanoseconds demuxedStart = 0;
     FrameCallback frameCallback;
+    std::atomic<uint64_t> *frameSerial = nullptr;
+    GstElement *textSink = nullptr;
+    SubtitleRenderer subtitles;
+    // The adaptive demuxer, its master playlist and the limits that turn into
+    // its bit-rate cap; the playlist arrives on a streaming thread.
+    std::mutex demuxerMutex;
+    GstElement *demuxer = nullptr;
+    QByteArray manifest;
+    MasterPlaylist master;
+    uint64_t maxBitrate = 0;
+    double maxWidth = 0;
+    double maxHeight = 0;
     std::mutex frameMutex;
     GstSample *frame = nullptr;
     bool frameIsNew = false;
@@ -119,8 +132,108 @@ struct MediaPlayer::Item
             frame = sample;
             frameIsNew = true;
         }
+        frameSerial->fetch_add(1, std::memory_order_acq_rel);
         if (frameCallback)
             frameCallback();
+    }
+
+    // Streaming thread: cues come ahead of their time (the text sink does
+    // not wait for the clock) and are held until their time has passed.
+    static GstFlowReturn onTextSample(GstAppSink *sink, gpointer data)
+    {
+        GstSample *sample = gst_app_sink_pull_sample(sink);
+        if (!sample)
+            return GST_FLOW_OK;
+        GstBuffer *buffer = gst_sample_get_buffer(sample);
+        const GstSegment *segment = gst_sample_get_segment(sample);
+        if (buffer && segment && segment->format == GST_FORMAT_TIME && GST_BUFFER_PTS_IS_VALID(buffer)) {
+            const guint64 pts = GST_BUFFER_PTS(buffer);
+            const guint64 end
+                = GST_BUFFER_DURATION_IS_VALID(buffer) ? pts + GST_BUFFER_DURATION(buffer) : pts;
+            const guint64 start = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
+            const guint64 stop = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, end);
+            GstMapInfo map;
+            if (start != GST_CLOCK_TIME_NONE && stop != GST_CLOCK_TIME_NONE
+                && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                static_cast<Item *>(data)->subtitles.addCue(Nanoseconds(start), Nanoseconds(stop),
+                    QByteArray(reinterpret_cast<const char *>(map.data), qsizetype(map.size)));
+                gst_buffer_unmap(buffer, &map);
+            }
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    }
+
+    // The cap for the demuxer's "max-bitrate": the tighter of the app's bit
+    // rate and the resolution limit read through the master playlist.
+    uint64_t bitrateCap()
+    {
+        uint64_t cap = maxBitrate;
+        if (const auto byResolution = master.bitrateCapFor(maxWidth, maxHeight))
+            cap = cap ? std::min(cap, *byResolution) : *byResolution;
+        return cap;
+    }
+
+    void applyBitrateCapLocked()
+    {
+        if (demuxer)
+            g_object_set(demuxer, "max-bitrate", guint(std::min<uint64_t>(bitrateCap(), G_MAXUINT)), nullptr);
+    }
+
+    // Streaming thread: the master playlist as it goes into the demuxer. At its
+    // end, before the demuxer picks its first variant, the cap is set.
+    static GstPadProbeReturn onManifestData(GstPad *, GstPadProbeInfo *info, gpointer data)
+    {
+        auto *item = static_cast<Item *>(data);
+        std::lock_guard lock(item->demuxerMutex);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+            GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            GstMapInfo map;
+            // A master playlist is small; anything this large is not one.
+            if (buffer && item->manifest.size() < 1024 * 1024 && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                item->manifest.append(reinterpret_cast<const char *>(map.data), qsizetype(map.size));
+                gst_buffer_unmap(buffer, &map);
+            }
+            return GST_PAD_PROBE_OK;
+        }
+        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (event && GST_EVENT_TYPE(event) == GST_EVENT_EOS) {
+            item->master = MasterPlaylist::parse(item->manifest);
+            item->manifest.clear();
+            item->applyBitrateCapLocked();
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
+    // Streaming thread: WebVTT segments whose last cue is not followed by a
+    // blank line lose that cue in the parser; the line is added here.
+    static GstPadProbeReturn onDemuxedText(GstPad *pad, GstPadProbeInfo *info, gpointer)
+    {
+        GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (!buffer)
+            return GST_PAD_PROBE_OK;
+        GstCaps *caps = gst_pad_get_current_caps(pad);
+        const bool webvtt = caps && gst_caps_get_size(caps) > 0
+            && gst_structure_has_name(gst_caps_get_structure(caps, 0), "application/x-subtitle-vtt");
+        if (caps)
+            gst_caps_unref(caps);
+        if (!webvtt)
+            return GST_PAD_PROBE_OK;
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+            return GST_PAD_PROBE_OK;
+        const QByteArray original
+            = QByteArray::fromRawData(reinterpret_cast<const char *>(map.data), qsizetype(map.size));
+        const QByteArray fixed = SubtitleRenderer::terminateWebVtt(original);
+        const qsizetype added = fixed.size() - original.size();
+        const QByteArray tail = added > 0 ? fixed.right(added) : QByteArray();
+        gst_buffer_unmap(buffer, &map);
+        if (tail.isEmpty())
+            return GST_PAD_PROBE_OK;
+        buffer = gst_buffer_make_writable(buffer);
+        buffer = gst_buffer_append(buffer, gst_buffer_new_memdup(tail.constData(), gsize(tail.size())));
+        GST_PAD_PROBE_INFO_DATA(info) = buffer;
+        return GST_PAD_PROBE_OK;
     }
 
     static GstFlowReturn onNewSample(GstAppSink *sink, gpointer data)
@@ -177,6 +290,20 @@ struct MediaPlayer::Item
         if (!klass || !strstr(klass, "Demuxer/Adaptive"))
             return;
         g_signal_connect(element, "pad-added", G_CALLBACK(&Item::onDemuxerPadAdded), data);
+        auto *item = static_cast<Item *>(data);
+        {
+            std::lock_guard lock(item->demuxerMutex);
+            if (!item->demuxer) {
+                item->demuxer = GST_ELEMENT(gst_object_ref(element));
+                item->applyBitrateCapLocked();
+            }
+        }
+        if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
+            gst_pad_add_probe(sinkPad,
+                GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                &Item::onManifestData, data, nullptr);
+            gst_object_unref(sinkPad);
+        }
     }
 
     // GStreamer 1.22's source bin takes its own state lock when its typefinder
@@ -217,6 +344,7 @@ struct MediaPlayer::Item
             return;
         gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
             &Item::onDemuxedData, data, nullptr);
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &Item::onDemuxedText, nullptr, nullptr);
     }
 
     static GstPadProbeReturn onDemuxedData(GstPad *pad, GstPadProbeInfo *info, gpointer data)
@@ -308,16 +436,24 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
     auto item = std::make_unique<Item>();
     item->network = isNetworkScheme(url);
     item->frameCallback = m_frameCallback;
+    item->frameSerial = &m_frameSerial;
+    item->maxBitrate = m_maxBitrate;
+    item->maxWidth = m_maxWidth;
+    item->maxHeight = m_maxHeight;
     item->pipeline = gst_element_factory_make("playbin3", nullptr);
     item->videoSink = gst_element_factory_make("appsink", nullptr);
-    if (!item->pipeline || !item->videoSink) {
+    item->textSink = gst_element_factory_make("appsink", nullptr);
+    if (!item->pipeline || !item->videoSink || !item->textSink) {
         // Without the GStreamer plug-ins there is nothing to play; say so as an item failure.
         if (item->pipeline)
             gst_object_unref(item->pipeline);
         if (item->videoSink)
             gst_object_unref(item->videoSink);
+        if (item->textSink)
+            gst_object_unref(item->textSink);
         item->pipeline = nullptr;
         item->videoSink = nullptr;
+        item->textSink = nullptr;
         item->status = ItemStatus::Failed;
         item->error = "The media framework is not installed.";
         m_item = std::move(item);
@@ -338,6 +474,14 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
         gst_object_unref(pad);
     }
 
+    // Cues are taken as soon as they are decoded, not at their time, so the
+    // text sink never holds up preroll or playback.
+    g_object_set(item->textSink, "sync", FALSE, "async", FALSE, "max-buffers", 0u, "drop", FALSE,
+        "enable-last-sample", FALSE, nullptr);
+    GstAppSinkCallbacks textCallbacks {};
+    textCallbacks.new_sample = &Item::onTextSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(item->textSink), &textCallbacks, item.get(), nullptr);
+
     GError *parseError = nullptr;
     GstElement *audioSink = gst_parse_bin_from_description(m_options.audioSink.c_str(), TRUE, &parseError);
     if (parseError)
@@ -345,10 +489,14 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
 
     guint flags = 0;
     g_object_get(item->pipeline, "flags", &flags, nullptr);
-    flags &= ~(playFlagText | playFlagBuffering);
+    flags &= ~playFlagBuffering;
     const QByteArray uri = url.toEncoded();
-    g_object_set(item->pipeline, "uri", uri.constData(), "video-sink", item->videoSink, "flags", flags,
-        "volume", double(m_volume), nullptr);
+    g_object_set(item->pipeline, "uri", uri.constData(), "video-sink", item->videoSink, "text-sink",
+        item->textSink, "flags", flags, "volume", double(m_volume), nullptr);
+    // The first fragments already respect the bit rate: the demuxer's first
+    // choice follows the connection speed (kbit/s).
+    if (m_maxBitrate > 0)
+        g_object_set(item->pipeline, "connection-speed", guint64(m_maxBitrate / 1000), nullptr);
     if (audioSink)
         g_object_set(item->pipeline, "audio-sink", audioSink, nullptr);
 
@@ -402,6 +550,12 @@ void MediaPlayer::tearDownItem()
     }
     if (item->frame)
         gst_sample_unref(item->frame);
+    if (item->demuxer)
+        gst_object_unref(item->demuxer);
+    m_selection.clear();
+    m_requestedStreams.clear();
+    m_selectedStreams.clear();
+    m_streamsSelected = false;
 }
 
 void MediaPlayer::drainBus(uint64_t generation)
@@ -487,6 +641,24 @@ void MediaPlayer::handleMessage(GstMessage *message)
             gst_element_set_state(item->pipeline, GST_STATE_PLAYING);
         }
         break;
+    case GST_MESSAGE_STREAM_COLLECTION:
+        onStreamCollection(message);
+        break;
+    case GST_MESSAGE_STREAMS_SELECTED: {
+        std::vector<std::string> selected;
+        for (guint i = 0; i < gst_message_streams_selected_get_size(message); ++i) {
+            if (GstStream *stream = gst_message_streams_selected_get_stream(message, i)) {
+                if (const gchar *streamId = gst_stream_get_stream_id(stream))
+                    selected.emplace_back(streamId);
+                gst_object_unref(stream);
+            }
+        }
+        std::sort(selected.begin(), selected.end());
+        m_selectedStreams = std::move(selected);
+        m_streamsSelected = true;
+        applySelection();
+        break;
+    }
     case GST_MESSAGE_APPLICATION: {
         const GstStructure *s = gst_message_get_structure(message);
         if (!s || !gst_structure_has_name(s, "orlo-video-size"))
@@ -782,6 +954,161 @@ std::optional<corvane::engine::PixelBuffer> MediaPlayer::takeLatestFrame()
     pixels.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0);
     pixels.owner = mapped;
     return pixels;
+}
+
+} // namespace orlo::media
+
+namespace orlo::media {
+
+namespace {
+
+MediaType mediaTypeOf(GstStreamType type)
+{
+    if (type & GST_STREAM_TYPE_VIDEO)
+        return MediaType::Video;
+    if (type & GST_STREAM_TYPE_AUDIO)
+        return MediaType::Audio;
+    if (type & GST_STREAM_TYPE_TEXT)
+        return MediaType::Text;
+    return MediaType::Other;
+}
+
+std::string tagText(const GstTagList *tags, const char *tag)
+{
+    gchar *value = nullptr;
+    if (!tags || !gst_tag_list_get_string(tags, tag, &value) || !value)
+        return {};
+    std::string text(value);
+    g_free(value);
+    return text;
+}
+
+} // namespace
+
+void MediaPlayer::onStreamCollection(GstMessage *message)
+{
+    GstStreamCollection *collection = nullptr;
+    gst_message_parse_stream_collection(message, &collection);
+    if (!collection)
+        return;
+    MasterPlaylist master;
+    {
+        std::lock_guard lock(m_item->demuxerMutex);
+        master = m_item->master;
+    }
+    std::vector<StreamInfo> streams;
+    std::vector<std::string> choosable;
+    for (guint i = 0; i < gst_stream_collection_get_size(collection); ++i) {
+        GstStream *stream = gst_stream_collection_get_stream(collection, i);
+        StreamInfo info;
+        const gchar *id = gst_stream_get_stream_id(stream);
+        info.id = id ? id : "";
+        info.type = mediaTypeOf(gst_stream_get_stream_type(stream));
+        GstTagList *tags = gst_stream_get_tags(stream);
+        info.title = tagText(tags, GST_TAG_TITLE);
+        info.language = tagText(tags, GST_TAG_LANGUAGE_CODE);
+        if (tags)
+            gst_tag_list_unref(tags);
+        info.isDefault = gst_stream_get_stream_flags(stream) & GST_STREAM_FLAG_SELECT;
+        // hlsdemux2 names a rendition's stream "<type>-<NAME>"; the playlist's NAME is its title.
+        if (info.title.empty()) {
+            const QString streamId = QString::fromStdString(info.id);
+            for (const MasterPlaylist::Rendition &rendition : master.renditions()) {
+                if (!rendition.name.isEmpty() && streamId.endsWith(QLatin1Char('-') + rendition.name)) {
+                    info.title = rendition.name.toStdString();
+                    break;
+                }
+            }
+        }
+        if (info.type == MediaType::Audio || info.type == MediaType::Text)
+            choosable.push_back(info.id);
+        streams.push_back(std::move(info));
+    }
+    gst_object_unref(collection);
+
+    m_selection.setStreams(streams);
+    applySelection();
+}
+
+void MediaPlayer::applySelection()
+{
+    if (!m_item || !m_item->pipeline)
+        return;
+    // Only once playbin3 has made its own choice (which may include a text
+    // stream nobody asked for), and only when ours differs from it.
+    if (!m_streamsSelected)
+        return;
+    std::vector<std::string> wanted = m_selection.wantedStreams();
+    std::sort(wanted.begin(), wanted.end());
+    const std::vector<std::string> &current
+        = m_requestedStreams.empty() ? m_selectedStreams : m_requestedStreams;
+    if (wanted.empty() || wanted == current)
+        return;
+    m_requestedStreams = wanted;
+    // Every stream wanted is listed: one left out is switched off.
+    GList *list = nullptr;
+    for (const std::string &id : wanted)
+        list = g_list_append(list, g_strdup(id.c_str()));
+    gst_element_send_event(m_item->pipeline, gst_event_new_select_streams(list));
+    g_list_free_full(list, g_free);
+}
+
+void MediaPlayer::selectMediaOption(size_t group, size_t option)
+{
+    const auto before = m_selection.selectedOption(group);
+    if (!m_selection.select(group, option))
+        return;
+    if (m_selection.groups()[group].mediaType == MediaType::Text && before != option && m_item)
+        m_item->subtitles.clear();
+    applySelection();
+}
+
+void MediaPlayer::selectMediaOptionAutomatically(size_t group)
+{
+    const auto before = m_selection.selectedOption(group);
+    if (!m_selection.selectAutomatically(group))
+        return;
+    if (m_selection.groups()[group].mediaType == MediaType::Text
+        && before != m_selection.selectedOption(group) && m_item)
+        m_item->subtitles.clear();
+    applySelection();
+}
+
+void MediaPlayer::setMediaSelectionCriteria(MediaType type, const QStringList &languages)
+{
+    m_selection.setPreferredLanguages(type, languages);
+    applySelection();
+}
+
+void MediaPlayer::setMaxBitrate(uint64_t bitsPerSecond)
+{
+    m_maxBitrate = bitsPerSecond;
+    applyBitrateCap();
+}
+
+void MediaPlayer::setMaxResolution(double width, double height)
+{
+    m_maxWidth = width;
+    m_maxHeight = height;
+    applyBitrateCap();
+}
+
+void MediaPlayer::applyBitrateCap()
+{
+    if (!m_item)
+        return;
+    std::lock_guard lock(m_item->demuxerMutex);
+    m_item->maxBitrate = m_maxBitrate;
+    m_item->maxWidth = m_maxWidth;
+    m_item->maxHeight = m_maxHeight;
+    m_item->applyBitrateCapLocked();
+}
+
+std::optional<corvane::engine::PixelBuffer> MediaPlayer::subtitleFrame() const
+{
+    if (!m_item)
+        return std::nullopt;
+    return m_item->subtitles.render(presentationSize(), currentTime());
 }
 
 } // namespace orlo::media

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MediaSelection.h"
 #include "PlayerOptions.h"
 #include "engine/TextureRegistry.h"
 
@@ -103,6 +104,29 @@ public:
     // Main thread. The newest decoded frame in BGRA, or none when there is
     // none newer than the last one taken.
     std::optional<corvane::engine::PixelBuffer> takeLatestFrame();
+    // Any thread: counts the decoded frames of every item, so a frame timer
+    // can tell whether a new one came since it last looked.
+    uint64_t frameSerial() const { return m_frameSerial.load(std::memory_order_acquire); }
+    // Main thread. The active subtitle cue drawn into a transparent BGRA
+    // picture of the presentation size; none without a picture.
+    std::optional<corvane::engine::PixelBuffer> subtitleFrame() const;
+
+    // Media selection, main thread. The groups are those of the current
+    // item's streams (audible, then legible), empty until it reports them.
+    const std::vector<MediaSelectionGroup> &mediaSelectionGroups() const { return m_selection.groups(); }
+    void selectMediaOption(size_t group, size_t option);
+    void selectMediaOptionAutomatically(size_t group);
+    std::optional<size_t> selectedMediaOption(size_t group) const
+    {
+        return m_selection.selectedOption(group);
+    }
+    // An empty list means the system's preferred languages. Kept across items.
+    void setMediaSelectionCriteria(MediaType type, const QStringList &languages);
+
+    // Kept across items; 0 lifts a limit. The resolution limit becomes a bit
+    // rate cap from the variants that the master playlist lists.
+    void setMaxBitrate(uint64_t bitsPerSecond);
+    void setMaxResolution(double width, double height);
 
 signals:
     void statusChanged();
@@ -133,6 +157,9 @@ private:
     static void complete(QObject *context, SeekCompletion completion, bool finished);
     void pollLoadedRanges();
     void queryDuration();
+    void onStreamCollection(GstMessage *message);
+    void applySelection();
+    void applyBitrateCap();
 
     PlayerOptions m_options;
     FrameCallback m_frameCallback;
@@ -151,6 +178,14 @@ private:
     int m_nextObserver = 1;
     QTimer m_rangesTimer;
     std::vector<TimeRange> m_loadedRanges;
+    std::atomic<uint64_t> m_frameSerial { 0 };
+    MediaSelection m_selection;
+    std::vector<std::string> m_requestedStreams; // sorted
+    std::vector<std::string> m_selectedStreams; // sorted, as playbin3 last reported
+    bool m_streamsSelected = false;
+    uint64_t m_maxBitrate = 0;
+    double m_maxWidth = 0;
+    double m_maxHeight = 0;
 };
 
 } // namespace orlo::media

@@ -36,6 +36,19 @@ void MediaSelection::clear()
 
 void MediaSelection::setStreams(const std::vector<StreamInfo> &streams)
 {
+    // The same streams again, perhaps with more tags: the app's choices stay.
+    std::vector<std::string> before;
+    for (const MediaSelectionGroup &group : m_groups) {
+        for (const MediaSelectionOption &option : group.options)
+            before.push_back(option.streamId);
+    }
+    std::vector<std::string> after;
+    for (const StreamInfo &stream : streams) {
+        if (stream.type == MediaType::Audio || stream.type == MediaType::Text)
+            after.push_back(stream.id);
+    }
+    const std::vector<std::optional<size_t>> chosen = m_chosen;
+    const bool same = !before.empty() && before == after;
     clear();
     MediaSelectionGroup audible { MediaType::Audio, {} };
     MediaSelectionGroup legible { MediaType::Text, {} };
@@ -51,9 +64,8 @@ void MediaSelection::setStreams(const std::vector<StreamInfo> &streams)
             continue;
         MediaSelectionOption option;
         option.streamId = stream.id;
-        option.displayName = !stream.title.empty()
-            ? stream.title
-            : "Track " + std::to_string(group->options.size() + 1);
+        option.displayName
+            = !stream.title.empty() ? stream.title : "Track " + std::to_string(group->options.size() + 1);
         const std::string language = normalizedLanguage(stream.language);
         if (!language.empty())
             option.language = language;
@@ -67,6 +79,8 @@ void MediaSelection::setStreams(const std::vector<StreamInfo> &streams)
             m_groups.push_back(std::move(*group));
     }
     m_chosen.assign(m_groups.size(), std::nullopt);
+    if (same && chosen.size() == m_chosen.size())
+        m_chosen = chosen;
 }
 
 bool MediaSelection::select(size_t group, size_t option)
@@ -100,7 +114,8 @@ std::optional<size_t> MediaSelection::selectedOption(size_t group) const
 
 void MediaSelection::setPreferredLanguages(MediaType type, const QStringList &languages)
 {
-    (type == MediaType::Text ? m_textLanguages : m_audioLanguages) = languages.isEmpty() ? systemLanguages() : languages;
+    (type == MediaType::Text ? m_textLanguages : m_audioLanguages)
+        = languages.isEmpty() ? systemLanguages() : languages;
 }
 
 const QStringList &MediaSelection::preferred(MediaType type) const

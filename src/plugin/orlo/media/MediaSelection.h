@@ -15,8 +15,8 @@ struct StreamInfo
 {
     std::string id;
     MediaType type = MediaType::Other;
-    std::string title;     // the stream's title tag, may be empty
-    std::string language;  // as tagged, any ISO 639 form, may be empty
+    std::string title; // the stream's title tag, may be empty
+    std::string language; // as tagged, any ISO 639 form, may be empty
     bool isDefault = false; // the container or playlist marks it for selection
     bool playable = true;
 };

@@ -1,0 +1,262 @@
+// Tracks, media information, frames and the subtitle texture, through the
+// channel protocol on generated media and real GStreamer.
+#include "OrloHarness.h"
+#include "ToneSink.h"
+#include "support/FixtureServer.h"
+#include "support/TestMedia.h"
+
+#include <QUrl>
+#include <cmath>
+
+using namespace orlo::test;
+using corvane::engine::PixelBuffer;
+using corvane::test::FixtureServer;
+using corvane::test::spin;
+using corvane::test::TestMedia;
+using corvane::test::waitUntil;
+
+namespace {
+
+EncodableValue track(const char *title, const char *language)
+{
+    return EncodableValue(args({ { "title", EncodableValue(title) },
+        { "language", language ? EncodableValue(language) : EncodableValue() } }));
+}
+
+// Readable failures: track maps as text.
+std::string describe(const EncodableValue &value)
+{
+    if (value.isNull())
+        return "null";
+    if (value.isString())
+        return '"' + value.toString() + '"';
+    if (value.isInt())
+        return std::to_string(value.toInt());
+    if (!value.isMap())
+        return "?";
+    std::string text = "{";
+    for (const auto &[key, entry] : value.toMap())
+        text += describe(key) + ": " + describe(entry) + ", ";
+    return text + "}";
+}
+
+// Counts the pixels of a picture whose alpha is full.
+int opaquePixels(const PixelBuffer &pixels)
+{
+    int count = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+        const uint8_t *row = pixels.data + ptrdiff_t(y) * pixels.stride;
+        for (int x = 0; x < pixels.width; ++x)
+            count += row[x * 4 + 3] == 255;
+    }
+    return count;
+}
+
+class OrloTracks : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestMedia::folder().isEmpty());
+        server.serveDirectory("/hls/", TestMedia::path("hls"));
+        server.serveDirectory("/quality/", TestMedia::path("quality"));
+        const MethodResponse created = orlo.call("create");
+        id = created.value.find("id")->toInt();
+        subId = created.value.find("subId")->toInt();
+        log = orlo.listen(id);
+    }
+
+    void call(const char *method, EncodableMap more = {})
+    {
+        more[EncodableValue("id")] = id64(id);
+        EXPECT_TRUE(orlo.call(method, EncodableValue(std::move(more))).isSuccess()) << method;
+    }
+
+    void overrideTrack(int group, int option, bool enabled)
+    {
+        call("overrideTrack",
+            args({ { "groupId", id64(group) }, { "trackId", id64(option) },
+                { "enabled", EncodableValue(enabled) } }));
+    }
+
+    const EncodableValue &mediaInfo()
+    {
+        static const EncodableValue none;
+        const auto at = log->find("mediaInfo");
+        return at ? log->events[*at] : none;
+    }
+
+    // The tone heard over the next `ms` of playback.
+    double toneOver(int ms)
+    {
+        const ToneCounts from = toneCounts();
+        waitUntil([&] { return toneCounts().samples - from.samples >= toneRate * ms / 1000; }, patienceMs);
+        return toneFrequency(from, toneCounts());
+    }
+
+    // Waits for a stretch of playback in which the tone is near `hz`.
+    bool hearsTone(double hz)
+    {
+        return waitUntil([&] { return std::abs(toneOver(300) - hz) < hz * 0.05; }, patienceMs);
+    }
+
+    QString url(const char *path) const { return server.url(QString::fromLatin1(path)).toString(); }
+
+    FixtureServer server;
+    OrloHarness orlo { true, toneSinkDescription() };
+    EventLog *log = nullptr;
+    int64_t id = 0;
+    int64_t subId = 0;
+};
+
+TEST_F(OrloTracks, HlsListsRenditionsByGroupAndOption)
+{
+    orlo.openReady(id, log, url("/hls/playlist.m3u8"));
+    const EncodableValue &info = mediaInfo();
+    ASSERT_TRUE(info.isMap());
+    EXPECT_EQ(describe(*info.find("audioTracks")),
+        describe(
+            EncodableValue(args({ { "0.0", track("English", "en") }, { "0.1", track("Francais", "fr") } }))));
+    EXPECT_EQ(describe(*info.find("subtitleTracks")),
+        describe(EncodableValue(args({ { "1.0", track("English", "en") } }))));
+    EXPECT_EQ(info.find("duration")->toInt() / 1000, TestMedia::hlsDurationMs / 1000);
+}
+
+TEST_F(OrloTracks, OverrideTrackSwitchesTheToneAndDisablingOnlyUndoesTheSelectedOne)
+{
+    orlo.openReady(id, log, url("/hls/playlist.m3u8"));
+    call("setLooping", args({ { "value", EncodableValue(true) } }));
+    orlo.call("play", id64(id));
+    EXPECT_TRUE(hearsTone(440));
+
+    overrideTrack(0, 1, true);
+    EXPECT_TRUE(hearsTone(880));
+    // Not the selected option: nothing changes.
+    overrideTrack(0, 0, false);
+    spin(500);
+    EXPECT_NEAR(toneOver(300), 880, 44);
+    // The selected one: back to the automatic choice, the playlist's default.
+    overrideTrack(0, 1, false);
+    EXPECT_TRUE(hearsTone(440));
+    // Outside the lists: nothing, and the reply is still null.
+    overrideTrack(5, 0, true);
+    overrideTrack(0, 9, true);
+    EXPECT_NEAR(toneOver(300), 440, 22);
+}
+
+TEST_F(OrloTracks, Mp4AudioTracksAreListedAndSelectable)
+{
+    orlo.openReady(id, log, TestMedia::path("two-audio.mp4"));
+    ASSERT_TRUE(mediaInfo().isMap());
+    EXPECT_EQ(describe(*mediaInfo().find("audioTracks")),
+        describe(
+            EncodableValue(args({ { "0.0", track("Track 1", "en") }, { "0.1", track("Track 2", "fr") } }))));
+    EXPECT_EQ(describe(*mediaInfo().find("subtitleTracks")), "{}");
+    call("setLooping", args({ { "value", EncodableValue(true) } }));
+    orlo.call("play", id64(id));
+    EXPECT_TRUE(hearsTone(440));
+    overrideTrack(0, 1, true);
+    EXPECT_TRUE(hearsTone(660));
+}
+
+TEST_F(OrloTracks, PreferredAudioLanguageChoosesTheAutomaticTrack)
+{
+    call("setPreferredAudioLanguage", args({ { "value", EncodableValue("fr") } }));
+    orlo.openReady(id, log, TestMedia::path("two-audio.mp4"));
+    call("setLooping", args({ { "value", EncodableValue(true) } }));
+    orlo.call("play", id64(id));
+    EXPECT_TRUE(hearsTone(660));
+}
+
+TEST_F(OrloTracks, RedFrameReadsAsBgraThroughTheRegistry)
+{
+    orlo.openReady(id, log, TestMedia::path("red.mp4"));
+    std::optional<PixelBuffer> frame;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            frame = orlo.engine.textures()->copyPixelBuffer(id);
+            return frame.has_value();
+        },
+        patienceMs));
+    EXPECT_EQ(frame->width, 160);
+    EXPECT_EQ(frame->height, 120);
+    const uint8_t *pixel = frame->data + ptrdiff_t(60) * frame->stride + 80 * 4;
+    EXPECT_LE(pixel[0], 3); // B
+    EXPECT_LE(pixel[1], 3); // G
+    EXPECT_GE(pixel[2], 252); // R
+    EXPECT_EQ(pixel[3], 255);
+}
+
+TEST_F(OrloTracks, AudioOnlyGivesNoFramesAndNoSize)
+{
+    orlo.openReady(id, log, TestMedia::path("audio-only.m4a"));
+    orlo.call("play", id64(id));
+    spin(1000);
+    for (size_t i = 0; i < log->events.size(); ++i) {
+        if (EventLog::nameOf(log->events[i]) == "videoSize") {
+            EXPECT_EQ(log->events[i].find("width")->toDouble(), 0.0);
+            EXPECT_EQ(log->events[i].find("height")->toDouble(), 0.0);
+        }
+    }
+    EXPECT_FALSE(orlo.engine.textures()->copyPixelBuffer(id).has_value());
+}
+
+TEST_F(OrloTracks, MaxBitRatePlaysTheLowVariantFromTheStart)
+{
+    call("setMaxBitRate", args({ { "value", id64(1000000) } }));
+    orlo.openReady(id, log, url("/quality/playlist.m3u8"));
+    orlo.call("play", id64(id));
+    ASSERT_TRUE(orlo.waitForEvent(log, "finished"));
+    int sized = 0;
+    for (const EncodableValue &event : log->events) {
+        if (EventLog::nameOf(event) != "videoSize" || event.find("width")->toDouble() == 0)
+            continue;
+        ++sized;
+        EXPECT_EQ(event.find("width")->toDouble(), 320.0);
+        EXPECT_EQ(event.find("height")->toDouble(), 180.0);
+    }
+    EXPECT_GT(sized, 0);
+}
+
+TEST_F(OrloTracks, MaxResolutionCapsTheVariantThroughThePlaylist)
+{
+    call("setMaxResolution",
+        args({ { "width", EncodableValue(400.0) }, { "height", EncodableValue(300.0) } }));
+    orlo.openReady(id, log, url("/quality/playlist.m3u8"));
+    orlo.call("play", id64(id));
+    ASSERT_TRUE(orlo.waitForEvent(log, "finished"));
+    for (const EncodableValue &event : log->events) {
+        if (EventLog::nameOf(event) == "videoSize" && event.find("width")->toDouble() > 0) {
+            EXPECT_EQ(event.find("width")->toDouble(), 320.0);
+        }
+    }
+}
+
+TEST_F(OrloTracks, SubtitleTextureShowsTheActiveCueOnly)
+{
+    orlo.openReady(id, log, url("/hls/playlist.m3u8"));
+    overrideTrack(1, 0, true);
+    call("setShowSubtitle", args({ { "value", EncodableValue(true) } }));
+    orlo.call("play", id64(id));
+    const int64_t subTexture = subId;
+    auto opaqueNow = [&]() {
+        const auto picture = orlo.engine.textures()->copyPixelBuffer(subTexture);
+        return picture ? opaquePixels(*picture) : -1;
+    };
+    // First cue: 0.5 s to 2.5 s.
+    ASSERT_TRUE(waitUntil([&] { return opaqueNow() > 0; }, patienceMs));
+    const auto picture = orlo.engine.textures()->copyPixelBuffer(subTexture);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 320);
+    EXPECT_EQ(picture->height, 240);
+    // Between the cues (2.5 s to 3 s) and after the last (5.5 s on): nothing drawn.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto positions = log->positions();
+            return !positions.empty() && positions.back() >= 5600;
+        },
+        patienceMs));
+    EXPECT_EQ(opaqueNow(), 0);
+}
+
+} // namespace
