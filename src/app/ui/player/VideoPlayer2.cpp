@@ -677,8 +677,10 @@ void VideoPlayer2::showCompletionDialog(const std::optional<NextEpisodeInfo> &ne
 {
     if (m_completionDialog)
         return;
-    if (m_menu)
+    if (m_menu) {
+        m_menu->hide();
         m_menu->deleteLater();
+    }
     auto *dialog = new CompletionDialog(
         next ? CompletionDialog::Kind::nextEpisode : CompletionDialog::Kind::seriesComplete, this);
     dialog->setObjectName(QStringLiteral("completion"));
@@ -721,8 +723,10 @@ void VideoPlayer2::playNextEpisode(const NextEpisodeInfo &next)
 
 PlayerMenu *VideoPlayer2::popUp(const QStringList &labels, QWidget *button, int lift)
 {
-    if (m_menu)
+    if (m_menu) {
+        m_menu->hide();
         m_menu->deleteLater();
+    }
     const QRect anchor(button->mapTo(this, QPoint(0, 0)), button->size());
     auto *menu = new PlayerMenu(labels, anchor, lift, this);
     m_menu = menu;

@@ -125,6 +125,8 @@ TEST_F(PlayerEpisodesTest, TheEndOffersTheNextEpisodeOnceAndPlayNextPlaysIt)
     EXPECT_EQ(player->episode(), 1);
     EXPECT_EQ(player->sources().first().url, url("/s0e1/playlist.m3u8"));
     EXPECT_EQ(player->view()->controller(), player->controller());
+    // The quality menu now offers the new episode.
+    EXPECT_EQ(player->resolutionOptions().first().url, url("/s0e1/playlist.m3u8"));
     // The outgoing episode kept where it was left.
     EXPECT_EQ(PreferenceStore().getInt(QStringLiteral("resume_") + url("/s0e0/playlist.m3u8")), 59000);
 
