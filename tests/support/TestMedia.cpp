@@ -14,7 +14,7 @@ namespace corvane::test {
 namespace {
 
 // Raise when a recipe changes, so that every build makes the media again.
-constexpr int contentVersion = 4;
+constexpr int contentVersion = 5;
 
 QString cacheRoot()
 {
@@ -86,7 +86,8 @@ bool makeHls(const QString &dir)
         return false;
     const QByteArray vtt = "WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:126000,LOCAL:00:00:00.000\n\n"
                            "00:00:00.500 --> 00:00:02.500\nFirst line\n\n"
-                           "00:00:03.000 --> 00:00:05.500\nSecond line\n";
+                           // Ends right after the last cue, as some packagers write it.
+                           "00:00:03.000 --> 00:00:05.500\nSecond line";
     const QByteArray srt = "1\n00:00:00,500 --> 00:00:02,500\nFirst line\n\n"
                            "2\n00:00:03,000 --> 00:00:05,500\nSecond line\n";
     return write(dir + QStringLiteral("/subtitles_en.vtt"), vtt)

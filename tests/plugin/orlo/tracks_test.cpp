@@ -187,6 +187,20 @@ TEST_F(OrloTracks, RedFrameReadsAsBgraThroughTheRegistry)
     EXPECT_EQ(pixel[3], 255);
 }
 
+TEST_F(OrloTracks, EachFrameIsMarkedOnce)
+{
+    int marks = 0;
+    QObject::connect(orlo.engine.textures(), &corvane::engine::TextureRegistry::frameAvailable, &orlo.engine,
+        [&](qint64 texture) { marks += texture == id; });
+    orlo.openReady(id, log, TestMedia::path("video.mp4"));
+    orlo.call("play", id64(id));
+    ASSERT_TRUE(orlo.waitForEvent(log, "finished"));
+    spin(200);
+    // 25 frames a second for 3 s; a timer marking on every tick would give far more.
+    EXPECT_GT(marks, 20);
+    EXPECT_LE(marks, TestMedia::videoDurationMs * 25 / 1000 + 5);
+}
+
 TEST_F(OrloTracks, AudioOnlyGivesNoFramesAndNoSize)
 {
     orlo.openReady(id, log, TestMedia::path("audio-only.m4a"));
@@ -249,7 +263,15 @@ TEST_F(OrloTracks, SubtitleTextureShowsTheActiveCueOnly)
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 320);
     EXPECT_EQ(picture->height, 240);
-    // Between the cues (2.5 s to 3 s) and after the last (5.5 s on): nothing drawn.
+    // The segment's last cue, which has no blank line after it (3 s to 5.5 s).
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto positions = log->positions();
+            return !positions.empty() && positions.back() >= 3300;
+        },
+        patienceMs));
+    EXPECT_GT(opaqueNow(), 0);
+    // After the last cue (5.5 s on): nothing drawn.
     ASSERT_TRUE(waitUntil(
         [&] {
             const auto positions = log->positions();

@@ -1,0 +1,195 @@
+// The facade's parts that need no pipeline: the master playlist reader, the
+// media selection rules, the subtitle picture and the frame timer.
+#include "orlo/media/FrameTimer.h"
+#include "orlo/media/MasterPlaylist.h"
+#include "orlo/media/MediaSelection.h"
+#include "orlo/media/SubtitleRenderer.h"
+
+#include <QImage>
+#include <atomic>
+#include <gtest/gtest.h>
+
+using namespace orlo::media;
+
+namespace {
+
+const QByteArray master
+    = "#EXTM3U\n"
+      "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",LANGUAGE=\"en\",NAME=\"English, main\",DEFAULT=YES,"
+      "URI=\"a.m3u8\"\n"
+      "#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"Deutsch\",LANGUAGE=\"de\",URI=\"s.m3u8\"\n"
+      "#EXT-X-STREAM-INF:BANDWIDTH=800000,RESOLUTION=640x360,CODECS=\"avc1.4d401e,mp4a.40.2\"\n"
+      "mid.m3u8\n"
+      "#EXT-X-STREAM-INF:BANDWIDTH=300000,RESOLUTION=320x180\nlow.m3u8\n"
+      "#EXT-X-STREAM-INF:BANDWIDTH=5000000,RESOLUTION=1920x1080\nhigh.m3u8\n"
+      "#EXT-X-STREAM-INF:BANDWIDTH=64000,CODECS=\"mp4a.40.2\"\naudio.m3u8\n";
+
+TEST(MasterPlaylist, ReadsVariantsAndRenditionsWithQuotedCommas)
+{
+    const MasterPlaylist playlist = MasterPlaylist::parse(master);
+    ASSERT_EQ(playlist.variants().size(), 4u);
+    EXPECT_EQ(playlist.variants()[0].bandwidth, 800000u);
+    EXPECT_EQ(playlist.variants()[0].resolution, QSize(640, 360));
+    EXPECT_FALSE(playlist.variants()[3].resolution.isValid());
+    ASSERT_EQ(playlist.renditions().size(), 2u);
+    EXPECT_EQ(playlist.renditions()[0].name, QStringLiteral("English, main"));
+    EXPECT_TRUE(playlist.renditions()[0].isDefault);
+    EXPECT_EQ(playlist.renditions()[1].language, QStringLiteral("de"));
+    EXPECT_TRUE(MasterPlaylist::parse("not a playlist").isEmpty());
+}
+
+TEST(MasterPlaylist, ResolutionLimitBecomesTheBestFittingBandwidth)
+{
+    const MasterPlaylist playlist = MasterPlaylist::parse(master);
+    struct Case
+    {
+        double width;
+        double height;
+        std::optional<uint64_t> cap;
+    };
+    for (const Case &c :
+        { Case { 0, 0, std::nullopt }, Case { 1280, 720, 800000 }, Case { 1920, 1080, 5000000 },
+            Case { 640, 0, 800000 }, Case { 100, 100, 300000 }, Case { 320, 180, 300000 } }) {
+        EXPECT_EQ(playlist.bitrateCapFor(c.width, c.height), c.cap) << c.width << "x" << c.height;
+    }
+}
+
+std::vector<StreamInfo> streams()
+{
+    return { { "v", MediaType::Video, "", "", true, true },
+        { "a-en", MediaType::Audio, "", "eng", true, true },
+        { "a-fr", MediaType::Audio, "Français", "fr-CA", false, true },
+        { "a-broken", MediaType::Audio, "", "", false, false },
+        { "t-en", MediaType::Text, "", "en", false, true },
+        { "t-de", MediaType::Text, "Deutsch", "ger", true, true } };
+}
+
+TEST(MediaSelection, GroupsOptionsNamesAndLanguages)
+{
+    MediaSelection selection;
+    selection.setStreams(streams());
+    ASSERT_EQ(selection.groups().size(), 2u);
+    const auto &audio = selection.groups()[0].options;
+    ASSERT_EQ(audio.size(), 3u);
+    EXPECT_EQ(audio[0].displayName, "Track 1");
+    EXPECT_EQ(audio[0].language, "en");
+    EXPECT_EQ(audio[1].displayName, "Français");
+    EXPECT_EQ(audio[1].language, "fr");
+    EXPECT_EQ(audio[2].language, std::nullopt);
+    EXPECT_FALSE(audio[2].playable);
+    EXPECT_EQ(selection.groups()[1].options[1].language, "de");
+}
+
+TEST(MediaSelection, AutomaticChoiceFollowsPreferredLanguages)
+{
+    MediaSelection selection;
+    selection.setPreferredLanguages(MediaType::Audio, { QStringLiteral("fr-FR") });
+    selection.setPreferredLanguages(MediaType::Text, { QStringLiteral("en") });
+    selection.setStreams(streams());
+    EXPECT_EQ(selection.selectedOption(0), 1u);
+    // "en" text is not marked default: subtitles nobody asked for stay off,
+    // so the default German one is taken.
+    EXPECT_EQ(selection.selectedOption(1), 1u);
+    selection.setPreferredLanguages(MediaType::Audio, { QStringLiteral("ja") });
+    EXPECT_EQ(selection.selectedOption(0), 0u); // the default
+    std::vector<std::string> wanted = selection.wantedStreams();
+    EXPECT_EQ(wanted, (std::vector<std::string> { "v", "a-en", "t-de" }));
+}
+
+TEST(MediaSelection, ChoicesOverrideAndSurviveARepeatedCollection)
+{
+    MediaSelection selection;
+    selection.setStreams(streams());
+    EXPECT_FALSE(selection.select(0, 2)); // not playable
+    EXPECT_FALSE(selection.select(3, 0));
+    EXPECT_TRUE(selection.select(1, 0));
+    EXPECT_FALSE(selection.isAutomatic(1));
+    selection.setStreams(streams());
+    EXPECT_EQ(selection.selectedOption(1), 0u);
+    EXPECT_TRUE(selection.selectAutomatically(1));
+    EXPECT_EQ(selection.selectedOption(1), 1u);
+    // Other streams: choices start over.
+    selection.select(1, 0);
+    auto fewer = streams();
+    fewer.pop_back();
+    selection.setStreams(fewer);
+    EXPECT_TRUE(selection.isAutomatic(1));
+    EXPECT_EQ(selection.selectedOption(1), std::nullopt); // no default text left
+}
+
+TEST(MediaSelection, NormalizesLanguageCodes)
+{
+    for (const auto &[given, normal] : std::vector<std::pair<std::string, std::string>> { { "eng", "en" },
+             { "fra", "fr" }, { "fre", "fr" }, { "en-US", "en" }, { "pt_BR", "pt" }, { "und", "" },
+             { "", "" }, { "DE", "de" }, { "zzz", "zzz" } }) {
+        EXPECT_EQ(MediaSelection::normalizedLanguage(given), normal) << given;
+    }
+}
+
+TEST(SubtitleRenderer, TerminatesWebVttAndReducesMarkup)
+{
+    EXPECT_EQ(SubtitleRenderer::terminateWebVtt("WEBVTT\n\n00:01.000 --> 00:02.000\nLast"),
+        QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\nLast\n\n"));
+    EXPECT_EQ(SubtitleRenderer::terminateWebVtt("x\n"), QByteArray("x\n\n"));
+    EXPECT_EQ(SubtitleRenderer::terminateWebVtt("x\n\n"), QByteArray("x\n\n"));
+    EXPECT_EQ(SubtitleRenderer::plainText("<i>Tom &amp; Jerry</i> &lt;3"), QStringLiteral("Tom & Jerry <3"));
+}
+
+TEST(SubtitleRenderer, ActiveCuesByTime)
+{
+    SubtitleRenderer renderer;
+    renderer.addCue(1000, 2000, "one");
+    renderer.addCue(1000, 2000, "one"); // again from an overlapping segment
+    renderer.addCue(1500, 3000, "two");
+    renderer.addCue(5000, 5000, "empty span");
+    EXPECT_EQ(renderer.textAt(999), QString());
+    EXPECT_EQ(renderer.textAt(1000), QStringLiteral("one"));
+    EXPECT_EQ(renderer.textAt(1600), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(renderer.textAt(2000), QStringLiteral("two"));
+    EXPECT_EQ(renderer.textAt(5000), QString());
+    renderer.clear();
+    EXPECT_EQ(renderer.textAt(1600), QString());
+}
+
+TEST(SubtitleRenderer, DrawsPremultipliedBgraOnATransparentPicture)
+{
+    EXPECT_FALSE(SubtitleRenderer::render(QSize(0, 10), QStringLiteral("x")));
+    const auto blank = SubtitleRenderer::render(QSize(64, 32), QString());
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->width, 64);
+    EXPECT_EQ(blank->height, 32);
+    for (int y = 0; y < blank->height; ++y) {
+        for (int x = 0; x < blank->width; ++x)
+            ASSERT_EQ(blank->data[y * blank->stride + x * 4 + 3], 0);
+    }
+    const auto drawn = SubtitleRenderer::render(QSize(320, 240), QStringLiteral("Hello"));
+    ASSERT_TRUE(drawn);
+    // Read as the view does; every pixel is valid premultiplied (no channel above alpha).
+    const QImage view(
+        drawn->data, drawn->width, drawn->height, drawn->stride, QImage::Format_ARGB32_Premultiplied);
+    int opaque = 0;
+    for (int y = 0; y < view.height(); ++y) {
+        for (int x = 0; x < view.width(); ++x) {
+            const QRgb pixel = view.pixel(x, y);
+            ASSERT_LE(qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel))), qAlpha(pixel));
+            opaque += qAlpha(pixel) == 255 && qRed(pixel) == 255 && qBlue(pixel) == 255;
+        }
+    }
+    EXPECT_GT(opaque, 0); // white text
+}
+
+TEST(FrameTimer, StepsUntilStoppedAndNeverAfter)
+{
+    FrameTimer timer(std::chrono::milliseconds(2));
+    std::atomic<int> steps { 0 };
+    timer.start([&] { ++steps; });
+    while (steps.load() < 5)
+        std::this_thread::yield();
+    timer.stop();
+    EXPECT_FALSE(timer.isRunning());
+    const int stopped = steps.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(steps.load(), stopped);
+}
+
+} // namespace
