@@ -30,9 +30,9 @@ class VideoControllerTexture;
 //
 // Threading: everything here runs on the main thread: the commands come from
 // the plug-in's dispatch, and the media player delivers its notifications,
-// seek completions and periodic ticks there. The only calls from other
-// threads are the frame marks of the media player's streaming threads, which
-// touch nothing but the (thread-safe) texture registry.
+// seek completions and periodic ticks there. The one other thread is the
+// frame timer's, which reads atomics and the media player's frame count and
+// marks the (thread-safe) texture registry; close() joins it.
 class VideoController : public QObject
 {
     Q_OBJECT

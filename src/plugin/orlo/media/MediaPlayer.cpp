@@ -106,6 +106,7 @@ struct MediaPlayer::Item
     Nanoseconds demuxedStart = 0;
     FrameCallback frameCallback;
     std::atomic<uint64_t> *frameSerial = nullptr;
+    GstStreamCollection *collection = nullptr; // main thread
     GstElement *textSink = nullptr;
     SubtitleRenderer subtitles;
     // The adaptive demuxer, its master playlist and the limits that turn into
@@ -206,24 +207,23 @@ struct MediaPlayer::Item
     }
 
     // Streaming thread: WebVTT segments whose last cue is not followed by a
-    // blank line lose that cue in the parser; the line is added here.
-    static GstPadProbeReturn onDemuxedText(GstPad *pad, GstPadProbeInfo *info, gpointer)
+    // blank line lose that cue in the parser; the line is added here, on the
+    // way into the subtitle parser inside the adaptive demuxer, where each
+    // buffer is one whole segment (its own "WEBVTT" header first).
+    static GstPadProbeReturn onSegmentText(GstPad *, GstPadProbeInfo *info, gpointer)
     {
         GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         if (!buffer)
-            return GST_PAD_PROBE_OK;
-        GstCaps *caps = gst_pad_get_current_caps(pad);
-        const bool webvtt = caps && gst_caps_get_size(caps) > 0
-            && gst_structure_has_name(gst_caps_get_structure(caps, 0), "application/x-subtitle-vtt");
-        if (caps)
-            gst_caps_unref(caps);
-        if (!webvtt)
             return GST_PAD_PROBE_OK;
         GstMapInfo map;
         if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
             return GST_PAD_PROBE_OK;
         const QByteArray original
             = QByteArray::fromRawData(reinterpret_cast<const char *>(map.data), qsizetype(map.size));
+        if (!original.startsWith("WEBVTT") && !original.startsWith("\xEF\xBB\xBFWEBVTT")) {
+            gst_buffer_unmap(buffer, &map);
+            return GST_PAD_PROBE_OK;
+        }
         const QByteArray fixed = SubtitleRenderer::terminateWebVtt(original);
         const qsizetype added = fixed.size() - original.size();
         const QByteArray tail = added > 0 ? fixed.right(added) : QByteArray();
@@ -275,6 +275,29 @@ struct MediaPlayer::Item
 
     // Adaptive demuxers answer no buffering query; what they have handed
     // downstream is what is loaded, so their output pads are watched.
+    static bool isAdaptiveDemuxer(GstElement *element)
+    {
+        GstElementFactory *factory = gst_element_get_factory(element);
+        const gchar *klass
+            = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+        return klass && strstr(klass, "Demuxer/Adaptive");
+    }
+
+    static bool insideAdaptiveDemuxer(GstElement *element)
+    {
+        GstObject *parent = gst_object_get_parent(GST_OBJECT(element));
+        while (parent) {
+            if (GST_IS_ELEMENT(parent) && isAdaptiveDemuxer(GST_ELEMENT(parent))) {
+                gst_object_unref(parent);
+                return true;
+            }
+            GstObject *next = gst_object_get_parent(parent);
+            gst_object_unref(parent);
+            parent = next;
+        }
+        return false;
+    }
+
     static void onDeepElementAdded(GstBin *, GstBin *, GstElement *element, gpointer data)
     {
         GstElementFactory *factory = gst_element_get_factory(element);
@@ -284,6 +307,16 @@ struct MediaPlayer::Item
             // Connected before the bin that owns the typefinder connects its own handler.
             g_signal_connect(element, "have-type", G_CALLBACK(&Item::onHaveTypeStarting), data);
             g_signal_connect_after(element, "have-type", G_CALLBACK(&Item::onHaveTypeDone), data);
+            return;
+        }
+        if (g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "subparse") == 0) {
+            if (insideAdaptiveDemuxer(element)) {
+                if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
+                    gst_pad_add_probe(
+                        sinkPad, GST_PAD_PROBE_TYPE_BUFFER, &Item::onSegmentText, nullptr, nullptr);
+                    gst_object_unref(sinkPad);
+                }
+            }
             return;
         }
         const gchar *klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
@@ -344,7 +377,6 @@ struct MediaPlayer::Item
             return;
         gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
             &Item::onDemuxedData, data, nullptr);
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &Item::onDemuxedText, nullptr, nullptr);
     }
 
     static GstPadProbeReturn onDemuxedData(GstPad *pad, GstPadProbeInfo *info, gpointer data)
@@ -552,6 +584,8 @@ void MediaPlayer::tearDownItem()
         gst_sample_unref(item->frame);
     if (item->demuxer)
         gst_object_unref(item->demuxer);
+    if (item->collection)
+        gst_object_unref(item->collection);
     m_selection.clear();
     m_requestedStreams.clear();
     m_selectedStreams.clear();
@@ -610,6 +644,7 @@ void MediaPlayer::handleMessage(GstMessage *message)
             if (m_rate > 0 && m_rate != m_appliedRate)
                 startSeek(Seek { {}, currentTime(), SeekMode::Exact });
             applyTargetState();
+            refreshStreams();
             emit statusChanged();
         } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE) {
             onSeekDone();
@@ -991,6 +1026,19 @@ void MediaPlayer::onStreamCollection(GstMessage *message)
     gst_message_parse_stream_collection(message, &collection);
     if (!collection)
         return;
+    if (m_item->collection)
+        gst_object_unref(m_item->collection);
+    m_item->collection = collection;
+    refreshStreams();
+}
+
+void MediaPlayer::refreshStreams()
+{
+    // The streams' tags are read now, not when the collection came: a
+    // demuxer may post its collection first and tag the streams after.
+    GstStreamCollection *collection = m_item ? m_item->collection : nullptr;
+    if (!collection)
+        return;
     MasterPlaylist master;
     {
         std::lock_guard lock(m_item->demuxerMutex);
@@ -1024,7 +1072,6 @@ void MediaPlayer::onStreamCollection(GstMessage *message)
             choosable.push_back(info.id);
         streams.push_back(std::move(info));
     }
-    gst_object_unref(collection);
 
     m_selection.setStreams(streams);
     applySelection();

@@ -158,6 +158,7 @@ private:
     void pollLoadedRanges();
     void queryDuration();
     void onStreamCollection(GstMessage *message);
+    void refreshStreams();
     void applySelection();
     void applyBitrateCap();
 
