@@ -246,6 +246,23 @@ TEST_F(OrloTracks, MaxResolutionCapsTheVariantThroughThePlaylist)
     }
 }
 
+TEST_F(OrloTracks, SubtitlesStayOffUntilChosen)
+{
+    // playbin3 on its own switches on the first text stream, DEFAULT=NO or not.
+    orlo.openReady(id, log, url("/hls/playlist.m3u8"));
+    call("setShowSubtitle", args({ { "value", EncodableValue(true) } }));
+    orlo.call("play", id64(id));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto positions = log->positions();
+            return !positions.empty() && positions.back() >= 1500;
+        },
+        patienceMs));
+    const auto picture = orlo.engine.textures()->copyPixelBuffer(subId);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(opaquePixels(*picture), 0);
+}
+
 TEST_F(OrloTracks, SubtitleTextureShowsTheActiveCueOnly)
 {
     orlo.openReady(id, log, url("/hls/playlist.m3u8"));

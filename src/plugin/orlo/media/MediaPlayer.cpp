@@ -107,6 +107,9 @@ struct MediaPlayer::Item
     FrameCallback frameCallback;
     std::atomic<uint64_t> *frameSerial = nullptr;
     GstStreamCollection *collection = nullptr; // main thread
+    // Whether our selection holds a text stream. playbin3 starts one that we
+    // may not want; its cues are dropped until our selection takes effect.
+    std::atomic<bool> textWanted { false };
     GstElement *textSink = nullptr;
     SubtitleRenderer subtitles;
     // The adaptive demuxer, its master playlist and the limits that turn into
@@ -155,6 +158,7 @@ struct MediaPlayer::Item
             const guint64 stop = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, end);
             GstMapInfo map;
             if (start != GST_CLOCK_TIME_NONE && stop != GST_CLOCK_TIME_NONE
+                && static_cast<Item *>(data)->textWanted.load()
                 && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
                 static_cast<Item *>(data)->subtitles.addCue(Nanoseconds(start), Nanoseconds(stop),
                     QByteArray(reinterpret_cast<const char *>(map.data), qsizetype(map.size)));
@@ -1081,6 +1085,14 @@ void MediaPlayer::applySelection()
 {
     if (!m_item || !m_item->pipeline)
         return;
+    bool textWanted = false;
+    for (size_t group = 0; group < m_selection.groups().size(); ++group) {
+        if (m_selection.groups()[group].mediaType == MediaType::Text && m_selection.selectedOption(group))
+            textWanted = true;
+    }
+    m_item->textWanted.store(textWanted);
+    if (!textWanted)
+        m_item->subtitles.clear();
     // Only once playbin3 has made its own choice (which may include a text
     // stream nobody asked for), and only when ours differs from it.
     if (!m_streamsSelected)
