@@ -15,19 +15,8 @@ namespace {
 // The body as text by the charset the answer names; UTF-8 otherwise.
 QString decodeBody(const QByteArray &bytes, const QByteArray &contentType)
 {
-    const int at = contentType.toLower().indexOf("charset=");
-    if (at >= 0) {
-        QByteArray name = contentType.mid(at + 8);
-        const int end = name.indexOf(';');
-        if (end >= 0)
-            name = name.left(end);
-        name = name.trimmed();
-        if (name.startsWith('"') && name.endsWith('"') && name.size() >= 2)
-            name = name.mid(1, name.size() - 2);
-        QStringDecoder decoder(name.constData());
-        if (decoder.isValid())
-            return decoder.decode(bytes);
-    }
+    if (auto text = HttpResponse::decodeByNamedCharset(bytes, contentType))
+        return *text;
     return QString::fromUtf8(bytes);
 }
 

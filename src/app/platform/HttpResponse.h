@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace corvane {
 
@@ -14,6 +15,11 @@ struct HttpResponse
     // must decide the text encoding themselves (subtitle files).
     QByteArray bytes;
     QByteArray contentType;
+
+    // The body decoded by the charset its content type names; null when it
+    // names none that Qt knows.
+    static std::optional<QString> decodeByNamedCharset(
+        const QByteArray &bytes, const QByteArray &contentType);
 };
 
 } // namespace corvane

@@ -1,4 +1,4 @@
-#include "ConsoleCapture.h"
+#include "support/ConsoleCapture.h"
 #include "core/DirectoryClient.h"
 #include "core/Navigator.h"
 #include "support/EventLoop.h"

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QWidget>
-
-class QPushButton;
+#include "PlayerDialog.h"
 
 namespace corvane {
 
 // The dialog at the end of an episode: "Next Episode" with "Exit" and
-// "Play Next", or "Series Complete" with "Exit" alone. It covers its parent,
-// and a tap outside its panel does not close it.
-class CompletionDialog : public QWidget
+// "Play Next", or "Series Complete" with "Exit" alone.
+class CompletionDialog : public PlayerDialog
 {
     Q_OBJECT
 public:
@@ -23,15 +20,8 @@ signals:
     void exit();
     void playNext();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     Kind m_kind;
-    QWidget *m_panel;
 };
 
 } // namespace corvane

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include "PlayerDialog.h"
 
 class QPushButton;
 
 namespace corvane {
 
-// The player's "Playback Error" dialog. It covers its parent so that nothing
-// beneath it takes a tap, and a tap outside its panel does not close it.
-class PlaybackErrorDialog : public QWidget
+// The player's "Playback Error" dialog, with "Go Back" and "Retry".
+class PlaybackErrorDialog : public PlayerDialog
 {
     Q_OBJECT
 public:
@@ -21,14 +20,7 @@ signals:
     void goBack();
     void retry();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    QWidget *m_panel;
     QPushButton *m_goBack;
     QPushButton *m_retry;
 };

@@ -870,19 +870,8 @@ QString VideoPlayer2::decodeSubtitleText(const QByteArray &bytes, const QByteArr
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    const int at = contentType.toLower().indexOf("charset=");
-    if (at >= 0) {
-        QByteArray name = contentType.mid(at + 8);
-        const int end = name.indexOf(';');
-        if (end >= 0)
-            name = name.left(end);
-        name = name.trimmed();
-        if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"'))
-            name = name.mid(1, name.size() - 2);
-        QStringDecoder named(name.constData());
-        if (named.isValid())
-            return named.decode(bytes);
-    }
+    if (auto named = HttpResponse::decodeByNamedCharset(bytes, contentType))
+        return *named;
     return QString::fromLatin1(bytes);
 }
 

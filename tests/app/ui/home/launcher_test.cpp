@@ -1,4 +1,4 @@
-#include "ConsoleCapture.h"
+#include "support/ConsoleCapture.h"
 #include "core/DirectoryClient.h"
 #include "core/Navigator.h"
 #include "platform/PreferenceStore.h"
@@ -171,8 +171,9 @@ TEST_F(LauncherTest, ABrokenDirectoryLeavesNoCardsOrKeepsTheServicesBeforeTheBad
         ASSERT_TRUE(test::waitUntil([&] { return server.requestCount() == 2; }));
         test::spin(200);
         EXPECT_EQ(launcher->serviceNames(), c.cards);
-        if (!c.line.isEmpty())
+        if (!c.line.isEmpty()) {
             EXPECT_TRUE(console.lines().contains(c.line)) << console.lines().join("\n").toStdString();
+        }
         // With nothing to open, keys do nothing.
         if (c.cards.isEmpty()) {
             key(Qt::Key_Right);
