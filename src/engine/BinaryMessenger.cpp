@@ -29,7 +29,9 @@ bool Responder::replied() const
     return !m_state || m_state->done;
 }
 
-BinaryMessenger::BinaryMessenger(QObject *parent) : QObject(parent) { }
+BinaryMessenger::BinaryMessenger(QObject *parent)
+    : QObject(parent)
+{ }
 
 BinaryMessenger::~BinaryMessenger() = default;
 
@@ -39,7 +41,8 @@ void BinaryMessenger::connectPair(BinaryMessenger *a, BinaryMessenger *b)
     b->m_peer = a;
 }
 
-void BinaryMessenger::send(const std::string &channel, const QByteArray &message, Reply reply, QObject *context)
+void BinaryMessenger::send(
+    const std::string &channel, const QByteArray &message, Reply reply, QObject *context)
 {
     QPointer<QObject> guard(context);
     bool hasContext = context != nullptr;
@@ -52,7 +55,7 @@ void BinaryMessenger::send(const std::string &channel, const QByteArray &message
 }
 
 void BinaryMessenger::deliver(const std::string &channel, const QByteArray &message, Reply reply,
-                              bool hasContext, QPointer<QObject> context)
+    bool hasContext, QPointer<QObject> context)
 {
     // The reply travels back through this end, so it dies with it.
     QPointer<BinaryMessenger> self(this);

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,7 +25,9 @@ public:
 private:
     friend class BinaryMessenger;
     struct State;
-    explicit Responder(std::shared_ptr<State> state) : m_state(std::move(state)) { }
+    explicit Responder(std::shared_ptr<State> state)
+        : m_state(std::move(state))
+    { }
     std::shared_ptr<State> m_state;
 };
 
@@ -49,8 +50,8 @@ public:
     // Thread-safe. The reply (if any) runs on the main thread; with a context
     // it is dropped once the context is gone. A channel without a handler on
     // the other end answers with an empty reply.
-    void send(const std::string &channel, const QByteArray &message, Reply reply = {},
-              QObject *context = nullptr);
+    void send(
+        const std::string &channel, const QByteArray &message, Reply reply = {}, QObject *context = nullptr);
 
     // Main thread. An empty handler removes the channel's handler.
     void setMessageHandler(const std::string &channel, Handler handler);
@@ -58,7 +59,7 @@ public:
 
 private:
     void deliver(const std::string &channel, const QByteArray &message, Reply reply, bool hasContext,
-                 QPointer<QObject> context);
+        QPointer<QObject> context);
 
     QPointer<BinaryMessenger> m_peer;
     std::map<std::string, Handler> m_handlers;

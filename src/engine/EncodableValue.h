@@ -20,18 +20,34 @@ class EncodableValue
 {
 public:
     using Variant = std::variant<std::monostate, bool, int32_t, int64_t, double, std::string, EncodableList,
-                                 EncodableMap>;
+        EncodableMap>;
 
     EncodableValue() = default;
     EncodableValue(std::monostate) { }
-    EncodableValue(bool value) : m_value(value) { }
-    EncodableValue(int32_t value) : m_value(value) { }
-    EncodableValue(int64_t value) : m_value(value) { }
-    EncodableValue(double value) : m_value(value) { }
-    EncodableValue(const char *value) : m_value(std::string(value)) { }
-    EncodableValue(std::string value) : m_value(std::move(value)) { }
-    EncodableValue(EncodableList value) : m_value(std::move(value)) { }
-    EncodableValue(EncodableMap value) : m_value(std::move(value)) { }
+    EncodableValue(bool value)
+        : m_value(value)
+    { }
+    EncodableValue(int32_t value)
+        : m_value(value)
+    { }
+    EncodableValue(int64_t value)
+        : m_value(value)
+    { }
+    EncodableValue(double value)
+        : m_value(value)
+    { }
+    EncodableValue(const char *value)
+        : m_value(std::string(value))
+    { }
+    EncodableValue(std::string value)
+        : m_value(std::move(value))
+    { }
+    EncodableValue(EncodableList value)
+        : m_value(std::move(value))
+    { }
+    EncodableValue(EncodableMap value)
+        : m_value(std::move(value))
+    { }
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_value); }
     bool isBool() const { return std::holds_alternative<bool>(m_value); }
@@ -59,7 +75,10 @@ public:
 
     const Variant &variant() const { return m_value; }
 
-    friend bool operator==(const EncodableValue &a, const EncodableValue &b) { return a.m_value == b.m_value; }
+    friend bool operator==(const EncodableValue &a, const EncodableValue &b)
+    {
+        return a.m_value == b.m_value;
+    }
     friend bool operator<(const EncodableValue &a, const EncodableValue &b) { return a.m_value < b.m_value; }
 
 private:

@@ -7,8 +7,10 @@
 namespace corvane::engine {
 
 Engine::Engine(QObject *parent)
-    : QObject(parent), m_pluginMessenger(new BinaryMessenger(this)), m_appMessenger(new BinaryMessenger(this)),
-      m_textures(new TextureRegistry(this))
+    : QObject(parent)
+    , m_pluginMessenger(new BinaryMessenger(this))
+    , m_appMessenger(new BinaryMessenger(this))
+    , m_textures(new TextureRegistry(this))
 {
     BinaryMessenger::connectPair(m_pluginMessenger, m_appMessenger);
 }

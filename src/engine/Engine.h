@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <map>
 #include <memory>
 #include <string>

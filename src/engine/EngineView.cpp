@@ -6,7 +6,9 @@
 
 namespace corvane::engine {
 
-EngineView::EngineView(QWidget *parent) : QWidget(parent), m_engine(new Engine(this))
+EngineView::EngineView(QWidget *parent)
+    : QWidget(parent)
+    , m_engine(new Engine(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

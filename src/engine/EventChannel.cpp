@@ -17,12 +17,12 @@ void EventSink::success(const EncodableValue &event) const
         m_state->messenger->send(m_state->channel, StandardMethodCodec::encodeSuccessEnvelope(event));
 }
 
-void EventSink::error(const std::string &code, const std::optional<std::string> &message,
-                      const EncodableValue &details) const
+void EventSink::error(
+    const std::string &code, const std::optional<std::string> &message, const EncodableValue &details) const
 {
     if (isActive())
-        m_state->messenger->send(m_state->channel,
-                                 StandardMethodCodec::encodeErrorEnvelope(code, message, details));
+        m_state->messenger->send(
+            m_state->channel, StandardMethodCodec::encodeErrorEnvelope(code, message, details));
 }
 
 void EventSink::endOfStream() const
@@ -39,9 +39,9 @@ bool EventSink::isActive() const
 }
 
 EventChannel::EventChannel(BinaryMessenger *messenger, std::string name)
-    : m_messenger(messenger), m_name(std::move(name))
-{
-}
+    : m_messenger(messenger)
+    , m_name(std::move(name))
+{ }
 
 EventChannel::~EventChannel()
 {
@@ -80,7 +80,8 @@ void EventChannel::setStreamHandler(std::unique_ptr<StreamHandler> handler)
             state->messenger = m_messenger;
             state->channel = m_name;
             m_active = state;
-            auto refused = handler->onListen(call.arguments, std::unique_ptr<EventSink>(new EventSink(state)));
+            auto refused
+                = handler->onListen(call.arguments, std::unique_ptr<EventSink>(new EventSink(state)));
             if (refused && refused->isError()) {
                 state->active = false;
                 m_active.reset();
@@ -108,9 +109,9 @@ void EventChannel::setStreamHandler(std::unique_ptr<StreamHandler> handler)
 }
 
 EventStream::EventStream(BinaryMessenger *messenger, std::string name)
-    : m_messenger(messenger), m_name(std::move(name))
-{
-}
+    : m_messenger(messenger)
+    , m_name(std::move(name))
+{ }
 
 EventStream::~EventStream()
 {
@@ -121,9 +122,9 @@ EventStream::~EventStream()
 void EventStream::listen(const EncodableValue &arguments, OnEvent onEvent, OnError onError, OnDone onDone)
 {
     m_listening = true;
-    m_messenger->setMessageHandler(
-        m_name, [this, onEvent = std::move(onEvent), onError = std::move(onError),
-                 onDone = std::move(onDone)](const QByteArray &message, Responder responder) {
+    m_messenger->setMessageHandler(m_name,
+        [this, onEvent = std::move(onEvent), onError = std::move(onError), onDone = std::move(onDone)](
+            const QByteArray &message, Responder responder) {
             responder(QByteArray());
             if (message.isEmpty()) {
                 m_listening = false;

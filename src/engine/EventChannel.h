@@ -17,14 +17,16 @@ class EventSink
 public:
     void success(const EncodableValue &event) const;
     void error(const std::string &code, const std::optional<std::string> &message = std::nullopt,
-               const EncodableValue &details = {}) const;
+        const EncodableValue &details = {}) const;
     void endOfStream() const;
     bool isActive() const;
 
 private:
     friend class EventChannel;
     struct State;
-    explicit EventSink(std::shared_ptr<State> state) : m_state(std::move(state)) { }
+    explicit EventSink(std::shared_ptr<State> state)
+        : m_state(std::move(state))
+    { }
     std::shared_ptr<State> m_state;
 };
 
@@ -34,8 +36,8 @@ class StreamHandler
 {
 public:
     virtual ~StreamHandler() = default;
-    virtual std::optional<MethodResponse> onListen(const EncodableValue &arguments,
-                                                   std::unique_ptr<EventSink> sink)
+    virtual std::optional<MethodResponse> onListen(
+        const EncodableValue &arguments, std::unique_ptr<EventSink> sink)
         = 0;
     virtual std::optional<MethodResponse> onCancel(const EncodableValue &arguments) = 0;
 };
@@ -65,8 +67,8 @@ class EventStream
 {
 public:
     using OnEvent = std::function<void(const EncodableValue &event)>;
-    using OnError = std::function<void(const std::string &code, const std::optional<std::string> &message,
-                                       const EncodableValue &details)>;
+    using OnError = std::function<void(
+        const std::string &code, const std::optional<std::string> &message, const EncodableValue &details)>;
     using OnDone = std::function<void()>;
 
     EventStream(BinaryMessenger *messenger, std::string name);

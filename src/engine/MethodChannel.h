@@ -14,11 +14,13 @@ class MethodResult
 {
 public:
     MethodResult() = default;
-    explicit MethodResult(Responder responder) : m_responder(std::move(responder)) { }
+    explicit MethodResult(Responder responder)
+        : m_responder(std::move(responder))
+    { }
 
     void success(const EncodableValue &value = {}) const;
     void error(const std::string &code, const std::optional<std::string> &message = std::nullopt,
-               const EncodableValue &details = {}) const;
+        const EncodableValue &details = {}) const;
     void notImplemented() const;
     bool replied() const { return m_responder.replied(); }
 
@@ -42,7 +44,7 @@ public:
 
     // The reply runs on the main thread; with a context it is dropped once the context is gone.
     void invokeMethod(const std::string &method, const EncodableValue &arguments = {},
-                      ReplyHandler onReply = {}, QObject *context = nullptr) const;
+        ReplyHandler onReply = {}, QObject *context = nullptr) const;
 
 private:
     BinaryMessenger *m_messenger;

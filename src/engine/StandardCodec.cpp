@@ -28,8 +28,7 @@ public:
     QByteArray bytes;
 
     void byte(uint8_t b) { bytes.append(static_cast<char>(b)); }
-    template<typename T>
-    void raw(T v)
+    template <typename T> void raw(T v)
     {
         char buffer[sizeof(T)];
         std::memcpy(buffer, &v, sizeof(T)); // hosts are little-endian
@@ -98,9 +97,9 @@ class Reader
 {
 public:
     explicit Reader(const QByteArray &bytes)
-        : m_data(reinterpret_cast<const uint8_t *>(bytes.constData())), m_size(static_cast<size_t>(bytes.size()))
-    {
-    }
+        : m_data(reinterpret_cast<const uint8_t *>(bytes.constData()))
+        , m_size(static_cast<size_t>(bytes.size()))
+    { }
 
     std::string error;
 
@@ -119,8 +118,7 @@ public:
         out = m_data[m_pos++];
         return true;
     }
-    template<typename T>
-    bool raw(T &out)
+    template <typename T> bool raw(T &out)
     {
         if (m_size - m_pos < sizeof(T))
             return fail("truncated message");
@@ -272,10 +270,10 @@ DecodeResult StandardMessageCodec::decode(const QByteArray &bytes)
     Reader reader(bytes);
     EncodableValue value;
     if (!reader.value(value, 0))
-        return {std::nullopt, reader.error};
+        return { std::nullopt, reader.error };
     if (!reader.atEnd())
-        return {std::nullopt, "trailing bytes after the value"};
-    return {std::move(value), {}};
+        return { std::nullopt, "trailing bytes after the value" };
+    return { std::move(value), {} };
 }
 
 MethodResponse MethodResponse::success(EncodableValue value)
@@ -286,7 +284,8 @@ MethodResponse MethodResponse::success(EncodableValue value)
     return r;
 }
 
-MethodResponse MethodResponse::error(std::string code, std::optional<std::string> message, EncodableValue details)
+MethodResponse MethodResponse::error(
+    std::string code, std::optional<std::string> message, EncodableValue details)
 {
     MethodResponse r;
     r.kind = Kind::Error;
@@ -314,12 +313,12 @@ DecodedMethodCall StandardMethodCodec::decodeMethodCall(const QByteArray &bytes)
     Reader reader(bytes);
     MethodCall call;
     if (!readString(reader, call.method))
-        return {std::nullopt, reader.error};
+        return { std::nullopt, reader.error };
     if (!reader.value(call.arguments, 0))
-        return {std::nullopt, reader.error};
+        return { std::nullopt, reader.error };
     if (!reader.atEnd())
-        return {std::nullopt, "trailing bytes after the method call"};
-    return {std::move(call), {}};
+        return { std::nullopt, "trailing bytes after the method call" };
+    return { std::move(call), {} };
 }
 
 QByteArray StandardMethodCodec::encodeSuccessEnvelope(const EncodableValue &value)
@@ -330,9 +329,8 @@ QByteArray StandardMethodCodec::encodeSuccessEnvelope(const EncodableValue &valu
     return writer.bytes;
 }
 
-QByteArray StandardMethodCodec::encodeErrorEnvelope(const std::string &code,
-                                                    const std::optional<std::string> &message,
-                                                    const EncodableValue &details)
+QByteArray StandardMethodCodec::encodeErrorEnvelope(
+    const std::string &code, const std::optional<std::string> &message, const EncodableValue &details)
 {
     Writer writer;
     writer.byte(1);
@@ -359,9 +357,8 @@ MethodResponse StandardMethodCodec::decodeEnvelope(const QByteArray &bytes)
         if (readString(reader, code) && reader.value(message, 0) && reader.value(details, 0) && reader.atEnd()
             && (message.isNull() || message.isString())) {
             return MethodResponse::error(std::move(code),
-                                         message.isNull() ? std::nullopt
-                                                          : std::optional<std::string>(message.toString()),
-                                         std::move(details));
+                message.isNull() ? std::nullopt : std::optional<std::string>(message.toString()),
+                std::move(details));
         }
     }
     return MethodResponse::error("malformed-envelope", "The reply could not be decoded");

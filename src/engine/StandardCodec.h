@@ -3,7 +3,6 @@
 #include "EncodableValue.h"
 
 #include <QByteArray>
-
 #include <optional>
 #include <string>
 
@@ -53,8 +52,8 @@ struct MethodResponse
     EncodableValue details; // error
 
     static MethodResponse success(EncodableValue value = {});
-    static MethodResponse error(std::string code, std::optional<std::string> message = std::nullopt,
-                                EncodableValue details = {});
+    static MethodResponse error(
+        std::string code, std::optional<std::string> message = std::nullopt, EncodableValue details = {});
     static MethodResponse notImplemented();
     bool isSuccess() const { return kind == Kind::Success; }
     bool isError() const { return kind == Kind::Error; }
@@ -67,8 +66,8 @@ public:
     static DecodedMethodCall decodeMethodCall(const QByteArray &bytes);
 
     static QByteArray encodeSuccessEnvelope(const EncodableValue &value);
-    static QByteArray encodeErrorEnvelope(const std::string &code, const std::optional<std::string> &message,
-                                          const EncodableValue &details);
+    static QByteArray encodeErrorEnvelope(
+        const std::string &code, const std::optional<std::string> &message, const EncodableValue &details);
     // Empty bytes are the not-implemented reply; malformed envelopes become an error response.
     static MethodResponse decodeEnvelope(const QByteArray &bytes);
     static QByteArray encodeResponse(const MethodResponse &response);

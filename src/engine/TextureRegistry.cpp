@@ -4,7 +4,9 @@
 
 namespace corvane::engine {
 
-TextureRegistry::TextureRegistry(QObject *parent) : QObject(parent) { }
+TextureRegistry::TextureRegistry(QObject *parent)
+    : QObject(parent)
+{ }
 
 TextureRegistry::~TextureRegistry() = default;
 
@@ -12,7 +14,7 @@ int64_t TextureRegistry::registerTexture(TextureSource *source)
 {
     std::lock_guard lock(m_mutex);
     int64_t id = m_nextId++;
-    m_textures[id] = Entry{source, false};
+    m_textures[id] = Entry { source, false };
     return id;
 }
 
@@ -33,7 +35,8 @@ bool TextureRegistry::markFrameAvailable(int64_t id)
             return true;
         it->second.pending = true;
     }
-    QMetaObject::invokeMethod(this, [this, id]() { notify(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id]() { notify(id); }, Qt::QueuedConnection);
     return true;
 }
 

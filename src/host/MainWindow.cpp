@@ -11,7 +11,9 @@
 
 namespace corvane::host {
 
-MainWindow::MainWindow(QWidget *parent) : QWidget(parent), m_view(new engine::EngineView(this))
+MainWindow::MainWindow(QWidget *parent)
+    : QWidget(parent)
+    , m_view(new engine::EngineView(this))
 {
     setWindowTitle(QStringLiteral("Corvane"));
     auto *layout = new QVBoxLayout(this);

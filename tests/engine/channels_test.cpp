@@ -5,9 +5,8 @@
 #include "engine/PluginRegistrar.h"
 #include "support/EventLoop.h"
 
-#include <gtest/gtest.h>
-
 #include <QTimer>
+#include <gtest/gtest.h>
 
 using namespace corvane::engine;
 using corvane::test::spin;
@@ -104,7 +103,8 @@ TEST(MethodChannel, ReplyIsDroppedWhenItsContextIsGone)
     MethodChannel app(engine.appMessenger(), "Echo");
     bool called = false;
     auto *context = new QObject;
-    app.invokeMethod("x", {}, [&](const MethodResponse &) { called = true; }, context);
+    app.invokeMethod(
+        "x", {}, [&](const MethodResponse &) { called = true; }, context);
     delete context;
     spin(50);
     EXPECT_FALSE(called);
@@ -120,7 +120,8 @@ public:
     int cancels = 0;
     EncodableValue listenArguments;
 
-    std::optional<MethodResponse> onListen(const EncodableValue &arguments, std::unique_ptr<EventSink> s) override
+    std::optional<MethodResponse> onListen(
+        const EncodableValue &arguments, std::unique_ptr<EventSink> s) override
     {
         ++listens;
         listenArguments = arguments;
@@ -227,13 +228,18 @@ class RecordingPlugin : public Plugin
 {
 public:
     std::vector<std::string> *log;
-    explicit RecordingPlugin(std::vector<std::string> *l) : log(l) { }
+    explicit RecordingPlugin(std::vector<std::string> *l)
+        : log(l)
+    { }
     void handleMethodCall(const MethodCall &call, MethodResult result) override
     {
         log->push_back("call " + call.method);
         result.success(EncodableValue(int32_t(1)));
     }
-    void detachFromEngine(PluginRegistrar *registrar) override { log->push_back("detach " + registrar->key()); }
+    void detachFromEngine(PluginRegistrar *registrar) override
+    {
+        log->push_back("detach " + registrar->key());
+    }
     ~RecordingPlugin() override { log->push_back("released"); }
 };
 
@@ -244,7 +250,7 @@ TEST(PluginRegistrar, RegistersOnceAndDetachesInOrder)
     std::vector<std::string> log;
     {
         Engine engine;
-        for (const char *key : {"First", "Second"}) {
+        for (const char *key : { "First", "Second" }) {
             PluginRegistrar *registrar = engine.registrarForPlugin(key);
             EXPECT_EQ(engine.registrarForPlugin(key), registrar);
             auto channel = std::make_shared<MethodChannel>(registrar->messenger(), key);
@@ -257,7 +263,9 @@ TEST(PluginRegistrar, RegistersOnceAndDetachesInOrder)
         EXPECT_TRUE(replies.responses[0].isSuccess());
 
         engine.detach();
-        EXPECT_EQ(log, (std::vector<std::string>{"call ping", "detach First", "released", "detach Second", "released"}));
+        EXPECT_EQ(log,
+            (std::vector<std::string> {
+                "call ping", "detach First", "released", "detach Second", "released" }));
 
         // After the detach the channel has no handler: the app gets the empty reply.
         app.invokeMethod("ping", {}, replies.handler());

@@ -1,8 +1,7 @@
 #include "engine/StandardCodec.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
 
 using namespace corvane::engine;
@@ -36,16 +35,16 @@ TEST(StandardMessageCodec, RoundTripsEveryKindAndItsEdgeValues)
         EncodableValue("Orlo ✓ 字幕 🎬"),
         EncodableValue(std::string(300, 'x')), // three-byte size
         EncodableValue(std::string(70000, 'y')), // five-byte size
-        EncodableValue(EncodableList{}),
-        EncodableValue(EncodableMap{}),
-        EncodableValue(EncodableMap{
-            {EncodableValue("event"), EncodableValue("mediaInfo")},
-            {EncodableValue("duration"), EncodableValue(int64_t(5'000'000'000))},
-            {EncodableValue(int32_t(7)), EncodableValue(EncodableList{EncodableValue(1.25), EncodableValue()})},
-            {EncodableValue("nested"),
-             EncodableValue(EncodableMap{{EncodableValue("0.1"),
-                                          EncodableValue(EncodableMap{{EncodableValue("language"),
-                                                                       EncodableValue()}})}})},
+        EncodableValue(EncodableList {}),
+        EncodableValue(EncodableMap {}),
+        EncodableValue(EncodableMap {
+            { EncodableValue("event"), EncodableValue("mediaInfo") },
+            { EncodableValue("duration"), EncodableValue(int64_t(5'000'000'000)) },
+            { EncodableValue(int32_t(7)),
+                EncodableValue(EncodableList { EncodableValue(1.25), EncodableValue() }) },
+            { EncodableValue("nested"),
+                EncodableValue(EncodableMap { { EncodableValue("0.1"),
+                    EncodableValue(EncodableMap { { EncodableValue("language"), EncodableValue() } }) } }) },
         }),
     };
     for (const auto &value : values)
@@ -66,7 +65,7 @@ TEST(StandardMessageCodec, KeepsIntegerWidthsApart)
 
 TEST(StandardMessageCodec, AlignsDoublesToEightBytes)
 {
-    QByteArray bytes = StandardMessageCodec::encode(EncodableValue(EncodableList{EncodableValue(2.5)}));
+    QByteArray bytes = StandardMessageCodec::encode(EncodableValue(EncodableList { EncodableValue(2.5) }));
     // list tag, size, double tag, then padding up to offset 8.
     ASSERT_EQ(bytes.size(), 16);
     EXPECT_EQ(bytes[2], 6);
@@ -83,17 +82,17 @@ TEST(StandardMessageCodec, RefusesMalformedInput)
         QByteArray bytes;
     };
     const std::vector<Case> cases = {
-        {"empty", QByteArray()},
-        {"unknown type", QByteArray("\x63", 1)},
-        {"truncated int32", QByteArray("\x03\x01\x02", 3)},
-        {"truncated int64", QByteArray("\x04\x01\x02\x03\x04", 5)},
-        {"truncated double", QByteArray("\x06\x00\x00", 3)},
-        {"string beyond end", QByteArray("\x07\x05hi", 4)},
-        {"huge string size", QByteArray("\x07\xff\xff\xff\xff\x7f", 6)},
-        {"huge list size", QByteArray("\x0c\xff\xff\xff\xff\xff", 6)},
-        {"map missing value", QByteArray("\x0d\x01\x00", 3)},
-        {"missing two-byte size", QByteArray("\x07\xfe\x01", 3)},
-        {"trailing bytes", QByteArray("\x00\x00", 2)},
+        { "empty", QByteArray() },
+        { "unknown type", QByteArray("\x63", 1) },
+        { "truncated int32", QByteArray("\x03\x01\x02", 3) },
+        { "truncated int64", QByteArray("\x04\x01\x02\x03\x04", 5) },
+        { "truncated double", QByteArray("\x06\x00\x00", 3) },
+        { "string beyond end", QByteArray("\x07\x05hi", 4) },
+        { "huge string size", QByteArray("\x07\xff\xff\xff\xff\x7f", 6) },
+        { "huge list size", QByteArray("\x0c\xff\xff\xff\xff\xff", 6) },
+        { "map missing value", QByteArray("\x0d\x01\x00", 3) },
+        { "missing two-byte size", QByteArray("\x07\xfe\x01", 3) },
+        { "trailing bytes", QByteArray("\x00\x00", 2) },
     };
     for (const auto &c : cases) {
         auto result = StandardMessageCodec::decode(c.bytes);
@@ -110,10 +109,10 @@ TEST(StandardMessageCodec, RefusesMalformedInput)
 
 TEST(StandardMessageCodec, SurvivesEveryTruncationAndRandomBytes)
 {
-    QByteArray good = StandardMessageCodec::encode(EncodableValue(EncodableMap{
-        {EncodableValue("id"), EncodableValue(int64_t(42))},
-        {EncodableValue("value"), EncodableValue("https://example.invalid/playlist.m3u8")},
-        {EncodableValue("width"), EncodableValue(1920.0)},
+    QByteArray good = StandardMessageCodec::encode(EncodableValue(EncodableMap {
+        { EncodableValue("id"), EncodableValue(int64_t(42)) },
+        { EncodableValue("value"), EncodableValue("https://example.invalid/playlist.m3u8") },
+        { EncodableValue("width"), EncodableValue(1920.0) },
     }));
     for (int n = 0; n < good.size(); ++n)
         EXPECT_FALSE(StandardMessageCodec::decode(good.left(n)).ok()) << n;
@@ -131,13 +130,15 @@ TEST(StandardMessageCodec, SurvivesEveryTruncationAndRandomBytes)
 
 TEST(StandardMethodCodec, EncodesCallsAndEveryKindOfReply)
 {
-    MethodCall call{"seekTo", EncodableValue(EncodableMap{{EncodableValue("position"), EncodableValue(int32_t(1))}})};
+    MethodCall call { "seekTo",
+        EncodableValue(EncodableMap { { EncodableValue("position"), EncodableValue(int32_t(1)) } }) };
     auto decoded = StandardMethodCodec::decodeMethodCall(StandardMethodCodec::encodeMethodCall(call));
     ASSERT_TRUE(decoded.ok());
     EXPECT_EQ(decoded.call->method, "seekTo");
     EXPECT_EQ(decoded.call->arguments, call.arguments);
 
-    auto success = StandardMethodCodec::decodeEnvelope(StandardMethodCodec::encodeSuccessEnvelope(EncodableValue(3.0)));
+    auto success = StandardMethodCodec::decodeEnvelope(
+        StandardMethodCodec::encodeSuccessEnvelope(EncodableValue(3.0)));
     EXPECT_TRUE(success.isSuccess());
     EXPECT_EQ(success.value, EncodableValue(3.0));
 
@@ -154,5 +155,6 @@ TEST(StandardMethodCodec, EncodesCallsAndEveryKindOfReply)
 
     EXPECT_EQ(StandardMethodCodec::decodeEnvelope(QByteArray()).kind, MethodResponse::Kind::NotImplemented);
     EXPECT_TRUE(StandardMethodCodec::decodeEnvelope(QByteArray("\x05", 1)).isError());
-    EXPECT_FALSE(StandardMethodCodec::decodeMethodCall(StandardMessageCodec::encode(EncodableValue(1.0))).ok());
+    EXPECT_FALSE(
+        StandardMethodCodec::decodeMethodCall(StandardMessageCodec::encode(EncodableValue(1.0))).ok());
 }

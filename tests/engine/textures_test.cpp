@@ -1,9 +1,8 @@
 #include "engine/TextureRegistry.h"
 #include "support/EventLoop.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -82,7 +81,7 @@ TEST(TextureRegistry, FastProducerThreadNeverGrowsAQueue)
     });
 
     constexpr uint32_t frames = 20000;
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished { false };
     std::thread producer([&] {
         for (uint32_t i = 1; i <= frames; ++i) {
             source.produce(i);
@@ -108,12 +107,13 @@ TEST(TextureRegistry, UnregisterWhileMarkingFromAnotherThread)
     NewestFrameSource source;
     source.produce(1);
     int64_t id = registry.registerTexture(&source);
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop { false };
     std::thread producer([&] {
         while (!stop)
             registry.markFrameAvailable(id);
     });
-    QObject::connect(&registry, &TextureRegistry::frameAvailable, [&](qint64 which) { registry.copyPixelBuffer(which); });
+    QObject::connect(
+        &registry, &TextureRegistry::frameAvailable, [&](qint64 which) { registry.copyPixelBuffer(which); });
     spin(20);
     registry.unregisterTexture(id);
     spin(20);

@@ -15,11 +15,11 @@ TEST(WindowGeometry, CentresTheDefaultSizeOnTheAvailableArea)
         QRectF expected;
     };
     const std::vector<Case> cases = {
-        {QRectF(0, 25, 1440, 875), QRectF(208, 142.5, 1024, 640)},
-        {QRectF(0, 0, 1920, 1080), QRectF(448, 220, 1024, 640)},
-        {std::nullopt, QRectF(0, 0, 1024, 640)},
+        { QRectF(0, 25, 1440, 875), QRectF(208, 142.5, 1024, 640) },
+        { QRectF(0, 0, 1920, 1080), QRectF(448, 220, 1024, 640) },
+        { std::nullopt, QRectF(0, 0, 1024, 640) },
         // A smaller area puts the origin before the area's; the size stays.
-        {QRectF(10, 10, 800, 600), QRectF(-102, -10, 1024, 640)},
+        { QRectF(10, 10, 800, 600), QRectF(-102, -10, 1024, 640) },
     };
     for (const auto &c : cases)
         EXPECT_EQ(initialWindowFrame(c.area), c.expected);

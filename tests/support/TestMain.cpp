@@ -1,9 +1,8 @@
 // GoogleTest main for every test program: one offscreen QApplication, a
 // private settings and cache location, then all tests on the main thread.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QStandardPaths>
+#include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {

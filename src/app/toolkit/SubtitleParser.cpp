@@ -1,7 +1,6 @@
 #include "SubtitleParser.h"
 
 #include <QStringList>
-
 #include <algorithm>
 
 namespace corvane {

@@ -26,8 +26,8 @@ TEST(Toast, ShowsOverTheWindowInItsColourAndGoesAfterItsTime)
     EXPECT_GT(toast->geometry().top(), 640 / 2);
     // Fully faded in, its background is the caller's colour.
     const QPoint inside = toast->geometry().topLeft() + QPoint(30, 4);
-    ASSERT_TRUE(
-        test::waitUntil([&] { return toast && window.grab().toImage().pixelColor(inside) == QColor(0, 200, 0); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return toast && window.grab().toImage().pixelColor(inside) == QColor(0, 200, 0); }));
     ASSERT_TRUE(test::waitUntil([&] { return toast.isNull(); }, 20000));
 }
 

@@ -1,6 +1,6 @@
-#include "support/ConsoleCapture.h"
 #include "core/DirectoryClient.h"
 #include "core/Navigator.h"
+#include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
 #include "updater/SplashScreen.h"

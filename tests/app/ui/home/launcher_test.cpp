@@ -1,7 +1,7 @@
-#include "support/ConsoleCapture.h"
 #include "core/DirectoryClient.h"
 #include "core/Navigator.h"
 #include "platform/PreferenceStore.h"
+#include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
 #include "ui/home/AndroidTVLauncher2.h"

@@ -1,6 +1,6 @@
-#include "support/ConsoleCapture.h"
 #include "core/Navigator.h"
 #include "platform/PreferenceStore.h"
+#include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
 #include "ui/setting/SettingBackgroundWidget.h"
 #include "ui/setting/SettingColorWidget.h"
