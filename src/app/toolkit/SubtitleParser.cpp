@@ -1,5 +1,8 @@
 #include "SubtitleParser.h"
 
+#include "platform/HttpResponse.h"
+
+#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 
@@ -62,6 +65,16 @@ bool isNumber(const QString &line, int *value)
     return ok;
 }
 
+// The timing line is the first or, after the cue's number or name, the second; -1 when neither.
+qsizetype timingLineOf(const QStringList &block)
+{
+    for (qsizetype i = 0; i < std::min<qsizetype>(2, block.size()); ++i) {
+        if (block[i].contains(QLatin1String("-->")))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 qint64 SubtitleParser::parseTime(QStringView text)
@@ -114,6 +127,24 @@ qint64 SubtitleParser::parseTime(QStringView text)
     return ((hours * 60 + minutes) * 60 + seconds) * 1000 + ms;
 }
 
+QString SubtitleParser::decodeText(const QByteArray &bytes, const QByteArray &contentType)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(
+            bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return utf16.decode(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    if (auto named = HttpResponse::decodeByNamedCharset(bytes, contentType))
+        return *named;
+    return QString::fromLatin1(bytes);
+}
+
 QList<SubtitleParser::Cue> SubtitleParser::parse(const QString &text, Format format)
 {
     return format == Format::subRip ? parseSubRip(text) : parseWebVtt(text);
@@ -123,14 +154,7 @@ QList<SubtitleParser::Cue> SubtitleParser::parseSubRip(const QString &text)
 {
     QList<Cue> cues;
     for (const QStringList &block : blocksOf(text)) {
-        // The timing line is the first or, after the cue number, the second.
-        qsizetype timingLine = -1;
-        for (qsizetype i = 0; i < std::min<qsizetype>(2, block.size()); ++i) {
-            if (block[i].contains(QLatin1String("-->"))) {
-                timingLine = i;
-                break;
-            }
-        }
+        const qsizetype timingLine = timingLineOf(block);
         Cue cue;
         if (timingLine < 0 || !parseTiming(block[timingLine], &cue.start, &cue.end))
             continue;
@@ -153,13 +177,7 @@ QList<SubtitleParser::Cue> SubtitleParser::parseWebVtt(const QString &text)
         if ((b == 0 && first.startsWith(QLatin1String("WEBVTT"))) || first.startsWith(QLatin1String("NOTE"))
             || first.startsWith(QLatin1String("STYLE")) || first.startsWith(QLatin1String("REGION")))
             continue;
-        qsizetype timingLine = -1;
-        for (qsizetype i = 0; i < std::min<qsizetype>(2, block.size()); ++i) {
-            if (block[i].contains(QLatin1String("-->"))) {
-                timingLine = i;
-                break;
-            }
-        }
+        const qsizetype timingLine = timingLineOf(block);
         Cue cue;
         if (timingLine < 0 || !parseTiming(block[timingLine], &cue.start, &cue.end))
             continue;

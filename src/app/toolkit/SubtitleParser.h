@@ -21,6 +21,10 @@ public:
 
     enum class Format { subRip, webVtt };
 
+    // A subtitle file's text: by its byte-order mark, else as UTF-8 when it is
+    // valid UTF-8, else by the charset the content type names, else Latin-1.
+    static QString decodeText(const QByteArray &bytes, const QByteArray &contentType);
+
     static QList<Cue> parse(const QString &text, Format format);
     static QList<Cue> parseSubRip(const QString &text);
     static QList<Cue> parseWebVtt(const QString &text);

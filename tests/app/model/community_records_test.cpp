@@ -14,20 +14,6 @@ using namespace corvane;
 
 namespace {
 
-struct DecodeCase
-{
-    const char *json;
-    bool ok;
-};
-
-template <typename T> void expectDecoding(const std::vector<DecodeCase> &cases)
-{
-    for (const DecodeCase &c : cases) {
-        const Decoded<T> decoded = T::fromJson(jsonValue(c.json));
-        EXPECT_EQ(decoded.ok(), c.ok) << c.json << " -> " << decoded.error().toStdString();
-    }
-}
-
 QString base64(const QString &text, QByteArray::Base64Options options = QByteArray::Base64Encoding)
 {
     return QString::fromLatin1(text.toUtf8().toBase64(options));

@@ -10,27 +10,6 @@
 
 using namespace corvane;
 
-namespace {
-
-struct DecodeCase
-{
-    const char *json;
-    bool ok;
-};
-
-template <typename T> void expectDecoding(const std::vector<DecodeCase> &cases)
-{
-    for (const DecodeCase &c : cases) {
-        const Decoded<T> decoded = T::fromJson(jsonValue(c.json));
-        EXPECT_EQ(decoded.ok(), c.ok) << c.json << " -> " << decoded.error().toStdString();
-        if (!decoded.ok()) {
-            EXPECT_FALSE(decoded.error().isEmpty()) << c.json;
-        }
-    }
-}
-
-} // namespace
-
 TEST(Poster, WhatDecodesAndWhatFails)
 {
     expectDecoding<Poster>({

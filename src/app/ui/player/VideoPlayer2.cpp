@@ -29,7 +29,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -852,27 +851,9 @@ void VideoPlayer2::setSubtitle(const QString &address)
                 << QStringLiteral("Failed to load subtitles: HTTP status %1").arg(response->statusCode);
             return;
         }
-        setSubtitleCues(
-            SubtitleParser::parse(decodeSubtitleText(response->bytes, response->contentType), format));
+        setSubtitleCues(SubtitleParser::parse(
+            SubtitleParser::decodeText(response->bytes, response->contentType), format));
     });
-}
-
-QString VideoPlayer2::decodeSubtitleText(const QByteArray &bytes, const QByteArray &contentType)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(
-            bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        return utf16.decode(bytes.mid(2));
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    if (auto named = HttpResponse::decodeByNamedCharset(bytes, contentType))
-        return *named;
-    return QString::fromLatin1(bytes);
 }
 
 QString VideoPlayer2::formatBitRate(qint64 bitsPerSecond)

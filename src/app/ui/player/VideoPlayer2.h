@@ -100,9 +100,6 @@ public:
     // nothing to play.
     static std::optional<NextEpisodeInfo> nextEpisodeFor(const std::optional<Poster> &poster,
         const QList<Season> &seasons, std::optional<int> season, std::optional<int> episode);
-    // A subtitle file's text: by its byte-order mark, else as UTF-8 when it is
-    // valid UTF-8, else by the charset the content type names, else Latin-1.
-    static QString decodeSubtitleText(const QByteArray &bytes, const QByteArray &contentType);
 
     VideoController *controller() const { return m_controller.get(); }
     bool isLoading() const { return m_isLoading; }

@@ -1,6 +1,7 @@
 #include "PlayerTestFixture.h"
 #include "orlo/VideoControllerAudioInfo.h"
 #include "toolkit/SubtitleOverlay.h"
+#include "toolkit/SubtitleParser.h"
 
 #include <QStringEncoder>
 
@@ -79,7 +80,7 @@ TEST(PlayerLabelsTest, SubtitleFileEncodings)
         { "Latin-1 unnamed", latin1, "application/octet-stream" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(VideoPlayer2::decodeSubtitleText(c.bytes, c.contentType), text) << c.name;
+        EXPECT_EQ(SubtitleParser::decodeText(c.bytes, c.contentType), text) << c.name;
 }
 
 class PlayerMenusTest : public corvane::test::PlayerTestFixture
