@@ -1,12 +1,14 @@
 #include "AppRoutes.h"
 
 #include "AndroidTVLauncher2.h"
+#include "ClassicScreens.h"
 #include "updater/SplashScreen.h"
 
 namespace corvane {
 
 MyApp::Routes AppRoutes::table()
 {
+    ClassicScreens::install();
     MyApp::Routes routes;
     routes.firstScreen = [] { return new SplashScreen; };
     routes.named = {

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace corvane {
+
+// Installs the classic screens' builders behind the classic frame's routes
+// (the detail rule, the classic home, the launcher), once at start-up.
+class ClassicScreens
+{
+public:
+    static void install();
+};
+
+} // namespace corvane

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "widget/TapDelay.h"
+
+#include <QList>
+#include <QWidget>
+
+namespace corvane {
+class ScrollList;
+class ScrollListController;
+} // namespace corvane
+
+namespace corvane::classic {
+
+class CardBase;
+
+// A titled horizontal row of cards that does not own the cursor: the screen
+// hands it its cursor and the row's index and it highlights the card under
+// the cursor. A tap marks the tapped card in the row alone (the screen's
+// cursor stays) and opens the card after 250 ms.
+class CardRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The screen's cursor; the row redraws its highlight from it.
+    void setCursor(int posY, int posX);
+    int rowIndex() const { return m_rowIndex; }
+    int posY() const { return m_posY; }
+    int posX() const { return m_posX; }
+    bool isRowFocused() const { return m_posY == m_rowIndex; }
+    int count() const;
+    CardBase *card(int index) const;
+    ScrollList *list() const { return m_list; }
+    QString title() const { return m_title; }
+
+    QSize sizeHint() const override;
+
+protected:
+    struct Look
+    {
+        int titleHeight;
+        int titleWeight;
+        int listHeight;
+    };
+
+    CardRow(const QString &title, const Look &look, int posY, int posX, int rowIndex,
+        ScrollListController *controller, QWidget *parent);
+
+    void addCard(CardBase *card);
+    // Title size in pixels, read when painting (may follow the window).
+    virtual qreal titleSize() const = 0;
+    // What opening card `index` does; it captures values, not the row,
+    // which may be rebuilt before the delay ends.
+    virtual TapDelay::Action opener(int index) const = 0;
+
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyCursor();
+    void onTapped(int index);
+
+    QString m_title;
+    Look m_look;
+    int m_posY;
+    int m_posX;
+    int m_rowIndex;
+    ScrollList *m_list;
+    QList<CardBase *> m_cards;
+};
+
+} // namespace corvane::classic

@@ -1,0 +1,29 @@
+#include "widget/ChannelsWidget.h"
+
+#include "widget/ChannelWidget.h"
+#include "widget/ClassicRoutes.h"
+
+namespace corvane::classic {
+
+ChannelsWidget::ChannelsWidget(const QList<Channel> &channels, const QString &title, qreal titleSize,
+    int posY, int posX, int rowIndex, ScrollListController *controller, QWidget *parent)
+    : CardRow(title, { 20, 900, 75 }, posY, posX, rowIndex, controller, parent)
+    , m_channels(channels)
+    , m_titleSize(titleSize)
+{
+    for (const Channel &channel : channels)
+        addCard(new ChannelWidget(false, channel));
+}
+
+ChannelWidget *ChannelsWidget::channel(int index) const
+{
+    return static_cast<ChannelWidget *>(card(index));
+}
+
+TapDelay::Action ChannelsWidget::opener(int index) const
+{
+    return
+        [channel = m_channels.value(index)](QWidget *screen) { ClassicRoutes::openChannel(screen, channel); };
+}
+
+} // namespace corvane::classic

@@ -1,0 +1,36 @@
+#include "widget/MoviesWidget.h"
+
+#include "widget/ClassicRoutes.h"
+#include "widget/MovieWidget.h"
+
+namespace corvane::classic {
+
+MoviesWidget::MoviesWidget(const QString &title, const QList<Poster> &posters, std::optional<int> titleSize,
+    int posY, int posX, int rowIndex, ScrollListController *controller, const QColor &accent, QWidget *parent)
+    : CardRow(title, { 30, 700, 150 }, posY, posX, rowIndex, controller, parent)
+    , m_posters(posters)
+    , m_fixedTitle(titleSize.has_value())
+    , m_accent(accent)
+{
+    for (const Poster &poster : posters)
+        addCard(new MovieWidget(false, poster));
+}
+
+MovieWidget *MoviesWidget::movie(int index) const
+{
+    return static_cast<MovieWidget *>(card(index));
+}
+
+qreal MoviesWidget::titleSize() const
+{
+    // Whatever size is given, the detail rows use 13.
+    return m_fixedTitle ? 13.0 : window()->height() * 0.03;
+}
+
+TapDelay::Action MoviesWidget::opener(int index) const
+{
+    return [poster = m_posters.value(index), accent = m_accent](
+               QWidget *screen) { ClassicRoutes::openDetail(screen, accent, poster); };
+}
+
+} // namespace corvane::classic
