@@ -1,0 +1,199 @@
+#include "skins/common/PosterRow.h"
+
+#include "skins/common/DetailOpener.h"
+#include "toolkit/NetworkImageView.h"
+#include "toolkit/ScrollList.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace corvane::skins {
+
+PosterCard::PosterCard(const Style &style, const Poster &poster, QWidget *parent)
+    : QWidget(parent)
+    , m_style(style)
+    , m_poster(poster)
+    , m_picture(new NetworkImageView(this))
+{
+    setObjectName(QStringLiteral("posterCard"));
+    setCursor(Qt::PointingHandCursor);
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_picture->setFit(NetworkImageView::Fit::Cover);
+    m_picture->setClip(NetworkImageView::Clip::Rounded, style.cardRadius - 2);
+    m_picture->setPlaceholder(ImageStandIn::none());
+    m_picture->setErrorView(ImageStandIn::errorIcon());
+    m_picture->setUrl(QUrl(poster.image.value_or(QString())));
+    const QString tag = tagText();
+    if (!tag.isEmpty()) {
+        m_tag = new QLabel(tag, this);
+        m_tag->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont font = m_tag->font();
+        font.setPixelSize(10);
+        font.setBold(true);
+        m_tag->setFont(font);
+        m_tag->setContentsMargins(4, 0, 4, 0);
+        m_tag->setAutoFillBackground(true);
+        QPalette palette = m_tag->palette();
+        palette.setColor(QPalette::Window, style.cardTag);
+        palette.setColor(QPalette::WindowText, style.cardTagText);
+        m_tag->setPalette(palette);
+    }
+}
+
+QString PosterCard::tagText() const
+{
+    if (m_poster.label && m_poster.sublabel)
+        return *m_poster.sublabel;
+    return {};
+}
+
+QSize PosterCard::sizeHint() const
+{
+    return QSize(m_style.cardWidth + 2 * m_style.cardMargin, m_style.cardHeight + 2 * m_style.cardMargin);
+}
+
+QRect PosterCard::boxRect() const
+{
+    const int margin = m_style.cardMargin;
+    return QRect(margin, margin, m_style.cardWidth, qMax(0, height() - 2 * margin));
+}
+
+void PosterCard::setFocused(bool focused)
+{
+    if (focused == m_focused)
+        return;
+    m_focused = focused;
+    update();
+}
+
+void PosterCard::resizeEvent(QResizeEvent *)
+{
+    const QRect box = boxRect();
+    const int inset = int(m_style.cardFocusBorderWidth);
+    m_picture->setGeometry(box.adjusted(inset, inset, -inset, -inset));
+    if (m_tag)
+        m_tag->setGeometry(box.left(), box.top() + 10, m_tag->sizeHint().width(), 15);
+}
+
+void PosterCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = boxRect();
+    if (m_focused) {
+        // A soft glow: a few widening rounded rings, fading outwards.
+        const int steps = int(m_style.cardGlowBlur);
+        for (int i = steps; i >= 1; --i) {
+            QColor glow = m_style.cardGlow;
+            glow.setAlphaF(glow.alphaF() * (1.0 - double(i) / (steps + 1)) * 0.5);
+            painter.setPen(QPen(glow, 1.0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(
+                box.adjusted(-i, -i, i, i), m_style.cardRadius + i, m_style.cardRadius + i);
+        }
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_style.cardFill);
+    painter.drawRoundedRect(box, m_style.cardRadius, m_style.cardRadius);
+    if (m_focused) {
+        const qreal half = m_style.cardFocusBorderWidth / 2;
+        painter.setPen(QPen(m_style.cardFocusBorder, m_style.cardFocusBorderWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(
+            box.adjusted(half, half, -half, -half), m_style.cardRadius, m_style.cardRadius);
+    }
+}
+
+void PosterCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+}
+
+PosterRow::PosterRow(const SkinValues &values, const QString &title, const QList<Poster> &posters, int index,
+    const QColor &color, QWidget *parent)
+    : QWidget(parent)
+    , m_values(values)
+    , m_posters(posters)
+    , m_index(index)
+    , m_color(color)
+    , m_title(new QLabel(title, this))
+    , m_list(new ScrollList(Qt::Horizontal, this))
+{
+    setObjectName(QStringLiteral("posterRow"));
+    m_list->setLeadingPadding(values.style.rowFirstCardIndent);
+    for (int i = 0; i < m_posters.size(); ++i) {
+        auto *card = new PosterCard(values.style, m_posters[i]);
+        connect(card, &PosterCard::tapped, this, [this, i] { tap(i); });
+        m_list->addItem(card);
+    }
+    applyTitle();
+}
+
+PosterCard *PosterRow::card(int column) const
+{
+    return column >= 0 && column < m_list->count() ? static_cast<PosterCard *>(m_list->item(column))
+                                                   : nullptr;
+}
+
+void PosterRow::setCursor(int posY, int posX)
+{
+    const int oldColumn = focusedColumn();
+    const bool oldLit = isTitleLit();
+    m_focusedRow = posY;
+    m_focusedColumn = posX;
+    const int newColumn = focusedColumn();
+    if (oldColumn != newColumn) {
+        if (PosterCard *old = card(oldColumn))
+            old->setFocused(false);
+        if (PosterCard *now = card(newColumn))
+            now->setFocused(true);
+    }
+    if (oldLit != isTitleLit())
+        applyTitle();
+}
+
+void PosterRow::scrollToCard(int column, int durationMs, const QEasingCurve &curve)
+{
+    m_list->scrollToIndex(column, durationMs, curve, 0.04);
+}
+
+void PosterRow::tap(int column)
+{
+    setCursor(m_index, column);
+    m_values.delay(this, tapDelayMs, [this, column] {
+        // The row may have been given other posters meanwhile; a missing one opens nothing.
+        if (column < 0 || column >= m_posters.size())
+            return;
+        DetailOpener::openPoster(this, m_values, m_color, m_posters[column]);
+    });
+}
+
+void PosterRow::applyTitle()
+{
+    const Style &style = m_values.style;
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, isTitleLit() ? style.rowTitle : style.rowTitleDimmed);
+    m_title->setPalette(palette);
+}
+
+QSize PosterRow::sizeHint() const
+{
+    return QSize(400, m_values.style.rowTitleHeight + m_values.style.rowStripHeight);
+}
+
+void PosterRow::resizeEvent(QResizeEvent *)
+{
+    const Style &style = m_values.style;
+    const QWidget *page = window();
+    QFont font = m_title->font();
+    font.setPixelSize(qMax(1, int((page ? page->height() : 640) * style.rowTitleHeightFactor)));
+    font.setBold(true);
+    m_title->setFont(font);
+    m_title->setGeometry(
+        style.rowTitleIndent, 0, qMax(0, width() - style.rowTitleIndent), style.rowTitleHeight - 5);
+    m_list->setGeometry(0, style.rowTitleHeight, width(), style.rowStripHeight);
+}
+
+} // namespace corvane::skins
