@@ -35,34 +35,89 @@ void CredentialStore::jobFinished(int error)
     }
 }
 
+namespace {
+
+// Runs `done` unless its context went away; a null context always runs.
+CredentialStore::DoneCallback guarded(QObject *context, CredentialStore::DoneCallback done)
+{
+    if (!done)
+        return {};
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    return [guard, hasContext, done = std::move(done)](bool persisted) {
+        if (hasContext && !guard)
+            return;
+        done(persisted);
+    };
+}
+
+} // namespace
+
 void CredentialStore::write(const QString &key, const QString &value)
 {
+    startWrite(key, value, nullptr, {});
+}
+
+void CredentialStore::remove(const QString &key)
+{
+    startRemove(key, nullptr, {});
+}
+
+void CredentialStore::write(const QString &key, const QString &value, QObject *context, DoneCallback done)
+{
+    startWrite(key, value, context, std::move(done));
+}
+
+void CredentialStore::remove(const QString &key, QObject *context, DoneCallback done)
+{
+    startRemove(key, context, std::move(done));
+}
+
+void CredentialStore::startWrite(
+    const QString &key, const QString &value, QObject *context, DoneCallback done)
+{
     cache.insert(key, value);
-    if (!available)
+    DoneCallback report = guarded(context, std::move(done));
+    if (!available) {
+        if (report)
+            QTimer::singleShot(0, this, [report] { report(false); });
         return;
+    }
     auto *job = new QKeychain::WritePasswordJob(service, this);
     job->setAutoDelete(true);
     job->setInsecureFallback(false); // never in the clear
     job->setKey(key);
     job->setTextData(value);
     ++pending;
-    connect(job, &QKeychain::Job::finished, this, [this, job] { jobFinished(job->error()); });
+    connect(job, &QKeychain::Job::finished, this, [this, job, report] {
+        const int error = job->error();
+        jobFinished(error);
+        if (report)
+            report(error == QKeychain::NoError);
+    });
     job->start();
 }
 
-void CredentialStore::remove(const QString &key)
+void CredentialStore::startRemove(const QString &key, QObject *context, DoneCallback done)
 {
     cache.insert(key, std::nullopt);
-    if (!available)
+    DoneCallback report = guarded(context, std::move(done));
+    if (!available) {
+        if (report)
+            QTimer::singleShot(0, this, [report] { report(false); });
         return;
+    }
     auto *job = new QKeychain::DeletePasswordJob(service, this);
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(key);
     ++pending;
-    connect(job, &QKeychain::Job::finished, this, [this, job] {
+    connect(job, &QKeychain::Job::finished, this, [this, job, report] {
         // Removing what was never there is success.
-        jobFinished(job->error() == QKeychain::EntryNotFound ? QKeychain::NoError : job->error());
+        const int error = job->error() == QKeychain::EntryNotFound ? QKeychain::NoError : job->error();
+        jobFinished(error);
+        if (report)
+            report(error == QKeychain::NoError);
     });
     job->start();
 }

@@ -18,6 +18,8 @@ class CredentialStore : public QObject
 {
 public:
     using ReadCallback = std::function<void(std::optional<QString>)>;
+    // Whether the secret service now holds the change (false: kept in memory only).
+    using DoneCallback = std::function<void(bool persisted)>;
 
     explicit CredentialStore(const QString &service = QStringLiteral("Corvane"), QObject *parent = nullptr);
     ~CredentialStore() override;
@@ -27,6 +29,10 @@ public:
 
     void write(const QString &key, const QString &value);
     void remove(const QString &key);
+    // The same, telling `done` once the secret service has finished the job
+    // (later in this turn when there is none); not at all when context is gone.
+    void write(const QString &key, const QString &value, QObject *context, DoneCallback done);
+    void remove(const QString &key, QObject *context, DoneCallback done);
     // Later in this turn of the event loop or when the secret service answers;
     // not at all when context is gone by then. No value: absent or unreadable.
     void read(const QString &key, QObject *context, ReadCallback done);
@@ -38,6 +44,8 @@ public:
 
 private:
     void jobFinished(int error);
+    void startWrite(const QString &key, const QString &value, QObject *context, DoneCallback done);
+    void startRemove(const QString &key, QObject *context, DoneCallback done);
 
     QString service;
     // A key mapped to no value was removed in this session.

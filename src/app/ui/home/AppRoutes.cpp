@@ -2,6 +2,7 @@
 
 #include "AndroidTVLauncher2.h"
 #include "ClassicScreens.h"
+#include "ui/auth/Login.h"
 #include "updater/SplashScreen.h"
 
 namespace corvane {
@@ -14,9 +15,10 @@ MyApp::Routes AppRoutes::table()
     routes.named = {
         { QStringLiteral("/splashnew"), [] { return new SplashScreen; } },
         { QStringLiteral("/home"), [] { return new AndroidTVLauncher2; } },
+        { QStringLiteral("/login"), [] { return new Login; } },
         // Still to come, each built without values when opened by name:
         // "/splash" (classic intro), "/reviews", "/review_add", "/comments",
-        // "/comment_add", "/login".
+        // "/comment_add".
     };
     return routes;
 }

@@ -1,0 +1,368 @@
+#include "AccountScreenTest.h"
+#include "support/ConsoleCapture.h"
+#include "toolkit/NetworkImageView.h"
+#include "toolkit/ScrollList.h"
+#include "ui/auth/AccountSendButton.h"
+#include "ui/auth/Edit.h"
+#include "ui/auth/Login.h"
+#include "ui/auth/Password.h"
+#include "ui/auth/Profile.h"
+#include "ui/auth/ProfileItemWidget.h"
+#include "ui/auth/SubscriptionItemWidget.h"
+#include "ui/auth/Subscriptions.h"
+#include "ui/comment/CommunityListPanel.h"
+#include "ui/dialogs/SubscribeDialog.h"
+#include "ui/pages/WebPages.h"
+
+#include <QLabel>
+#include <QUrlQuery>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+const QByteArray acceptedLogin = R"({"code":200,"message":"Welcome","values":[{"name":"id","value":7},)"
+                                 R"({"name":"salt","value":"s1"},{"name":"token","value":"t1"},)"
+                                 R"({"name":"name","value":"Ana"},{"name":"enabled","value":true}]})";
+
+class LoginTest : public AccountScreenTest
+{
+protected:
+    Login *openLogin() { return open(new Login); }
+    void enterCode(Login *login, const QString &code)
+    {
+        type(login->field(0)->editor(), code);
+        QTest::keyClick(login->field(0)->editor(), Qt::Key_Return); // submits the field
+        QTest::keyClick(login, Qt::Key_Return); // select on the button
+    }
+};
+
+TEST_F(LoginTest, ASixCharacterCodeSignsInAndTheSessionIsStoredBeforeClosing)
+{
+    server.routePrefix("/api/user/login/", FixtureResponse::json(acceptedLogin));
+    Login *login = openLogin();
+    EXPECT_TRUE(login->field(0)->editorHasFocus());
+
+    // Five characters: red, nothing sent.
+    enterCode(login, "12345");
+    EXPECT_FALSE(login->field(0)->isValid());
+    EXPECT_EQ(login->cursor(), 1);
+    spin(50);
+    EXPECT_TRUE(apiRequests().isEmpty());
+
+    type(login->field(0)->editor(), "6");
+    tap(login->sendButton());
+    EXPECT_TRUE(login->isBusy());
+    EXPECT_EQ(login->sendButton()->shownText(), "Operation in progress...");
+    ASSERT_TRUE(waitUntil([&] { return top()->objectName() == "start"; }, 30000));
+    EXPECT_EQ(apiRequests(), QStringList { "POST /user/login/" });
+    EXPECT_EQ(server.lastRequest().body, "password=123456");
+    PreferenceStore p;
+    EXPECT_EQ(p.getBool(SessionKeys::loggedUser), true);
+    EXPECT_EQ(p.getInt(SessionKeys::idUser), 7);
+    EXPECT_EQ(p.getString(SessionKeys::nameUser), "Ana");
+    EXPECT_EQ(p.getString(SessionKeys::newSubscribeEnabled), "FALSE");
+    EXPECT_EQ(CredentialStore::instance().pendingJobs(), 0);
+    EXPECT_TRUE(toasts().contains("You have logged in successfully !"));
+}
+
+TEST_F(LoginTest, RefusalsShowTheMessageAndStoreNothing)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray body;
+    };
+    const QList<Case> cases {
+        { "enabled false",
+            R"({"code":200,"message":"Account disabled","values":[{"name":"token","value":"t"},)"
+            R"({"name":"enabled","value":false}]})" },
+        { "code as text",
+            R"({"code":"200","message":"Account disabled","values":[{"name":"token","value":"t"},)"
+            R"({"name":"enabled","value":true}]})" },
+        { "no token",
+            R"({"code":200,"message":"Account disabled","values":[{"name":"enabled","value":true}]})" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRoutes();
+        server.routePrefix("/api/user/login/", FixtureResponse::json(c.body));
+        Login *login = openLogin();
+        enterCode(login, "123456");
+        ASSERT_TRUE(waitUntil([&] { return !login->isBusy(); }, 30000));
+        EXPECT_EQ(top(), login);
+        EXPECT_TRUE(login->isMessageShown());
+        EXPECT_TRUE(login->messageBox()->isVisible());
+        EXPECT_EQ(login->findChild<QLabel *>("messageText")->text(), "Account disabled");
+        EXPECT_TRUE(toasts().contains("The operation has been cancelled!"));
+        EXPECT_FALSE(PreferenceStore().contains(SessionKeys::loggedUser));
+        EXPECT_FALSE(PreferenceStore().contains(SessionKeys::idUser));
+        navigator.pop();
+        spin(10);
+    }
+}
+
+TEST_F(LoginTest, NoAnswerOrAServerErrorEndsTheBusyStateQuietly)
+{
+    for (const FixtureResponse &response :
+        { FixtureResponse::json(acceptedLogin, 500), FixtureResponse::dropped() }) {
+        server.clearRoutes();
+        server.routePrefix("/api/user/login/", response);
+        Login *login = openLogin();
+        enterCode(login, "123456");
+        ASSERT_TRUE(waitUntil([&] { return !login->isBusy(); }, 30000));
+        EXPECT_FALSE(login->isMessageShown());
+        EXPECT_TRUE(toasts().isEmpty());
+        EXPECT_EQ(top(), login);
+        navigator.pop();
+        spin(10);
+    }
+}
+
+TEST_F(LoginTest, ASendInFlightIgnoresFurtherSendsAndALateAnswerAfterBackDoesNothing)
+{
+    server.routePrefix("/api/user/login/", FixtureResponse::json(acceptedLogin).withDelay(300));
+    Login *login = openLogin();
+    type(login->field(0)->editor(), "123456");
+    tap(login->sendButton());
+    tap(login->sendButton());
+    QTest::keyClick(login, Qt::Key_Return);
+    ASSERT_TRUE(server.waitForRequests(1));
+    navigator.pop(); // Back while busy
+    spin(600);
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(top()->objectName(), "start");
+    EXPECT_EQ(depth(), 1);
+    EXPECT_FALSE(PreferenceStore().contains(SessionKeys::loggedUser));
+}
+
+TEST_F(LoginTest, KeysMoveTheCursorAndOpeningWhileSignedInCloses)
+{
+    ConsoleCapture console;
+    Login *login = openLogin();
+    QTest::keyClick(login, Qt::Key_Down);
+    QTest::keyClick(login, Qt::Key_Down);
+    EXPECT_EQ(login->cursor(), 2);
+    EXPECT_EQ(login->privacyLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QTest::keyClick(login, Qt::Key_Down);
+    EXPECT_EQ(login->cursor(), 2);
+    QTest::keyClick(login, Qt::Key_Return); // select on the privacy label does nothing
+    EXPECT_FALSE(login->field(0)->isValid() == false);
+    QTest::keyClick(login, Qt::Key_Up);
+    QTest::keyClick(login, Qt::Key_Up);
+    EXPECT_EQ(login->cursor(), 0);
+    EXPECT_TRUE(login->field(0)->editorHasFocus());
+    EXPECT_TRUE(console.lines().contains("Focus Node 0 20"));
+    EXPECT_EQ(console.lines().count("play sound"), 1);
+    EXPECT_TRUE(apiRequests().isEmpty());
+
+    navigator.pop();
+    signIn();
+    open(new Login);
+    spin(20);
+    EXPECT_EQ(top()->objectName(), "start");
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(AccountScreenTest, PasswordSendsTheIdAndBothPasswordsAsSegmentsButNeverTheConfirmation)
+{
+    signIn(42);
+    server.routePrefix("/api/user/password/",
+        FixtureResponse::json(R"({"code":"200","message":"ok","values":[{"name":"salt","value":"s2"},)"
+                              R"({"name":"token","value":"t2"}]})"));
+    auto *form = open(new Password);
+    // Only the short old password turns red; nothing is sent.
+    type(form->field(Password::Old)->editor(), "12345");
+    type(form->field(Password::New)->editor(), "new/pa ss?");
+    type(form->field(Password::Confirm)->editor(), "new/pa ss?");
+    tap(form->sendButton());
+    EXPECT_FALSE(form->field(Password::Old)->isValid());
+    EXPECT_TRUE(form->field(Password::New)->isValid());
+    EXPECT_TRUE(form->field(Password::Confirm)->isValid());
+    // A confirmation that differs in case.
+    type(form->field(Password::Old)->editor(), "6");
+    form->field(Password::Confirm)->setText("New/pa ss?");
+    tap(form->sendButton());
+    EXPECT_FALSE(form->field(Password::Confirm)->isValid());
+    spin(50);
+    EXPECT_TRUE(apiRequests().isEmpty());
+
+    form->field(Password::Confirm)->setText("new/pa ss?");
+    tap(form->sendButton());
+    ASSERT_TRUE(waitUntil([&] { return top()->objectName() == "start"; }, 30000));
+    EXPECT_EQ(apiRequests(), QStringList { "GET /user/password/42/123456/new%2Fpa%20ss%3F/" });
+    EXPECT_TRUE(toasts().contains("You password has been changed successfully !"));
+    bool read = false;
+    CredentialStore::instance().read(SessionKeys::tokenUser, nullptr, [&](std::optional<QString> token) {
+        EXPECT_EQ(token, "t2");
+        read = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return read; }));
+}
+
+TEST_F(AccountScreenTest, PasswordRefusalOrNoAnswerKeepsTheToken)
+{
+    signIn(42, "tok-old");
+    for (const FixtureResponse &response :
+        { FixtureResponse::json(R"({"code":500,"message":"The old password is not right."})"),
+            FixtureResponse::dropped() }) {
+        server.clearRoutes();
+        server.routePrefix("/api/user/password/", response);
+        auto *form = open(new Password);
+        for (int f : { Password::Old, Password::New, Password::Confirm })
+            form->field(f)->setText("abcdef");
+        tap(form->sendButton());
+        ASSERT_TRUE(waitUntil([&] { return !form->isBusy(); }, 30000));
+        EXPECT_TRUE(form->isMessageShown());
+        EXPECT_TRUE(toasts().contains("The operation has been cancelled!"));
+        EXPECT_EQ(top(), form);
+        navigator.pop();
+        spin(10);
+    }
+    bool read = false;
+    CredentialStore::instance().read(SessionKeys::tokenUser, nullptr, [&](std::optional<QString> token) {
+        EXPECT_EQ(token, "tok-old");
+        read = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return read; }));
+}
+
+TEST_F(AccountScreenTest, EditWithoutASessionOpensLogin)
+{
+    auto *form = open(new Edit);
+    type(form->field(0)->editor(), "Alice");
+    tap(form->sendButton());
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<Login *>(top()) != nullptr; }));
+    EXPECT_TRUE(apiRequests().isEmpty());
+}
+
+TEST_F(AccountScreenTest, ProfileMenuEditNameAndLogOut)
+{
+    signIn();
+    PreferenceStore().setString(SessionKeys::newSubscribeEnabled, "FALSE");
+    server.routePrefix("/api/user/edit/", FixtureResponse::json(R"({"code":"200","message":"ok"})"));
+    auto *profile = open(new Profile);
+    EXPECT_EQ(profile->shownName(), "DEMO VIEWER");
+    EXPECT_TRUE(profile->panel()->isVisible());
+
+    // Edges, then the information panel.
+    QTest::keyClick(profile, Qt::Key_Up);
+    EXPECT_EQ(profile->cursor(), 0);
+    QTest::keyClick(profile, Qt::Key_Return);
+    EXPECT_TRUE(profile->infoShown());
+    EXPECT_EQ(profile->infoItem(2)->subtitle(), "you are not registered yet!");
+    EXPECT_EQ(profile->infoItem(2)->icon(), "star_border");
+    EXPECT_EQ(profile->infoItem(1)->title(), "E-mail user identifier (email)");
+    QTest::keyClick(profile, Qt::Key_Down); // does nothing while the panel shows
+    QTest::keyClick(navigator.window(), Qt::Key_Escape);
+    EXPECT_FALSE(profile->infoShown());
+    EXPECT_EQ(profile->cursor(), 0);
+    EXPECT_EQ(top(), profile);
+
+    // A tap on "Edit profile" opens the name form at once.
+    tap(profile->menuItem(Profile::EditEntry));
+    auto *edit = qobject_cast<Edit *>(top());
+    ASSERT_NE(edit, nullptr);
+    spin(20);
+    type(edit->field(0)->editor(), "Al");
+    tap(edit->sendButton());
+    EXPECT_FALSE(edit->field(0)->isValid());
+    type(edit->field(0)->editor(), "i");
+    tap(edit->sendButton());
+    ASSERT_TRUE(waitUntil([&] { return top() == profile; }, 30000));
+    EXPECT_EQ(server.lastRequest().body, "id=7&key=tok-7&name=Ali");
+    EXPECT_EQ(profile->shownName(), "ALI");
+
+    // Log out from the last entry.
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(profile, Qt::Key_Down);
+    EXPECT_EQ(profile->cursor(), Profile::LogoutEntry);
+    QTest::keyClick(profile, Qt::Key_Return);
+    EXPECT_FALSE(PreferenceStore().contains(SessionKeys::loggedUser));
+    ASSERT_TRUE(waitUntil([&] { return top()->objectName() == "start"; }, 30000));
+    EXPECT_TRUE(toasts().contains("You have logout in successfully !"));
+    PreferenceStore p;
+    for (const QString &key : SessionKeys::logoutKeys())
+        EXPECT_FALSE(p.contains(key)) << key.toStdString();
+}
+
+TEST_F(AccountScreenTest, SubscriptionsInTheAnswersOrderWithTheirPanels)
+{
+    signIn(7, "tok-7");
+    server.routePrefix("/api/subscription/user/",
+        FixtureResponse::json(R"([{"price":"1 EUR","pack":"A"},{"price":"2 EUR","pack":"B"},)"
+                              R"({"price":"3 EUR"},{"pack":"D"}])"));
+    auto *screen = open(new Subscriptions);
+    ASSERT_TRUE(waitUntil([&] { return screen->hasData(); }, 30000));
+    EXPECT_EQ(server.lastRequest().body, "id=7&key=tok-7");
+    ASSERT_EQ(screen->subscriptions().size(), 4);
+    EXPECT_EQ(screen->subscriptions().first().pack, "A");
+    auto *first = qobject_cast<SubscriptionItemWidget *>(screen->panel()->list()->item(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isFocused());
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(screen, Qt::Key_Down);
+    EXPECT_EQ(screen->cursor(), 3);
+    QTest::keyClick(screen, Qt::Key_Up);
+    EXPECT_EQ(screen->cursor(), 2);
+
+    for (const auto &[response, shows] : QList<QPair<FixtureResponse, CommunityListPanel::Shows>> {
+             { FixtureResponse::json("[]"), CommunityListPanel::Shows::Empty },
+             { FixtureResponse::json("[]", 500), CommunityListPanel::Shows::Error },
+             { FixtureResponse::dropped(), CommunityListPanel::Shows::Error } }) {
+        server.clearRoutes();
+        server.routePrefix("/api/subscription/user/", response);
+        auto *again = open(new Subscriptions);
+        ASSERT_TRUE(waitUntil([&] { return again->hasData() || again->hasError(); }, 30000));
+        EXPECT_EQ(again->panel()->shows(), shows);
+        QTest::keyClick(again, Qt::Key_Down);
+        EXPECT_EQ(again->cursor(), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccountScreenTest, SubscribeDialogShowsThePageAndClosesOnlyFromTheDimmedArea)
+{
+    auto *holder = new QWidget;
+    int holderTaps = 0;
+    struct TapCounter : QObject
+    {
+        int *count;
+        explicit TapCounter(int *c)
+            : count(c)
+        { }
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::MouseButtonRelease)
+                ++*count;
+            return false;
+        }
+    } counter(&holderTaps);
+    holder->installEventFilter(&counter);
+    open(holder);
+    int closes = 0;
+    auto *dialog = new SubscribeDialog([&] { ++closes; }, false, holder);
+    dialog->setGeometry(holder->rect());
+    EXPECT_FALSE(dialog->isVisible());
+    QTest::mouseClick(holder, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(holderTaps, 1);
+
+    dialog->setVisibleFlag(true);
+    spin(10);
+    const QString page = WebPages::subscriptionAddress();
+    EXPECT_TRUE(dialog->findChild<QLabel *>("subscribeText")->text().contains("\n" + page + " \n"));
+    const QUrlQuery query(dialog->qrImage()->url());
+    EXPECT_EQ(query.queryItemValue("data", QUrl::FullyDecoded), page);
+    EXPECT_EQ(query.queryItemValue("size"), "500x500");
+    tap(dialog->bottomPanel());
+    EXPECT_EQ(closes, 0);
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(holderTaps, 1);
+}
+
+} // namespace
