@@ -1,3 +1,4 @@
+#include "demo-service/DemoService.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
 
@@ -291,4 +292,42 @@ TEST(FixtureServer, ServesManyConnectionsAtOnceToAnEventDrivenClient)
         EXPECT_EQ(replies[i]->readAll(), QByteArray::number(i));
     }
     EXPECT_EQ(server.requestCount(), 12);
+}
+
+TEST(DemoService, ServesTheDirectoryTheCatalogueAndPicturesDrawnOnRequest)
+{
+    FixtureServer server;
+    corvane::demo::DemoService demo(server);
+    EXPECT_EQ(demo.apiUrl(), server.baseUrl() + "/api/");
+    struct Case
+    {
+        QByteArray target;
+        QByteArray statusLine;
+        QByteArray contains;
+    };
+    const std::vector<Case> cases = {
+        { "/api/services", "HTTP/1.1 200 OK", R"("url":")" + demo.apiUrl().toUtf8() + '"' },
+        { "/api/advertisements", "HTTP/1.1 200 OK", "/images/ad-1.jpg" },
+        { "/api/genre/all/KEY/CLIENT/", "HTTP/1.1 200 OK", R"("title":"Action")" },
+        { "/api/nothing/here/KEY/CLIENT/", "HTTP/1.1 404 Not Found", "" },
+        { "/images/poster-1.png", "HTTP/1.1 200 OK", "Content-Type: image/png" },
+        { "/images/ad-1.jpg", "HTTP/1.1 200 OK", "Content-Type: image/jpeg" },
+        { "/images/../CMakeCache.txt", "HTTP/1.1 404 Not Found", "" },
+        { "/images/unknown.png", "HTTP/1.1 404 Not Found", "" },
+    };
+    for (const auto &c : cases) {
+        RawClient client(server.port());
+        ASSERT_TRUE(client.connected);
+        client.send(get(c.target));
+        const QByteArray answer = client.readAnswers();
+        EXPECT_TRUE(answer.startsWith(c.statusLine)) << c.target.constData() << "\n"
+                                                     << answer.left(200).constData();
+        EXPECT_TRUE(answer.contains(c.contains)) << c.target.constData() << "\n"
+                                                 << answer.left(400).constData();
+    }
+    // A test's own route wins over the demo's.
+    server.route("/api/services", FixtureResponse::json("[]"));
+    RawClient client(server.port());
+    client.send(get("/api/services"));
+    EXPECT_TRUE(client.readAnswers().endsWith("\r\n\r\n[]"));
 }

@@ -1,19 +1,26 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QMutex>
 #include <QString>
+#include <functional>
 
 namespace corvane::demo {
 
-// The demo's pictures, drawn once with QPainter into a cache folder: posters,
-// covers, backdrops, advertisements, actor photos, service logos, flags and
-// the two placeholders.
+// The demo's pictures: posters, covers, backdrops, advertisements, actor
+// photos, service logos, flags and the two placeholders. The catalogue names
+// them as it is built; each is drawn with QPainter only when first asked for,
+// so a test that shows three posters draws three. With a folder, drawn
+// pictures are kept there across starts. Safe to use from the server's thread.
 class DemoPictures
 {
 public:
-    explicit DemoPictures(const QString &folder);
+    // An empty folder keeps the pictures in memory only.
+    explicit DemoPictures(const QString &folder = {});
 
-    // Draws what is not in the folder yet.
     void poster(const QString &name, const QString &title, const QString &subtitle, int seed);
     void backdrop(const QString &name, const QString &title, const QString &tagline, int seed);
     void advertisement(const QString &name, const QString &headline, const QString &line, int seed);
@@ -23,13 +30,20 @@ public:
     void noImage(const QString &name);
     void noUser(const QString &name);
 
+    bool contains(const QString &name) const;
+    // The encoded picture (PNG, or JPEG for a ".jpg" name); empty when no
+    // picture has that name.
+    QByteArray bytes(const QString &name);
+
     static QColor hue(int seed, int saturation = 170, int value = 150);
 
 private:
-    bool has(const QString &name) const;
-    QString path(const QString &name) const;
+    void add(const QString &name, std::function<QImage()> draw);
 
     QString m_folder;
+    mutable QMutex m_mutex;
+    QHash<QString, std::function<QImage()>> m_recipes;
+    QHash<QString, QByteArray> m_drawn;
 };
 
 } // namespace corvane::demo

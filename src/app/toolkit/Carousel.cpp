@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
 
@@ -17,20 +16,14 @@ constexpr double dragThreshold = 8.0;
 Carousel::Carousel(const Options &options, QWidget *parent)
     : QWidget(parent)
     , m_options(options)
-    , m_animation(new QVariantAnimation(this))
+    , m_animation(new ClockAnimation(this))
 {
     m_options.viewportFraction = std::clamp(m_options.viewportFraction, 0.05, 1.0);
-    m_autoPlayTimer.setTimerType(Qt::PreciseTimer);
     m_autoPlayTimer.setInterval(std::max(1, m_options.autoPlayIntervalMs));
-    connect(&m_autoPlayTimer, &QTimer::timeout, this, &Carousel::onAutoPlayTick);
-    // Setting the values of a stopped animation also reports a value; only a
-    // running one moves the pages.
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        if (m_animation->state() == QAbstractAnimation::Running)
-            setPosition(value.toDouble());
-    });
-    connect(m_animation, &QVariantAnimation::finished, this, [this]() {
-        setPosition(m_animation->endValue().toDouble());
+    connect(&m_autoPlayTimer, &ClockTimer::timeout, this, &Carousel::onAutoPlayTick);
+    connect(m_animation, &ClockAnimation::valueChanged, this, [this](double value) { setPosition(value); });
+    connect(m_animation, &ClockAnimation::finished, this, [this]() {
+        setPosition(m_animation->endValue());
         const Move finished = m_move;
         m_move = Move::None;
         // A manual move (controller or drag) starts a fresh autoplay period.
@@ -95,7 +88,7 @@ int Carousel::currentIndex() const
 
 bool Carousel::isAnimating() const
 {
-    return m_animation->state() == QAbstractAnimation::Running;
+    return m_animation->isRunning();
 }
 
 double Carousel::pageWidth() const
@@ -153,7 +146,7 @@ void Carousel::moveBy(int pages, int durationMs, const QEasingCurve &curve, Move
     if (m_count == 0)
         return;
     // Moves start from the page being moved to, so quick presses add up.
-    const double base = isAnimating() ? m_animation->endValue().toDouble() : std::round(m_position);
+    const double base = isAnimating() ? m_animation->endValue() : std::round(m_position);
     double target = base + pages;
     if (!m_options.infinite) {
         if (target > m_count - 1)

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "toolkit/Clock.h"
+#include "toolkit/ClockAnimation.h"
 #include "toolkit/Curves.h"
 
 #include <QEasingCurve>
 #include <QMap>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
-
-class QVariantAnimation;
 
 namespace corvane {
 
@@ -98,9 +97,9 @@ private:
     double m_position = 0.0;
     int m_reportedPage = 0;
     QMap<int, QPointer<QWidget>> m_pages;
-    QVariantAnimation *m_animation;
+    ClockAnimation *m_animation;
     Move m_move = Move::None;
-    QTimer m_autoPlayTimer;
+    ClockTimer m_autoPlayTimer;
     bool m_pressed = false;
     bool m_dragging = false;
     QPointF m_pressPos;

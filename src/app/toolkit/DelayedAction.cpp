@@ -1,5 +1,7 @@
 #include "toolkit/DelayedAction.h"
 
+#include "toolkit/Clock.h"
+
 #include <algorithm>
 
 namespace corvane {
@@ -9,7 +11,7 @@ void DelayedAction::run(QObject *context, int ms, std::function<void()> action)
     if (!context || !action)
         return;
     // The timer belongs to the context, so nothing runs once the screen is gone.
-    QTimer::singleShot(std::max(0, ms), context, std::move(action));
+    Clock::singleShot(std::max(0, ms), context, std::move(action));
 }
 
 DelayedAction::DelayedAction(QObject *context, Repeat repeat)
@@ -23,7 +25,7 @@ bool DelayedAction::trigger(int ms, std::function<void()> action)
         return false;
     ++m_pending;
     const quint64 generation = m_generation;
-    QTimer::singleShot(std::max(0, ms), this, [this, generation, action = std::move(action)]() {
+    Clock::singleShot(std::max(0, ms), this, [this, generation, action = std::move(action)]() {
         if (generation != m_generation)
             return;
         --m_pending;

@@ -1,4 +1,4 @@
-#include "support/EventLoop.h"
+#include "support/ManualClock.h"
 #include "toolkit/Carousel.h"
 #include "toolkit/CarouselController.h"
 #include "toolkit/PageDots.h"
@@ -38,11 +38,15 @@ protected:
         options.autoPlayAnimationMs = 40;
         return options;
     }
+    // Runs the clock until the move in progress ends.
     bool settle()
     {
-        return test::waitUntil([&] { return !carousel->isAnimating(); }, 10000);
+        for (int frames = 0; frames < 1000 && carousel->isAnimating(); ++frames)
+            clock.advance(ClockAnimation::frameMs);
+        return !carousel->isAnimating();
     }
 
+    test::ManualClock clock;
     std::unique_ptr<Carousel> carousel;
     std::vector<int> reported;
 };
@@ -108,7 +112,7 @@ TEST_F(CarouselTest, NoSlidesNothingTurns)
     c.animateToPage(3, 100, Curves::linear());
     c.jumpToPage(2);
     c.resize(0, 0);
-    test::spin(100);
+    clock.advance(100);
     EXPECT_TRUE(reported.empty());
     EXPECT_EQ(c.currentIndex(), 0);
     EXPECT_TRUE(c.builtPages().isEmpty());
@@ -120,10 +124,11 @@ TEST_F(CarouselTest, AutoplayTurnsOnlyWhileItsRouteIsOnTop)
     bool onTop = false;
     Carousel &c = make(autoPlaying(60), 3);
     c.setActivePredicate([&] { return onTop; });
-    test::spin(300);
+    clock.advance(300);
     EXPECT_TRUE(reported.empty());
     onTop = true;
-    ASSERT_TRUE(test::waitUntil([&] { return reported.size() >= 2; }));
+    clock.advance(300);
+    ASSERT_GE(reported.size(), 2u);
     EXPECT_EQ(reported[0], 1);
     EXPECT_EQ(reported[1], 2);
 }
@@ -138,11 +143,12 @@ TEST_F(CarouselTest, AutoplayPausesWhileThePointerIsDownOnAPage)
     button->show();
     QTest::mousePress(button, Qt::LeftButton);
     EXPECT_FALSE(c.isAutoPlayRunning());
-    test::spin(300);
+    clock.advance(300);
     EXPECT_TRUE(reported.empty());
     QTest::mouseRelease(button, Qt::LeftButton);
     EXPECT_TRUE(c.isAutoPlayRunning());
-    ASSERT_TRUE(test::waitUntil([&] { return !reported.empty(); }));
+    clock.advance(200);
+    ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported[0], 1);
 }
 
@@ -151,7 +157,7 @@ TEST_F(CarouselTest, ControllerMovesRestartTheAutoplayPeriod)
     Carousel &c = make(autoPlaying(10000), 3);
     CarouselController controller;
     controller.attach(&c);
-    test::spin(500);
+    clock.advance(500);
     ASSERT_TRUE(c.isAutoPlayRunning());
     ASSERT_LT(c.autoPlayRemainingMs(), 9600);
     controller.nextPage(100);

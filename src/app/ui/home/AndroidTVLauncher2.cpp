@@ -7,6 +7,7 @@
 #include "platform/PackageInfo.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
+#include "toolkit/Clock.h"
 #include "toolkit/NetworkImageView.h"
 
 #include <QDebug>
@@ -34,7 +35,7 @@ QString jsonError(const QJsonParseError &error)
 AndroidTVLauncher2::AndroidTVLauncher2(HomeLookup lookup, QWidget *parent)
     : QWidget(parent)
     , m_lookup(std::move(lookup))
-    , m_adTimer(new QTimer(this))
+    , m_adTimer(new ClockTimer(this))
     , m_background(new NetworkImageView(this))
     , m_content(new QWidget(this))
     , m_cardRow(new QHBoxLayout)
@@ -214,7 +215,7 @@ void AndroidTVLauncher2::fetchServices()
 void AndroidTVLauncher2::startAdRotation()
 {
     m_adTimer->setInterval(advertisementIntervalMs);
-    connect(m_adTimer, &QTimer::timeout, this, [this] {
+    connect(m_adTimer, &ClockTimer::timeout, this, [this] {
         if (m_advertisements.isEmpty() || !isShown())
             return;
         m_advertisementIndex = (m_advertisementIndex + 1) % m_advertisements.size();

@@ -11,10 +11,10 @@
 
 class QHBoxLayout;
 class QLabel;
-class QTimer;
 
 namespace corvane {
 
+class ClockTimer;
 class NetworkImageView;
 class ServiceCard;
 
@@ -45,7 +45,7 @@ public:
     int advertisementIndex() const { return m_advertisementIndex; }
     int cursor() const { return m_cursor; }
     const QString &versionText() const { return m_versionText; }
-    QTimer *advertisementTimer() const { return m_adTimer; }
+    ClockTimer *advertisementTimer() const { return m_adTimer; }
     QList<ServiceCard *> cards() const { return m_cards; }
 
     static constexpr int advertisementIntervalMs = 5000;
@@ -81,7 +81,7 @@ private:
     int m_advertisementIndex = 0;
     int m_cursor = 0;
     QString m_versionText = QStringLiteral("Loading...");
-    QTimer *m_adTimer;
+    ClockTimer *m_adTimer;
     NetworkImageView *m_background;
     QWidget *m_content;
     QHBoxLayout *m_cardRow;

@@ -4,13 +4,13 @@
 #include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
+#include "support/ScreenTest.h"
+#include "toolkit/Clock.h"
 #include "ui/home/AndroidTVLauncher2.h"
 #include "ui/home/ServiceCard.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -28,21 +28,14 @@ const QByteArray directory = R"([
   {"name": "Drumel", "url": "http://drumel.example/api/", "logo": "l6", "icon": "i6"}
 ])";
 
-class LauncherTest : public ::testing::Test
+class LauncherTest : public test::ScreenTest
 {
 protected:
-    void SetUp() override
+    LauncherTest()
     {
-        ASSERT_TRUE(settingsDir.isValid());
-        PreferenceStore::setDirectory(settingsDir.path());
-        DirectoryClient::setBaseUrl(server.baseUrl());
         server.route("/api/services", FixtureResponse::json(directory));
         server.route("/api/advertisements", FixtureResponse::json("[]"));
-        navigator.resize(1024, 640);
-        navigator.setTransitionDuration(0);
-        navigator.show();
     }
-    void TearDown() override { DirectoryClient::setBaseUrl({}); }
 
     // Skins stand in for themselves: a home that notes the colour it got and
     // the base address stored when it was built.
@@ -60,19 +53,15 @@ protected:
             };
         };
         launcher = new AndroidTVLauncher2(lookup);
-        navigator.push(launcher, Route::Transition::None, "/home");
+        push(launcher, "/home");
         return launcher;
     }
     bool loaded(int cards)
     {
-        return test::waitUntil([&] { return launcher->cards().size() == cards; });
+        return waitFor([&] { return launcher->cards().size() == cards; });
     }
-    QString top() const { return navigator.currentRoute()->screen()->objectName(); }
-    void key(Qt::Key k) { QTest::keyClick(navigator.currentRoute()->screen(), k); }
+    QString topName() const { return top()->objectName(); }
 
-    QTemporaryDir settingsDir;
-    FixtureServer server;
-    Navigator navigator;
     AndroidTVLauncher2 *launcher = nullptr;
     QColor openedColor;
     QString urlAtOpen;
@@ -87,25 +76,25 @@ TEST_F(LauncherTest, CardsFollowTheDirectoryAndKeysOpenTheServiceAtTheCursor)
     // The repeated name kept its first place with the later values.
     EXPECT_EQ(launcher->services().first().record.value("url").toString(), "http://second.example/api/");
 
-    key(Qt::Key_Left);
+    press(Qt::Key_Left);
     EXPECT_EQ(launcher->cursor(), 0);
     for (int i = 0; i < 6; ++i)
-        key(Qt::Key_Right);
+        press(Qt::Key_Right);
     EXPECT_EQ(launcher->cursor(), 4);
     // Key releases do nothing.
     QTest::keyRelease(launcher, Qt::Key_Left);
     EXPECT_EQ(launcher->cursor(), 4);
 
     // Drumel has no colour: nothing stored, nothing opens.
-    key(Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_FALSE(PreferenceStore().contains("api_name"));
-    EXPECT_EQ(top(), "");
+    EXPECT_EQ(topName(), "");
 
     // A name that differs only in case is stored but opens nothing.
-    key(Qt::Key_Left);
+    press(Qt::Key_Left);
     {
         test::ConsoleCapture console;
-        key(Qt::Key_Select);
+        press(Qt::Key_Select);
         EXPECT_EQ(console.lines(), QStringList({ "olvani teskar", "olvani teskar", "olvani teskar Opened" }));
     }
     PreferenceStore stored;
@@ -117,11 +106,11 @@ TEST_F(LauncherTest, CardsFollowTheDirectoryAndKeysOpenTheServiceAtTheCursor)
     EXPECT_EQ(navigator.currentRoute()->screen(), launcher);
 
     // Enter opens too; the home replaces the launcher and sees the new address.
-    QPointer<QTimer> timer(launcher->advertisementTimer());
+    QPointer<ClockTimer> timer(launcher->advertisementTimer());
     for (int i = 0; i < 3; ++i)
-        key(Qt::Key_Left);
-    key(Qt::Key_Enter);
-    EXPECT_EQ(top(), "home Varnel");
+        press(Qt::Key_Left);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(topName(), "home Varnel");
     EXPECT_EQ(navigator.routes().size(), 1);
     EXPECT_EQ(urlAtOpen, "http://second.example/api/");
     EXPECT_EQ(openedColor, QColor(0xFF, 0x00, 0x00, 0x80));
@@ -140,7 +129,7 @@ TEST_F(LauncherTest, ATapOpensTheServiceWithoutConsoleLines)
     EXPECT_EQ(olvani->name(), "Olvani Teskar");
     test::ConsoleCapture console;
     QTest::mouseClick(olvani, Qt::LeftButton, Qt::NoModifier, olvani->rect().center());
-    EXPECT_EQ(top(), "home Olvani Teskar");
+    EXPECT_EQ(topName(), "home Olvani Teskar");
     EXPECT_EQ(openedColor, QColor(0x0A, 0x0B, 0x0C));
     EXPECT_TRUE(console.lines().isEmpty());
 }
@@ -176,8 +165,8 @@ TEST_F(LauncherTest, ABrokenDirectoryLeavesNoCardsOrKeepsTheServicesBeforeTheBad
         }
         // With nothing to open, keys do nothing.
         if (c.cards.isEmpty()) {
-            key(Qt::Key_Right);
-            key(Qt::Key_Return);
+            press(Qt::Key_Right);
+            press(Qt::Key_Return);
             EXPECT_EQ(navigator.currentRoute()->screen(), launcher);
         }
         navigator.pop();
@@ -192,12 +181,15 @@ TEST_F(LauncherTest, AdvertisementsRotateEveryFiveSecondsWhileTheLauncherIsShown
     start();
     EXPECT_EQ(launcher->advertisementTimer()->interval(), 5000);
     EXPECT_TRUE(launcher->advertisementTimer()->isActive());
-    ASSERT_TRUE(test::waitUntil([&] { return launcher->advertisements().size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return launcher->advertisements().size() == 3; }));
+    EXPECT_EQ(launcher->advertisementIndex(), 0);
+    advance(4999);
     EXPECT_EQ(launcher->advertisementIndex(), 0);
     QList<int> seen;
-    for (int i = 0; i < 3; ++i) {
-        const int before = launcher->advertisementIndex();
-        ASSERT_TRUE(test::waitUntil([&] { return launcher->advertisementIndex() != before; }, 8000));
+    advance(1);
+    seen << launcher->advertisementIndex();
+    for (int i = 0; i < 2; ++i) {
+        advance(5000);
         seen << launcher->advertisementIndex();
     }
     EXPECT_EQ(seen, QList<int>({ 1, 2, 0 }));
