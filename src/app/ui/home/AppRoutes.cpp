@@ -7,14 +7,14 @@
 
 namespace corvane {
 
-MyApp::Routes AppRoutes::table()
+MyApp::Routes AppRoutes::table(const AndroidTVLauncher2::HomeLookup &homes)
 {
-    ClassicScreens::install();
+    ClassicScreens::install(homes);
     MyApp::Routes routes;
     routes.firstScreen = [] { return new SplashScreen; };
     routes.named = {
         { QStringLiteral("/splashnew"), [] { return new SplashScreen; } },
-        { QStringLiteral("/home"), [] { return new AndroidTVLauncher2; } },
+        { QStringLiteral("/home"), [homes] { return new AndroidTVLauncher2(homes); } },
         { QStringLiteral("/login"), [] { return new Login; } },
         // Still to come, each built without values when opened by name:
         // "/splash" (classic intro), "/reviews", "/review_add", "/comments",

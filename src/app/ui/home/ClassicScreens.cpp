@@ -5,10 +5,10 @@
 
 namespace corvane {
 
-void ClassicScreens::install()
+void ClassicScreens::install(const AndroidTVLauncher2::HomeLookup &homes)
 {
     classic::ClassicRoutes::Builders builders;
-    builders.launcher = [] { return new AndroidTVLauncher2; };
+    builders.launcher = [homes] { return new AndroidTVLauncher2(homes); };
     classic::ClassicRoutes::install(std::move(builders));
 }
 
