@@ -11,6 +11,8 @@
 #include "platform/SessionKeys.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/PanelHeader.h"
+#include "ui/pages/Contact.h"
+#include "ui/pages/Privacy.h"
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -166,9 +168,7 @@ Settings::~Settings() = default;
 
 Settings::Pages Settings::defaultPages()
 {
-    // The privacy page and the contact form arrive with the account screens;
-    // until they do, their rows open nothing. Put their factories here.
-    return Pages {};
+    return Pages { [] { return new Privacy; }, [] { return new Contact; } };
 }
 
 const QList<QColor> &Settings::textColors()
