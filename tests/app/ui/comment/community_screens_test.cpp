@@ -355,7 +355,7 @@ TEST_F(CommunityTest, PrivacyShowsA2xxPageAsHtmlAndSaysWhenItFailed)
 
 TEST_F(CommunityTest, NamedRoutesBuildTheScreensWithoutValues)
 {
-    navigator.setNamedRoutes(AppRoutes::table().named);
+    navigator.setNamedRoutes(AppRoutes::table({}).named);
     for (const char *name : { "/comments", "/comment_add", "/reviews", "/review_add", "/login" }) {
         SCOPED_TRACE(name);
         Route *route = navigator.pushNamed(name);
