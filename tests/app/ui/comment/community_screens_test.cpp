@@ -45,6 +45,12 @@ class CommunityTest : public AccountScreenTest
 {
 protected:
     void signInWithProfile() { signIn(7, "tok-7"); }
+    // The forms' send buttons act 100 ms after the tap.
+    void tapSend(CommunityForm *form)
+    {
+        tap(form->sendButton());
+        advance(100);
+    }
 };
 
 TEST(CommentText, RoundTrips)
@@ -175,20 +181,26 @@ TEST_F(CommunityTest, CommentAddSendsBase64ToTheEndpointOfItsKind)
     EXPECT_TRUE(form->text().isEmpty());
     EXPECT_FALSE(form->sendButton()->isVisible());
     EXPECT_TRUE(form->successBox()->isVisible());
+    // It closes itself 3 s after the success.
+    advance(2999);
+    EXPECT_EQ(top(), form);
+    advance(1);
+    settle();
+    EXPECT_TRUE(onStart());
 }
 
 TEST_F(CommunityTest, CommentAddRefusalThenSuccessAndAMissingSession)
 {
     auto *form = open(new CommentAdd("movie", 9, ""));
     form->textBox()->setPlainText("   ");
-    tap(form->sendButton());
+    tapSend(form);
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<Login *>(top()) != nullptr; }));
     EXPECT_TRUE(apiRequests().isEmpty());
     navigator.pop();
 
     signInWithProfile();
     server.routePrefix("/api/comment/", FixtureResponse::json(R"({"code":403,"message":"Too fast"})"));
-    tap(form->sendButton());
+    tapSend(form);
     ASSERT_TRUE(waitUntil([&] { return form->errorShown(); }, 30000));
     EXPECT_EQ(apiRequests(), QStringList { "POST /comment/poster/add/" });
     EXPECT_TRUE(formValue(server.lastRequest().body, "type") == "movie");
@@ -196,9 +208,17 @@ TEST_F(CommunityTest, CommentAddRefusalThenSuccessAndAMissingSession)
     EXPECT_EQ(form->text(), "   ");
     server.clearRoutes();
     server.routePrefix("/api/comment/", FixtureResponse::json(R"({"code":200,"message":"Added"})"));
-    tap(form->sendButton());
+    tapSend(form);
     ASSERT_TRUE(waitUntil([&] { return form->successShown(); }, 30000));
     EXPECT_FALSE(form->errorShown());
+    // Closed by Back before the 3 s: nothing more happens, nothing else closes.
+    auto *below = open(new QWidget);
+    navigator.removeRoute(navigator.routeOf(form));
+    settle();
+    advance(3000);
+    settle();
+    EXPECT_EQ(top(), below);
+    EXPECT_EQ(depth(), 2);
 }
 
 TEST(ReviewRating, RoundedToOneDecimal)
@@ -262,7 +282,7 @@ TEST_F(CommunityTest, ReviewAddRatingAndWhatIsSent)
     EXPECT_EQ(channel->rating(), 5.0);
     EXPECT_EQ(channel->cursorRow(), 0);
     channel->textBox()->setPlainText("Great & fun");
-    tap(channel->sendButton());
+    tapSend(channel);
     ASSERT_TRUE(waitUntil([&] { return channel->successShown(); }, 30000));
     EXPECT_EQ(server.lastRequest().body, "key=tok-7&user=7&channel=3&review=Great+%26+fun&value=5.0");
     EXPECT_EQ(channel->rating(), 5.0);
@@ -306,7 +326,7 @@ TEST_F(CommunityTest, ContactChecksSendsAndKeepsTheTextsOnARefusal)
     EXPECT_TRUE(apiRequests().isEmpty());
 
     // Submitting the e-mail field checks only its length.
-    type(form->field(Contact::Email)->editor(), "abcdef");
+    typeInto(form->field(Contact::Email)->editor(), "abcdef");
     QTest::keyClick(form->field(Contact::Email)->editor(), Qt::Key_Return);
     EXPECT_TRUE(form->field(Contact::Email)->isValid());
     EXPECT_TRUE(form->field(Contact::Name)->editorHasFocus());
@@ -326,7 +346,7 @@ TEST_F(CommunityTest, ContactChecksSendsAndKeepsTheTextsOnARefusal)
     server.clearRoutes();
     server.routePrefix("/api/support/add/", FixtureResponse::json(R"({"code":"200","message":"ok"})"));
     QTest::keyClick(form, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return top()->objectName() == "start"; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
     EXPECT_TRUE(toasts().contains("Your message has been sent successfully !"));
 }
 
@@ -365,8 +385,7 @@ TEST_F(CommunityTest, NamedRoutesBuildTheScreensWithoutValues)
             EXPECT_EQ(list->panel()->shows(), CommunityListPanel::Shows::Empty);
         }
         if (auto *form = qobject_cast<CommunityForm *>(route->screen())) {
-            tap(form->sendButton());
-            spin(150);
+            tapSend(form);
         }
         navigator.pop();
     }
