@@ -1,5 +1,4 @@
 #include "AppEntry.h"
-#include "SkinHomes.h"
 #include "core/AppMain.h"
 #include "ui/home/AppRoutes.h"
 
@@ -7,7 +6,7 @@ namespace corvane {
 
 void runApp(engine::EngineView *view)
 {
-    appMain(view, AppRoutes::table(&SkinHomes::homeFor));
+    appMain(view, AppRoutes::table());
 }
 
 } // namespace corvane

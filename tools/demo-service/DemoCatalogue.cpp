@@ -109,12 +109,17 @@ DemoCatalogue::DemoCatalogue(const QString &base, DemoPictures &pictures)
         const QString file = QStringLiteral("actor-%1.png").arg(i + 1);
         // Every seventh has no photo, to show the placeholder.
         const bool photo = i % 7 != 6;
-        if (photo)
+        // The catalogue lists the thumbnail; the page shows the full picture
+        // whose address lacks the thumbnail folder.
+        const QString thumb = QStringLiteral("uploads/cache/actor_thumb/") + file;
+        if (photo) {
             pictures.actor(file, name, i + 1);
+            pictures.actor(thumb, name, i + 1);
+        }
         m_actors.append(
             QJsonObject { { "id", i + 1 }, { "name", name }, { "type", i % 5 == 0 ? "Director" : "Actor" },
                 { "role", i % 5 == 0 ? "Director" : "as " + firstNames.at((i + 3) % firstNames.size()) },
-                { "image", photo ? QJsonValue(m_base + "/images/" + file) : QJsonValue() },
+                { "image", photo ? QJsonValue(m_base + "/images/" + thumb) : QJsonValue() },
                 { "born", QStringLiteral("%1-0%2-1%3").arg(1960 + i).arg(1 + i % 9).arg(i % 10) },
                 { "height", QStringLiteral("1.%1 m").arg(60 + i % 30) },
                 { "bio",
@@ -263,6 +268,7 @@ DemoCatalogue::DemoCatalogue(const QString &base, DemoPictures &pictures)
             m_reviews.insert("channel/" + QString::number(id), reviews);
         }
     }
+    addPlayVariety();
 }
 
 QJsonObject DemoCatalogue::source(int id, const QString &kind, const QString &title) const
@@ -510,7 +516,7 @@ DemoCatalogue::Answer DemoCatalogue::post(const QStringList &s, const QList<QPai
     if (path == QLatin1String("user/edit") || path == QLatin1String("support/add"))
         return json(ok);
     if (path == QLatin1String("add/mylist"))
-        return { 200, QByteArrayLiteral("200") };
+        return toggleMyList(field("user"), field("id"), field("type"));
     if (path == QLatin1String("comment/poster/add") || path == QLatin1String("comment/channel/add")) {
         QMutexLocker lock(&m_mutex);
         const QString key = (s.at(1) == QLatin1String("poster") ? "poster/" : "channel/") + field("id");

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 
 namespace corvane::demo {
@@ -41,6 +42,11 @@ private:
     QJsonArray sorted(QJsonArray items, const QString &order) const;
     QJsonArray page(const QJsonArray &items, int page) const;
     Answer json(const QJsonValue &value, int status = 200) const;
+    // Titles and channels whose sources meet each play rule of the detail
+    // screens, and a season without episodes (DemoPlayVariety.cpp).
+    void addPlayVariety();
+    // The personal list toggles: "200" when the entry was added, "202" when removed.
+    Answer toggleMyList(const QString &user, const QString &id, const QString &type);
 
     QString m_base;
     QJsonArray m_genres; // {id, title}
@@ -54,6 +60,7 @@ private:
     mutable QMutex m_mutex; // guards what posts add
     QHash<QString, QJsonArray> m_comments; // "poster/ID" or "channel/ID"
     QHash<QString, QJsonArray> m_reviews;
+    QSet<QString> m_myList; // "user/type/id"
 };
 
 } // namespace corvane::demo

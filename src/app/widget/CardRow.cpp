@@ -26,6 +26,7 @@ CardRow::CardRow(const QString &title, const Look &look, int posY, int posX, int
     , m_list(new ScrollList(Qt::Horizontal, this))
 {
     m_list->setLeadingPadding(firstCardLeft);
+    setMinimumHeight(sizeHint().height());
     if (controller)
         controller->attach(m_list);
 }

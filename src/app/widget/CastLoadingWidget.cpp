@@ -10,6 +10,7 @@ CastLoadingWidget::CastLoadingWidget(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMinimumHeight(sizeHint().height());
 }
 
 void CastLoadingWidget::paintEvent(QPaintEvent *)

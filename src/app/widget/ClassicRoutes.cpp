@@ -103,4 +103,50 @@ bool ClassicRoutes::restartAtHome(QWidget *from, const QColor &accent)
     return true;
 }
 
+Route *ClassicRoutes::openPlayer(QWidget *from, const PlayRequest &request)
+{
+    Navigator *navigator = navigatorOf(from);
+    const auto &build = table().player;
+    if (!navigator || !build)
+        return nullptr;
+    QWidget *player = build(from, request);
+    return player ? navigator->push(player, Route::Transition::None) : nullptr;
+}
+
+bool ClassicRoutes::openWebPlayer(QWidget *from, const QList<Source> &sources)
+{
+    const auto &build = table().webPlayer;
+    return build && push(from, build(sources));
+}
+
+bool ClassicRoutes::openActor(QWidget *from, const Actor &actor, const QColor &accent)
+{
+    const auto &build = table().actor;
+    return build && push(from, build(actor, accent));
+}
+
+bool ClassicRoutes::openLogin(QWidget *from)
+{
+    const auto &build = table().login;
+    return build && push(from, build());
+}
+
+bool ClassicRoutes::openComments(QWidget *from, const CommunityItem &item)
+{
+    const auto &build = table().comments;
+    return build && push(from, build(item));
+}
+
+bool ClassicRoutes::openReviews(QWidget *from, const CommunityItem &item)
+{
+    const auto &build = table().reviews;
+    return build && push(from, build(item));
+}
+
+bool ClassicRoutes::openReviewAdd(QWidget *from, const CommunityItem &item)
+{
+    const auto &build = table().reviewAdd;
+    return build && push(from, build(item));
+}
+
 } // namespace corvane::classic

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "model/Actor.h"
 #include "model/Channel.h"
 #include "model/Poster.h"
+#include "widget/PlayRequest.h"
 
 #include <QColor>
 #include <QWidget>
 #include <functional>
+
+namespace corvane {
+class Route;
+}
 
 namespace corvane::classic {
 
@@ -24,6 +30,16 @@ public:
         std::function<QWidget *(const Channel &channel)> channel;
         std::function<QWidget *(const QColor &accent)> home;
         std::function<QWidget *()> launcher;
+        // The player screen; `from` tells it where it is opened.
+        std::function<QWidget *(QWidget *from, const PlayRequest &request)> player;
+        // The web-page player, for a list that starts with a "dash" source.
+        std::function<QWidget *(const QList<Source> &sources)> webPlayer;
+        std::function<QWidget *(const Actor &actor, const QColor &accent)> actor;
+        // The account and community screens.
+        std::function<QWidget *()> login;
+        std::function<QWidget *(const CommunityItem &item)> comments;
+        std::function<QWidget *(const CommunityItem &item)> reviews;
+        std::function<QWidget *(const CommunityItem &item)> reviewAdd;
     };
 
     // Returns the builders installed before.
@@ -46,6 +62,17 @@ public:
     static bool replaceWith(QWidget *from, QWidget *screen);
     // Search and the detail screens are pushed.
     static bool push(QWidget *from, QWidget *screen);
+
+    // The player, pushed; null when it could not be opened. Its route tells
+    // when it closes.
+    static Route *openPlayer(QWidget *from, const PlayRequest &request);
+    static bool openWebPlayer(QWidget *from, const QList<Source> &sources);
+    static bool openActor(QWidget *from, const Actor &actor, const QColor &accent);
+    static bool openLogin(QWidget *from);
+    static bool openComments(QWidget *from, const CommunityItem &item);
+    static bool openReviews(QWidget *from, const CommunityItem &item);
+    static bool openReviewAdd(QWidget *from, const CommunityItem &item);
+
 };
 
 } // namespace corvane::classic

@@ -10,6 +10,7 @@ RelatedChannelLoadingWidget::RelatedChannelLoadingWidget(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMinimumHeight(sizeHint().height());
 }
 
 void RelatedChannelLoadingWidget::paintEvent(QPaintEvent *)

@@ -10,6 +10,7 @@ RelatedLoadingWidget::RelatedLoadingWidget(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMinimumHeight(sizeHint().height());
 }
 
 void RelatedLoadingWidget::paintEvent(QPaintEvent *)

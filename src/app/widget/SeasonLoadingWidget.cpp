@@ -10,6 +10,7 @@ SeasonLoadingWidget::SeasonLoadingWidget(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMinimumHeight(sizeHint().height());
 }
 
 void SeasonLoadingWidget::paintEvent(QPaintEvent *)

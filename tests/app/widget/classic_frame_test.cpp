@@ -1,5 +1,5 @@
 #include "core/Navigator.h"
-#include "support/EventLoop.h"
+#include "support/ScreenTest.h"
 #include "widget/ClassicRoutes.h"
 #include "widget/ClassicScreen.h"
 #include "widget/FocusCursor.h"
@@ -121,33 +121,27 @@ public:
     bool panelOpen = false;
 };
 
-class ClassicFrame : public ::testing::Test
+class ClassicFrame : public test::ScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        navigator.resize(1024, 640);
-        navigator.setTransitionDuration(0);
-        navigator.show();
-        previous = ClassicRoutes::install({});
-    }
+    void SetUp() override { previous = ClassicRoutes::install({}); }
     void TearDown() override { ClassicRoutes::install(previous); }
 
     ProbeScreen *pushProbe(ClassicScreen::BackKind kind = ClassicScreen::BackKind::Close)
     {
         auto *screen = new ProbeScreen(kind);
-        navigator.push(screen);
-        test::waitUntil([&] { return screen->starts == 1; });
+        push(screen);
+        advance(0);
         return screen;
     }
 
-    Navigator navigator;
     ClassicRoutes::Builders previous;
 };
 
 TEST_F(ClassicFrame, KeysArriveAsRemoteCodesAndEachHandledKeyRedraws)
 {
     ProbeScreen *screen = pushProbe();
+    EXPECT_EQ(screen->starts, 1);
     EXPECT_TRUE(screen->hasFocus());
     const int before = screen->redraws;
     const struct
@@ -183,12 +177,16 @@ TEST_F(ClassicFrame, ATapHighlightsAtOnceAndActsLaterOnlyOnce)
     // A second tap while the first waits is ignored, highlight included.
     EXPECT_FALSE(screen->tapControl(1, &runs));
     EXPECT_EQ(screen->posX(), 2);
-    ASSERT_TRUE(test::waitUntil([&] { return runs == 1; }));
-    test::spin(300);
+    advance(TapDelay::card - 1);
+    EXPECT_EQ(runs, 0);
+    advance(1);
+    EXPECT_EQ(runs, 1);
+    advance(1000);
     EXPECT_EQ(runs, 1);
     // Free again afterwards.
     EXPECT_TRUE(screen->tapControl(1, &runs));
-    ASSERT_TRUE(test::waitUntil([&] { return runs == 2; }));
+    advance(TapDelay::card);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(ClassicFrame, ADelayedTapNeverActsOnAScreenGoneOrCovered)
@@ -200,7 +198,8 @@ TEST_F(ClassicFrame, ADelayedTapNeverActsOnAScreenGoneOrCovered)
     ProbeScreen *gone = pushProbe();
     gone->tapControl(1, &runs);
     navigator.pop();
-    test::spin(400);
+    settle();
+    advance(1000);
     EXPECT_EQ(runs, 0);
 }
 

@@ -39,6 +39,7 @@ AccountField::AccountField(const QString &label, const QString &icon, Kind kind,
         m_line->setFrame(false);
         if (kind == Kind::Obscured)
             m_line->setEchoMode(QLineEdit::Password);
+        connect(m_line, &QLineEdit::returnPressed, this, &AccountField::submitted);
         editor = m_line;
     }
     editor->setObjectName(QStringLiteral("editor"));
@@ -114,8 +115,7 @@ bool AccountField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == editor() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
-    // Return submits the field and goes no further: the form must not read it as select.
-    if (watched == editor() && event->type() == QEvent::KeyPress) {
+    if (watched == m_multi && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && !(key->modifiers() & Qt::ShiftModifier)) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/Source.h"
-#include "toolkit/ScreenStyle.h"
 
 #include <QList>
 #include <QWidget>
@@ -11,7 +10,6 @@ class QLabel;
 
 namespace corvane {
 
-class PanelHeader;
 class ScrollList;
 class SourceWidget;
 
@@ -65,8 +63,7 @@ private:
     int m_selectedIndex;
     CloseCallback m_onClose;
     SelectCallback m_onSelect;
-    const ScreenStyle::SidePanel m_style;
-    PanelHeader *m_header;
+    QWidget *m_header;
     ScrollList *m_list;
 };
 

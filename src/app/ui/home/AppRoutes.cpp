@@ -3,29 +3,22 @@
 #include "AndroidTVLauncher2.h"
 #include "ClassicScreens.h"
 #include "ui/auth/Login.h"
-#include "ui/comment/CommentAdd.h"
-#include "ui/comment/Comments.h"
-#include "ui/review/ReviewAdd.h"
-#include "ui/review/Reviews.h"
 #include "updater/SplashScreen.h"
 
 namespace corvane {
 
-MyApp::Routes AppRoutes::table(const AndroidTVLauncher2::HomeLookup &homes)
+MyApp::Routes AppRoutes::table()
 {
-    ClassicScreens::install(homes);
+    ClassicScreens::install();
     MyApp::Routes routes;
     routes.firstScreen = [] { return new SplashScreen; };
     routes.named = {
         { QStringLiteral("/splashnew"), [] { return new SplashScreen; } },
-        { QStringLiteral("/home"), [homes] { return new AndroidTVLauncher2(homes); } },
+        { QStringLiteral("/home"), [] { return new AndroidTVLauncher2; } },
         { QStringLiteral("/login"), [] { return new Login; } },
-        // Opened by name these have no title or channel: they show an empty state.
-        { QStringLiteral("/reviews"), [] { return new Reviews; } },
-        { QStringLiteral("/review_add"), [] { return new ReviewAdd; } },
-        { QStringLiteral("/comments"), [] { return new Comments; } },
-        { QStringLiteral("/comment_add"), [] { return new CommentAdd; } },
-        // Still to come: "/splash" (classic intro).
+        // Still to come, each built without values when opened by name:
+        // "/splash" (classic intro), "/reviews", "/review_add", "/comments",
+        // "/comment_add".
     };
     return routes;
 }

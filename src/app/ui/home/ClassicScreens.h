@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/home/AndroidTVLauncher2.h"
-
 namespace corvane {
 
 // Installs the classic screens' builders behind the classic frame's routes
@@ -9,7 +7,7 @@ namespace corvane {
 class ClassicScreens
 {
 public:
-    static void install(const AndroidTVLauncher2::HomeLookup &homes);
+    static void install();
 };
 
 } // namespace corvane

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,7 +10,7 @@ class LoadingSpinner : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LoadingSpinner(const QColor &color = Qt::white, QWidget *parent = nullptr);
+    explicit LoadingSpinner(QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -19,7 +18,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    QColor m_color;
     QTimer m_timer;
     int m_angle = 0;
 };

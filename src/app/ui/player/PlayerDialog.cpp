@@ -9,16 +9,13 @@
 
 namespace corvane {
 
-PlayerDialog::PlayerDialog(const ScreenStyle::Player &style, QWidget *parent)
+PlayerDialog::PlayerDialog(QWidget *parent)
     : QWidget(parent)
-    , m_style(style)
     , m_panel(new QWidget(this))
 {
     m_panel->setObjectName(QStringLiteral("dialogPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
-    m_panel->setStyleSheet(QStringLiteral("#dialogPanel { background: %1; border-radius: %2px; }")
-                               .arg(ScreenStyle::css(m_style.dialogPanel))
-                               .arg(m_style.dialogRadius));
+    m_panel->setStyleSheet(QStringLiteral("#dialogPanel { background: black; border-radius: 16px; }"));
     if (parent) {
         parent->installEventFilter(this);
         setGeometry(parent->rect());
@@ -37,7 +34,7 @@ void PlayerDialog::setContent(QLabel *title, QLabel *message, QLayout *buttons)
 }
 
 QPushButton *PlayerDialog::textButton(
-    const QString &text, const QString &objectName, const QColor &colour, const QIcon &icon)
+    const QString &text, const QString &objectName, const QString &colour, const QIcon &icon)
 {
     auto *button = new QPushButton(icon, text, m_panel);
     button->setObjectName(objectName);
@@ -45,7 +42,7 @@ QPushButton *PlayerDialog::textButton(
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
                                          " font-size: 15px; padding: 8px 16px; }")
-                              .arg(ScreenStyle::css(colour)));
+                              .arg(colour));
     return button;
 }
 
@@ -59,7 +56,7 @@ bool PlayerDialog::eventFilter(QObject *watched, QEvent *event)
 void PlayerDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_style.dialogScrim);
+    painter.fillRect(rect(), QColor(0, 0, 0, 138));
 }
 
 void PlayerDialog::resizeEvent(QResizeEvent *)

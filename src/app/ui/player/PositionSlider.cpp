@@ -11,9 +11,8 @@ constexpr double kThumbRadius = 6;
 constexpr double kHaloRadius = 12;
 } // namespace
 
-PositionSlider::PositionSlider(const ScreenStyle::Player &style, QWidget *parent)
+PositionSlider::PositionSlider(QWidget *parent)
     : QWidget(parent)
-    , m_style(style)
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -75,15 +74,15 @@ void PositionSlider::paintEvent(QPaintEvent *)
     const double thumb = left + (right - left) * fraction;
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_style.sliderRest);
+    painter.setBrush(QColor(255, 255, 255, 77));
     painter.drawRoundedRect(QRectF(left, y - 2, right - left, 4), 2, 2);
-    painter.setBrush(m_style.sliderPlayed);
+    painter.setBrush(Qt::red);
     painter.drawRoundedRect(QRectF(left, y - 2, thumb - left, 4), 2, 2);
     if (m_pressed) {
-        painter.setBrush(m_style.sliderHalo);
+        painter.setBrush(QColor(255, 255, 255, 51));
         painter.drawEllipse(QPointF(thumb, y), kHaloRadius, kHaloRadius);
     }
-    painter.setBrush(m_style.sliderThumb);
+    painter.setBrush(Qt::white);
     painter.drawEllipse(QPointF(thumb, y), kThumbRadius, kThumbRadius);
 }
 

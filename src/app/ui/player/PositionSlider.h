@@ -1,7 +1,5 @@
 #pragma once
 
-#include "toolkit/ScreenStyle.h"
-
 #include <QWidget>
 
 namespace corvane {
@@ -13,7 +11,7 @@ class PositionSlider : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PositionSlider(const ScreenStyle::Player &style = {}, QWidget *parent = nullptr);
+    explicit PositionSlider(QWidget *parent = nullptr);
 
     // Milliseconds; the value is kept within 0..maximum.
     void setRange(double maximum, double value);
@@ -34,7 +32,6 @@ private:
     double valueAt(double x) const;
     void userChange(double x);
 
-    const ScreenStyle::Player m_style;
     double m_maximum = 1.0;
     double m_value = 0.0;
     bool m_pressed = false;

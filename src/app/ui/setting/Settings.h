@@ -1,7 +1,5 @@
 #pragma once
 
-#include "toolkit/ScreenStyle.h"
-
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -84,7 +82,6 @@ private:
     void layoutPanel();
 
     Pages m_pages;
-    const ScreenStyle::SidePanel m_style;
     int m_size = initialSize;
     int m_colorIndex = 0;
     int m_backgroundIndex = 0;

@@ -1,28 +1,35 @@
 #pragma once
 
+#include "core/Navigator.h"
 #include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
 #include "support/EventLoop.h"
-#include "support/ScreenTest.h"
+#include "support/FixtureServer.h"
 #include "toolkit/Toast.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace corvane::test {
 
-// The screen fixture over a start screen, with the session helpers the
-// account and community screens need.
-class AccountScreenTest : public ScreenTest
+// A navigator at 1024 x 640 over a start screen, preferences in a temporary
+// folder and the fixture server as the chosen service.
+class AccountScreenTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(dir.isValid());
+        PreferenceStore::setDirectory(dir.path());
+        PreferenceStore().setString(SessionKeys::apiUrl, server.baseUrl() + "/api/");
+        navigator.resize(1024, 640);
+        navigator.setTransitionDuration(0);
+        navigator.show();
         auto *start = new QWidget;
         start->setObjectName("start");
-        push(start, "start");
-        settle();
+        navigator.push(start);
     }
     void TearDown() override
     {
@@ -32,15 +39,14 @@ protected:
         waitUntil([] { return CredentialStore::instance().pendingJobs() == 0; }, 30000);
     }
 
-    // Pushes a screen and lets its start (a zero-length delay) run.
     template <typename Screen> Screen *open(Screen *screen)
     {
-        push(screen);
-        settle();
+        navigator.push(screen);
+        spin(20); // the screen's zero-delay start
         return screen;
     }
+    QWidget *top() const { return navigator.currentRoute()->screen(); }
     int depth() const { return int(navigator.routes().size()); }
-    bool onStart() const { return top() && top()->objectName() == "start"; }
 
     void signIn(qint64 id = 7, const QString &token = "tok-7")
     {
@@ -62,12 +68,28 @@ protected:
             texts << toast->text();
         return texts;
     }
-    static void typeInto(QWidget *editor, const QString &text) { QTest::keyClicks(editor, text); }
-    void tap(QWidget *widget)
+    // Requests to the REST API, method and endpoint only (the key segments cut off).
+    QStringList apiRequests() const
     {
-        click(widget);
-        settle();
+        QStringList lines;
+        for (const FixtureRequest &r : server.requests()) {
+            QByteArray path = r.path;
+            if (!path.startsWith("/api/"))
+                continue;
+            const int keys = path.lastIndexOf('/', path.lastIndexOf('/', path.size() - 2) - 1);
+            lines << QString::fromUtf8(r.method + ' ' + path.left(keys + 1).mid(4));
+        }
+        return lines;
     }
+    static void type(QWidget *editor, const QString &text) { QTest::keyClicks(editor, text); }
+    static void tap(QWidget *widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    QTemporaryDir dir;
+    FixtureServer server;
+    Navigator navigator;
 };
 
 } // namespace corvane::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "api/apiRest.h"
+#include "model/Decoded.h"
+#include "model/Poster.h"
+
+#include <QJsonDocument>
+#include <QList>
+
+namespace corvane::classic {
+
+// The detail screens' list answers: a list only from status 200 with a body
+// that is a JSON array of records; anything else is the empty list.
+class DetailLoads
+{
+public:
+    template<typename T> static QList<T> decode(const apiRest::Response &response)
+    {
+        if (!response || response->statusCode != 200)
+            return {};
+        const QJsonDocument json = QJsonDocument::fromJson(response->body.toUtf8());
+        if (!json.isArray())
+            return {};
+        Decoded<QList<T>> list = decodeList<T>(json.array());
+        return list ? std::move(list).value() : QList<T>();
+    }
+
+    // The ids of the poster's genres joined by "," (the related request's value).
+    static QString genreIds(const Poster &poster);
+};
+
+} // namespace corvane::classic

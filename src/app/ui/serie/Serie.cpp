@@ -1,0 +1,480 @@
+#include "ui/serie/Serie.h"
+
+#include "core/Route.h"
+#include "toolkit/ScrollList.h"
+#include "ui/movie/CastStrip.h"
+#include "ui/movie/DetailButton.h"
+#include "ui/movie/DetailLoads.h"
+#include "ui/movie/PosterHeader.h"
+#include "ui/serie/EpisodeCard.h"
+#include "ui/serie/SeasonChip.h"
+#include "widget/ClassicRoutes.h"
+#include "widget/ClassicStyle.h"
+#include "widget/MoviesWidget.h"
+#include "widget/PlayRule.h"
+#include "widget/RelatedLoadingWidget.h"
+#include "widget/ScrollTable.h"
+#include "widget/SeasonLoadingWidget.h"
+#include "widget/SummaryText.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace corvane::classic {
+
+namespace {
+
+constexpr int buttonRow = 0;
+constexpr int seasonsRowIndex = 1;
+constexpr int episodesRowIndex = 2;
+constexpr int castRowIndex = 3;
+constexpr int relatedRowIndex = 4;
+constexpr int lastButtonColumn = 5;
+
+void logPlaySound()
+{
+    qInfo().noquote() << QStringLiteral("play sound");
+}
+
+void clearSlot(QWidget *slot)
+{
+    QLayout *layout = slot->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+QWidget *slotWidget(int top, int bottom)
+{
+    auto *slot = new QWidget;
+    auto *layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, top, 0, bottom);
+    layout->setSpacing(0);
+    return slot;
+}
+
+} // namespace
+
+Serie::Serie(const QColor &accent, const Poster &poster, QWidget *parent)
+    : DetailPage(BackKind::ToClassicHome, accent, FocusCursor(buttonRow, 0), Look { 5, 1, 5, true },
+        poster.cover, poster.image, parent)
+    , m_poster(poster)
+    , m_genreText(SummaryText::genreText(poster))
+    , m_genreIds(DetailLoads::genreIds(poster))
+    , m_seasonsSlot(slotWidget(0, 0))
+    , m_episodesSlot(slotWidget(0, 0))
+    , m_castStrip(new CastStrip(QStringLiteral("Full Cast & Crew"), castRowIndex, &m_castController))
+    , m_relatedSlot(slotWidget(5, 20))
+{
+    QHBoxLayout *buttons = PosterHeader::fill(headerText(), poster, m_genreText, { false, 10, 0 });
+    DetailButton::Look look;
+    look.iconBox = 35;
+    look.radius = 5;
+    DetailButton::Look playLook = look;
+    playLook.iconSize = 18;
+    m_buttons << new DetailButton(QStringLiteral("play_arrow"), QString(), playLook, headerTextWidget())
+              << new DetailButton(QStringLiteral("fa:bullhorn"), QStringLiteral("Watch Trailer"), look,
+                     headerTextWidget());
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        connect(m_buttons[i], &DetailButton::tapped, this, [this, i] {
+            tap(buttonRow, i, 100, [this, i] {
+                if (i == 0)
+                    goToPlayer();
+                else if (m_poster.trailer && m_poster.trailer->url)
+                    PlayRule::openExternally(*m_poster.trailer->url);
+            });
+        });
+        buttons->addWidget(m_buttons[i]);
+    }
+    buttons->addStretch();
+    m_buttons[0]->hide();
+
+    addEntry(m_seasonsSlot);
+    addEntry(m_episodesSlot);
+    addEntry(m_castStrip);
+    connect(m_castStrip, &CastStrip::memberTapped, this,
+        [this](int index) { tap(castRowIndex, index, 200, [this] { goToActorDetail(); }); });
+    m_relatedSlot->setFixedHeight(5 + 185 + 20);
+    addEntry(m_relatedSlot);
+    rebuildSeasons();
+    rebuildEpisodes();
+    rebuildRelated();
+    redraw();
+}
+
+DetailButton *Serie::button(int column) const
+{
+    return m_buttons.value(column);
+}
+
+QString Serie::seasonsText() const
+{
+    return m_seasonsLabel ? m_seasonsLabel->text() : QString();
+}
+
+QString Serie::episodesText() const
+{
+    return m_episodesLabel ? m_episodesLabel->text() : QString();
+}
+
+void Serie::start()
+{
+    loadRelated();
+    loadCast();
+    loadSeasons();
+}
+
+void Serie::loadSeasons()
+{
+    m_seasons.clear();
+    m_seasonsLoading = true;
+    rebuildSeasons();
+    rebuildEpisodes();
+    redraw();
+    apiRest::getSeasonsBySerie(m_poster.id.value_or(0), this, [this](apiRest::Response response) {
+        m_seasons = DetailLoads::decode<Season>(response);
+        if (!m_seasons.isEmpty()) {
+            m_selectedSeason = 0;
+            m_selectedEpisode = 0;
+        }
+        m_seasonsLoading = false;
+        rebuildSeasons();
+        rebuildEpisodes();
+        redraw();
+    });
+}
+
+void Serie::loadCast()
+{
+    m_cast.clear();
+    m_castLoading = true;
+    redraw();
+    apiRest::geCastByPoster(m_poster.id.value_or(0), this, [this](apiRest::Response response) {
+        m_cast = DetailLoads::decode<Actor>(response);
+        m_castLoading = false;
+        m_castStrip->setCast(m_cast, posY(), posX());
+        redraw();
+    });
+}
+
+void Serie::loadRelated()
+{
+    m_related.clear();
+    m_relatedLoading = true;
+    redraw();
+    apiRest::getMoviesByGenres(m_genreIds, this, [this](apiRest::Response response) {
+        m_related = DetailLoads::decode<Poster>(response);
+        m_relatedLoading = false;
+        rebuildRelated();
+        redraw();
+    });
+}
+
+void Serie::rebuildSeasons()
+{
+    clearSlot(m_seasonsSlot);
+    m_chips.clear();
+    m_seasonsLabel = nullptr;
+    if (m_seasonsLoading) {
+        auto *placeholder = new SeasonLoadingWidget;
+        m_seasonsSlot->layout()->addWidget(placeholder);
+        m_seasonsSlot->setFixedHeight(placeholder->sizeHint().height());
+        return;
+    }
+    if (m_seasons.isEmpty()) {
+        m_seasonsLabel = SummaryText::label(QStringLiteral("No Seasons Available"), 13, 900, nullptr);
+        m_seasonsLabel->setContentsMargins(50, 0, 0, 0);
+        m_seasonsSlot->layout()->addWidget(m_seasonsLabel);
+        m_seasonsSlot->setFixedHeight(30);
+        return;
+    }
+    auto *list = new ScrollList(Qt::Horizontal);
+    for (int i = 0; i < m_seasons.size(); ++i) {
+        auto *chip = new SeasonChip(i, m_seasons[i].title.value_or(QString()));
+        connect(chip, &SeasonChip::tapped, this,
+            [this](int index) { tap(seasonsRowIndex, index, 200, [this, index] { selectSeason(index); }); });
+        m_chips.append(chip);
+        list->addItem(chip);
+    }
+    m_seasonsController.attach(list);
+    list->setFixedHeight(35);
+    m_seasonsSlot->layout()->addWidget(list);
+    m_seasonsSlot->setFixedHeight(35 + 20);
+}
+
+QList<Episode> Serie::episodesOfSelected() const
+{
+    return m_selectedSeason >= 0 && m_selectedSeason < m_seasons.size() ? m_seasons[m_selectedSeason].episodes
+                                                                        : QList<Episode>();
+}
+
+void Serie::rebuildEpisodes()
+{
+    clearSlot(m_episodesSlot);
+    m_cards.clear();
+    m_episodesLabel = nullptr;
+    if (m_seasons.isEmpty()) {
+        m_episodesLabel = SummaryText::label(QStringLiteral("No Episodes Available"), 13, 900, nullptr);
+        m_episodesLabel->setContentsMargins(50, 0, 0, 0);
+        m_episodesSlot->layout()->addWidget(m_episodesLabel);
+        m_episodesSlot->setFixedHeight(30);
+        return;
+    }
+    auto *list = new ScrollList(Qt::Horizontal);
+    const QList<Episode> episodes = episodesOfSelected();
+    for (int i = 0; i < episodes.size(); ++i) {
+        auto *card = new EpisodeCard(i, false, episodes[i]);
+        connect(card, &EpisodeCard::tapped, this, [this](int index) {
+            tap(episodesRowIndex, index, 250, [this, index] {
+                m_selectedEpisode = index;
+                goToPlayerEpisode();
+            });
+        });
+        m_cards.append(card);
+        list->addItem(card);
+    }
+    m_episodesController.attach(list);
+    list->setFixedHeight(160);
+    m_episodesSlot->layout()->addWidget(list);
+    m_episodesSlot->setFixedHeight(160 + 20);
+}
+
+void Serie::rebuildRelated()
+{
+    clearSlot(m_relatedSlot);
+    m_relatedRow = nullptr;
+    if (m_relatedLoading) {
+        m_relatedSlot->layout()->addWidget(new RelatedLoadingWidget);
+        return;
+    }
+    m_relatedRow = new MoviesWidget(QStringLiteral("Related Series"), m_related, 13, posY(), posX(),
+        relatedRowIndex, &m_relatedController, accentColor());
+    m_relatedSlot->layout()->addWidget(m_relatedRow);
+}
+
+int Serie::lastColumn() const
+{
+    switch (posY()) {
+    case buttonRow:
+        return lastButtonColumn;
+    case seasonsRowIndex:
+        return int(m_seasons.size()) - 1;
+    case episodesRowIndex:
+        return int(episodesOfSelected().size()) - 1;
+    case castRowIndex:
+        return int(m_cast.size()) - 1;
+    default:
+        return int(m_related.size()) - 1;
+    }
+}
+
+void Serie::scrollFocusedRow(int column)
+{
+    switch (posY()) {
+    case seasonsRowIndex:
+        if (!m_seasons.isEmpty())
+            ScrollTable::castRow().scroll(m_seasonsController, column);
+        break;
+    case episodesRowIndex:
+        if (!episodesOfSelected().isEmpty())
+            ScrollTable::castRow().scroll(m_episodesController, column);
+        break;
+    case castRowIndex:
+        if (!m_cast.isEmpty())
+            ScrollTable::castRow().scroll(m_castController, column);
+        break;
+    case relatedRowIndex:
+        if (!m_related.isEmpty())
+            ScrollTable::detailRow().scroll(m_relatedController, column);
+        break;
+    }
+}
+
+void Serie::moveRow(int delta)
+{
+    FocusCursor &c = cursor();
+    c.posX = 0;
+    const int next = c.posY + delta;
+    if (next < buttonRow || next > relatedRowIndex) {
+        logPlaySound();
+        return;
+    }
+    c.posY = next;
+    // The seasons row comes into view with the header above it.
+    scrollToEntry(c.posY == seasonsRowIndex ? 0 : c.posY);
+    scrollFocusedRow(0);
+    if (c.posY == episodesRowIndex)
+        m_selectedEpisode = 0;
+}
+
+void Serie::handleRemoteKey(int code)
+{
+    FocusCursor &c = cursor();
+    switch (code) {
+    case 19:
+        moveRow(-1);
+        break;
+    case 20:
+        moveRow(1);
+        break;
+    case 21:
+    case 22:
+        // Without seasons "Watch Trailer" keeps the cursor: there is nothing to its left.
+        if (code == 21 && m_seasons.isEmpty() && c.posY == buttonRow && c.posX == 1)
+            break;
+        if (!c.moveColumn(code == 22 ? 1 : -1, lastColumn())) {
+            logPlaySound();
+            break;
+        }
+        if (c.posY == episodesRowIndex)
+            m_selectedEpisode = c.posX;
+        scrollFocusedRow(c.posX);
+        break;
+    case 23:
+        switch (c.posY) {
+        case buttonRow:
+            if (c.posX == 0)
+                goToPlayer();
+            else if (c.posX == 1 && m_poster.trailer && m_poster.trailer->url)
+                PlayRule::openExternally(*m_poster.trailer->url);
+            else if (c.posX == 2)
+                ClassicRoutes::openLogin(this);
+            break;
+        case seasonsRowIndex:
+            selectSeason(c.posX);
+            break;
+        case episodesRowIndex:
+            goToPlayerEpisode();
+            break;
+        case castRowIndex:
+            goToActorDetail();
+            break;
+        case relatedRowIndex:
+            goToSerieDetail();
+            break;
+        }
+        break;
+    }
+}
+
+void Serie::selectSeason(int index)
+{
+    if (index < 0 || index >= m_seasons.size())
+        return;
+    m_selectedSeason = index;
+    m_selectedEpisode = 0;
+    rebuildEpisodes();
+    redraw();
+}
+
+void Serie::redraw()
+{
+    const bool hasPlay = !m_seasons.isEmpty() && !m_seasons.first().episodes.isEmpty();
+    if (hasPlay) {
+        m_buttons[0]->setLabel(m_seasons.first().title.value_or(QString()) + QStringLiteral(" | ")
+            + m_seasons.first().episodes.first().title.value_or(QString()));
+    }
+    m_buttons[0]->setVisible(hasPlay);
+    // Without the play button column 0 highlights nothing.
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setFocused(posY() == buttonRow && posX() == i && (i != 0 || hasPlay));
+    for (int i = 0; i < m_chips.size(); ++i)
+        m_chips[i]->setState(posY() == seasonsRowIndex && posX() == i, i == m_selectedSeason);
+    for (int i = 0; i < m_cards.size(); ++i)
+        m_cards[i]->setFocused(posY() == episodesRowIndex && posX() == i);
+    auto light = [this](QLabel *label, int row) {
+        if (!label)
+            return;
+        QPalette palette = label->palette();
+        palette.setColor(
+            QPalette::WindowText, posY() == row ? QColor(Qt::white) : QColor(255, 255, 255, 179));
+        label->setPalette(palette);
+    };
+    light(m_seasonsLabel, seasonsRowIndex);
+    light(m_episodesLabel, episodesRowIndex);
+    m_castStrip->setLoading(m_castLoading);
+    m_castStrip->setCursor(posY(), posX());
+    if (m_relatedRow)
+        m_relatedRow->setCursor(posY(), posX());
+    layoutHeader();
+}
+
+void Serie::goToPlayer()
+{
+    if (m_seasons.isEmpty() || m_seasons.first().episodes.isEmpty())
+        return;
+    // The selected season's first episode, as the button has always played.
+    const QList<Episode> episodes = episodesOfSelected();
+    if (episodes.isEmpty())
+        return;
+    m_playSources = episodes.first().sources;
+    if (m_playSources.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("No sources available for this episode.");
+        return;
+    }
+    playSource(0);
+}
+
+void Serie::goToPlayerEpisode()
+{
+    const QList<Episode> episodes = episodesOfSelected();
+    if (m_seasons.isEmpty() || !m_selectedEpisode || *m_selectedEpisode < 0
+        || *m_selectedEpisode >= episodes.size()) {
+        qInfo().noquote() << QStringLiteral("Invalid episode selection");
+        return;
+    }
+    m_playSources = episodes[*m_selectedEpisode].sources;
+    if (m_playSources.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("No sources available");
+        return;
+    }
+    playSource(*m_selectedEpisode);
+}
+
+void Serie::playSource(int episodeIndex)
+{
+    if (m_playBusy)
+        return;
+    m_playBusy = true;
+    redraw();
+    if (PlayRule::opensExternally(m_playSources.first())) {
+        PlayRule::openExternally(m_playSources.first());
+        m_playBusy = false;
+        redraw();
+        return;
+    }
+    PlayRequest request;
+    request.sources = PlayRule::playList(m_playSources);
+    request.videoId = QString::number(m_poster.id.value_or(0));
+    request.poster = m_poster;
+    request.episode = episodeIndex;
+    request.season = m_selectedSeason;
+    request.seasons = m_seasons;
+    Route *player = ClassicRoutes::openPlayer(this, request);
+    if (!player) {
+        m_playBusy = false;
+        redraw();
+        return;
+    }
+    player->whenComplete(this, [this](const QVariant &) {
+        m_playBusy = false;
+        redraw();
+    });
+}
+
+void Serie::goToActorDetail()
+{
+    if (posY() == castRowIndex && posX() >= 0 && posX() < m_cast.size())
+        ClassicRoutes::openActor(this, m_cast[posX()], accentColor());
+}
+
+void Serie::goToSerieDetail()
+{
+    if (posY() == relatedRowIndex && posX() >= 0 && posX() < m_related.size())
+        ClassicRoutes::openDetail(this, accentColor(), m_related[posX()]);
+}
+
+} // namespace corvane::classic
