@@ -1,4 +1,5 @@
 #include "AppEntry.h"
+#include "SkinHomes.h"
 #include "core/AppMain.h"
 #include "ui/home/AppRoutes.h"
 
@@ -6,7 +7,7 @@ namespace corvane {
 
 void runApp(engine::EngineView *view)
 {
-    appMain(view, AppRoutes::table());
+    appMain(view, AppRoutes::table(&SkinHomes::homeFor));
 }
 
 } // namespace corvane

@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
+#include <memory>
 
 namespace corvane {
 
@@ -53,35 +54,59 @@ void HttpClient::postForm(const QUrl &url, const Form &form, QObject *context, C
 
 void HttpClient::send(QNetworkReply *reply, bool logFailure, QObject *context, Callback done)
 {
+    const qint64 cap = maxBodyBytes;
+    auto oversize = std::make_shared<bool>(false);
+    if (cap >= 0) {
+        // Stop as soon as the answer announces or delivers more than the cap,
+        // before it is held in memory.
+        auto check = [reply, cap, oversize](qint64 received) {
+            if (*oversize)
+                return;
+            const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (received > cap || (announced.isValid() && announced.toLongLong() > cap)) {
+                *oversize = true;
+                reply->abort();
+            }
+        };
+        connect(reply, &QNetworkReply::metaDataChanged, this, [check] { check(0); });
+        connect(reply, &QNetworkReply::downloadProgress, this,
+            [check](qint64 received, qint64) { check(received); });
+    }
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    connect(reply, &QNetworkReply::finished, this, [reply, logFailure, guard, hasContext, done] {
-        reply->deleteLater();
-        std::optional<HttpResponse> result;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QNetworkReply::NetworkError error = reply->error();
-        // An HTTP error status (Qt's content and server error ranges) is still a complete
-        // answer; anything else, a body cut short or timed out included, is not.
-        const bool httpStatusError
-            = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-            || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-        const bool transportFailure
-            = error != QNetworkReply::NoError && (!status.isValid() || !httpStatusError);
-        if (transportFailure) {
-            if (logFailure) {
-                // errorString() carries the full address, key segments included: name only the kind.
-                const char *kind = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-                qInfo().noquote() << "HTTP request failed:" << (kind ? kind : "unknown error");
+    connect(
+        reply, &QNetworkReply::finished, this, [this, reply, logFailure, guard, hasContext, done, oversize] {
+            reply->deleteLater();
+            tooLarge = *oversize;
+            std::optional<HttpResponse> result;
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            const QNetworkReply::NetworkError error = reply->error();
+            // An HTTP error status (Qt's content and server error ranges) is still a complete
+            // answer; anything else, a body cut short or timed out included, is not.
+            const bool httpStatusError
+                = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+                || (error >= QNetworkReply::InternalServerError
+                    && error <= QNetworkReply::UnknownServerError);
+            const bool transportFailure
+                = error != QNetworkReply::NoError && (!status.isValid() || !httpStatusError);
+            if (tooLarge) {
+                // The caller reports it in its own words.
+            } else if (transportFailure) {
+                if (logFailure) {
+                    // errorString() carries the full address, key segments included: name only the kind.
+                    const char *kind = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+                    qInfo().noquote() << "HTTP request failed:" << (kind ? kind : "unknown error");
+                }
+            } else {
+                const QByteArray bytes = reply->readAll();
+                const QByteArray type
+                    = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1();
+                result = HttpResponse { status.toInt(), decodeBody(bytes, type), bytes, type };
             }
-        } else {
-            const QByteArray bytes = reply->readAll();
-            const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1();
-            result = HttpResponse { status.toInt(), decodeBody(bytes, type), bytes, type };
-        }
-        if (hasContext && !guard)
-            return;
-        done(std::move(result));
-    });
+            if (hasContext && !guard)
+                return;
+            done(std::move(result));
+        });
 }
 
 QByteArray HttpClient::encodeForm(const Form &form)

@@ -25,8 +25,18 @@ public:
     using Form = QList<QPair<QString, QString>>;
     using Callback = std::function<void(std::optional<HttpResponse>)>;
 
+    // No limit on the body's size.
+    static constexpr qint64 unlimited = -1;
+
     HttpClient(int transferTimeoutMs, QObject *parent = nullptr);
     ~HttpClient() override;
+
+    // An answer whose body is larger than this is not read to its end: the
+    // transfer is aborted and counts as no answer, without the failure line,
+    // and `bodyWasTooLarge` says why. Applies to requests started later.
+    void setMaxBodyBytes(qint64 bytes) { maxBodyBytes = bytes; }
+    // Whether the last transfer that ended was stopped for its size.
+    bool bodyWasTooLarge() const { return tooLarge; }
 
     // The callback runs on this thread once, unless context is gone by then.
     void get(const QUrl &url, QObject *context, Callback done);
@@ -41,6 +51,8 @@ private:
 
     QNetworkAccessManager *manager;
     int transferTimeoutMs;
+    qint64 maxBodyBytes = unlimited;
+    bool tooLarge = false;
 };
 
 } // namespace corvane

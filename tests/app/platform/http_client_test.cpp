@@ -2,6 +2,7 @@
 #include "platform/HttpClient.h"
 #include "platform/JsonHttpClient.h"
 #include "platform/MyHttpOverrides.h"
+#include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
 
@@ -251,6 +252,32 @@ TEST(JsonHttpClient, AnswersLargerThanTheCapCountAsNoAnswer)
             EXPECT_TRUE(result->value.isNull());
         }
     }
+}
+
+// A body over the cap is no answer, told apart from a failed transfer and not logged as one.
+TEST(HttpClient, AnswersLargerThanTheCapCountAsNoAnswer)
+{
+    const qint64 cap = 64 * 1024;
+    FixtureServer server;
+    server.route("/within", FixtureResponse::text(QByteArray(cap, 'a')));
+    server.route("/beyond", FixtureResponse::text(QByteArray(cap + 1, 'a')));
+    // Headers and the first bytes, then nothing: only the announced length tells.
+    server.route("/announced", FixtureResponse::partial(QByteArray(cap * 4, 'a'), 1000));
+    corvane::test::ConsoleCapture console;
+    HttpClient client(MyHttpOverrides::defaultTransferTimeoutMs);
+    client.setMaxBodyBytes(cap);
+    for (const auto &[path, ok] : std::vector<std::pair<QString, bool>> {
+             { "/within", true }, { "/beyond", false }, { "/announced", false }, { "/within", true } }) {
+        Outcome outcome;
+        client.get(server.url(path), nullptr, into(outcome));
+        ASSERT_TRUE(waitUntil([&] { return outcome.done; }, 20000)) << path.toStdString();
+        EXPECT_EQ(outcome.response.has_value(), ok) << path.toStdString();
+        EXPECT_EQ(client.bodyWasTooLarge(), !ok) << path.toStdString();
+        if (ok) {
+            EXPECT_EQ(outcome.response->bytes.size(), cap);
+        }
+    }
+    EXPECT_TRUE(console.lines().isEmpty()) << console.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 // A TLS server whose certificate no authority signed: the client must refuse it.

@@ -39,7 +39,6 @@ AccountField::AccountField(const QString &label, const QString &icon, Kind kind,
         m_line->setFrame(false);
         if (kind == Kind::Obscured)
             m_line->setEchoMode(QLineEdit::Password);
-        connect(m_line, &QLineEdit::returnPressed, this, &AccountField::submitted);
         editor = m_line;
     }
     editor->setObjectName(QStringLiteral("editor"));
@@ -115,7 +114,8 @@ bool AccountField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == editor() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
-    if (watched == m_multi && event->type() == QEvent::KeyPress) {
+    // Return submits the field and goes no further: the form must not read it as select.
+    if (watched == editor() && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && !(key->modifiers() & Qt::ShiftModifier)) {

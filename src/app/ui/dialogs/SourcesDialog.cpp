@@ -1,11 +1,10 @@
 #include "SourcesDialog.h"
 
 #include "SourceWidget.h"
-#include "toolkit/IconFont.h"
+#include "toolkit/PanelHeader.h"
 #include "toolkit/ScrollList.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,11 +14,6 @@ namespace corvane {
 namespace {
 
 const QColor scrim(0, 0, 0, 222);
-const QColor tapArea(0, 0, 0, 26);
-const QColor headerColor(255, 255, 255, 179);
-constexpr int headerTop = 80;
-constexpr int headerIconSize = 35;
-constexpr int headerSpacing = 10;
 constexpr int listTopGap = 16;
 constexpr int panelPadding = 12;
 
@@ -33,32 +27,14 @@ SourcesDialog::SourcesDialog(QList<Source> sources, bool visible, int selectedIn
     , m_selectedIndex(selectedIndex)
     , m_onClose(std::move(onClose))
     , m_onSelect(std::move(onSelect))
-    , m_header(new QWidget(this))
+    , m_header(new PanelHeader(
+          QStringLiteral("high_quality"), QStringLiteral("Select your source"), m_style, this))
     , m_list(new ScrollList(Qt::Vertical, this))
 {
     // The host's style sheet must not paint its backgrounds into the panel.
     setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
     m_header->setObjectName(QStringLiteral("sourcesHeader"));
-    auto *icon = new QLabel(m_header);
-    icon->setPixmap(
-        IconFont::pixmap(QStringLiteral("high_quality"), headerIconSize, headerColor, devicePixelRatioF()));
-    icon->setFixedSize(headerIconSize, headerIconSize);
-    auto *title = new QLabel(QStringLiteral("Select your source"), m_header);
-    title->setObjectName(QStringLiteral("sourcesTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::ExtraBold);
-    title->setFont(titleFont);
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, headerColor);
-    title->setPalette(palette);
-    auto *row = new QHBoxLayout(m_header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(headerSpacing);
-    row->addStretch(1);
-    row->addWidget(icon);
-    row->addWidget(title);
-    row->addStretch(1);
+    m_header->titleLabel()->setObjectName(QStringLiteral("sourcesTitle"));
 
     m_list->setObjectName(QStringLiteral("sourcesList"));
     rebuildRows();
@@ -127,9 +103,9 @@ void SourcesDialog::rebuildRows()
 void SourcesDialog::layoutPanel()
 {
     const QRect panel = panelRect().adjusted(panelPadding, 0, -panelPadding, 0);
-    const int headerHeight = std::max(headerIconSize, m_header->sizeHint().height());
-    m_header->setGeometry(panel.left(), headerTop, panel.width(), headerHeight);
-    const int listTop = headerTop + headerHeight + listTopGap;
+    const int headerHeight = std::max(m_style.headerIconSize, m_header->sizeHint().height());
+    m_header->setGeometry(panel.left(), m_style.headerTop, panel.width(), headerHeight);
+    const int listTop = m_style.headerTop + headerHeight + listTopGap;
     m_list->setGeometry(panel.left(), listTop, panel.width(), std::max(0, height() - listTop));
 }
 
@@ -155,7 +131,7 @@ void SourcesDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), scrim);
-    painter.fillRect(QRect(0, 0, panelRect().left(), height()), tapArea);
+    painter.fillRect(QRect(0, 0, panelRect().left(), height()), m_style.screenTint);
 }
 
 void SourcesDialog::mousePressEvent(QMouseEvent *event)

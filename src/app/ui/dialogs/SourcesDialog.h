@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Source.h"
+#include "toolkit/ScreenStyle.h"
 
 #include <QList>
 #include <QWidget>
@@ -10,6 +11,7 @@ class QLabel;
 
 namespace corvane {
 
+class PanelHeader;
 class ScrollList;
 class SourceWidget;
 
@@ -63,7 +65,8 @@ private:
     int m_selectedIndex;
     CloseCallback m_onClose;
     SelectCallback m_onSelect;
-    QWidget *m_header;
+    const ScreenStyle::SidePanel m_style;
+    PanelHeader *m_header;
     ScrollList *m_list;
 };
 

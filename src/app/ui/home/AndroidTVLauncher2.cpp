@@ -312,7 +312,7 @@ void AndroidTVLauncher2::openService(int index, bool byKey)
     saveApiUrl(record.value(QStringLiteral("url")).toString(),
         record.value(QStringLiteral("name")).toString(), record.value(QStringLiteral("logo")).toString(),
         record.value(QStringLiteral("icon")).toString(), color);
-    const SkinHomes::HomeFactory factory = m_lookup ? m_lookup(service.name) : SkinHomes::HomeFactory();
+    const HomeFactory factory = m_lookup ? m_lookup(service.name) : HomeFactory();
     Navigator *navigator = Navigator::of(this);
     if (!factory || !navigator)
         return;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "SkinHomes.h"
-
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
@@ -25,11 +23,15 @@ class AndroidTVLauncher2 : public QWidget
 {
     Q_OBJECT
 public:
-    using HomeLookup = std::function<SkinHomes::HomeFactory(const QString &serviceName)>;
+    // Builds a skin's home with the service colour.
+    using HomeFactory = std::function<QWidget *(const QColor &serviceColor)>;
+    // The home of the skin serving a service, by exact, case-sensitive name;
+    // empty when no skin serves it.
+    using HomeLookup = std::function<HomeFactory(const QString &serviceName)>;
 
-    // `lookup` finds a skin's home by service name; the program's skin table
-    // unless a test gives its own.
-    explicit AndroidTVLauncher2(HomeLookup lookup = &SkinHomes::homeFor, QWidget *parent = nullptr);
+    // `lookup` is the program's table of skin homes, kept at the app's entry
+    // (ui/ knows no skin), or a test's own.
+    explicit AndroidTVLauncher2(HomeLookup lookup, QWidget *parent = nullptr);
     ~AndroidTVLauncher2() override;
 
     struct Service

@@ -5,9 +5,12 @@
 #include "ui/auth/Login.h"
 #include "ui/channel/ChannelDetail.h"
 #include "ui/channel/CustomPlayerFragment.h"
+#include "ui/comment/Comments.h"
 #include "ui/home/AndroidTVLauncher2.h"
 #include "ui/movie/Movie.h"
 #include "ui/player/VideoPlayer2.h"
+#include "ui/review/ReviewAdd.h"
+#include "ui/review/Reviews.h"
 #include "ui/serie/Serie.h"
 #include "widget/ClassicRoutes.h"
 
@@ -44,17 +47,28 @@ QWidget *buildPlayer(QWidget *from, const classic::PlayRequest &request)
 
 } // namespace
 
-void ClassicScreens::install()
+void ClassicScreens::install(const AndroidTVLauncher2::HomeLookup &homes)
 {
+    using classic::CommunityItem;
     classic::ClassicRoutes::Builders builders;
-    builders.launcher = [] { return new AndroidTVLauncher2; };
-    builders.movie = [](const QColor &accent, const Poster &poster) { return new classic::Movie(accent, poster); };
-    builders.serie = [](const QColor &accent, const Poster &poster) { return new classic::Serie(accent, poster); };
+    builders.launcher = [homes] { return new AndroidTVLauncher2(homes); };
+    builders.movie
+        = [](const QColor &accent, const Poster &poster) { return new classic::Movie(accent, poster); };
+    builders.serie
+        = [](const QColor &accent, const Poster &poster) { return new classic::Serie(accent, poster); };
     builders.channel = [](const Channel &channel) { return new classic::ChannelDetail(channel); };
-    builders.actor = [](const Actor &actor, const QColor &accent) { return new classic::ActorDetail(actor, accent); };
+    builders.actor
+        = [](const Actor &actor, const QColor &accent) { return new classic::ActorDetail(actor, accent); };
     builders.player = &buildPlayer;
-    builders.login = [] { return new Login; };
     builders.webPlayer = [](const QList<Source> &sources) { return new CustomPlayerFragment(sources); };
+    builders.login = [] { return new Login; };
+    builders.comments = [](const CommunityItem &item) {
+        return new Comments(item.id, item.commentsAllowed, item.title, item.image, item.kind);
+    };
+    builders.reviews
+        = [](const CommunityItem &item) { return new Reviews(item.id, item.title, item.image, item.kind); };
+    builders.reviewAdd
+        = [](const CommunityItem &item) { return new ReviewAdd(item.kind, item.id, item.image); };
     classic::ClassicRoutes::install(std::move(builders));
 }
 

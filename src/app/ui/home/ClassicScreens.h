@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/home/AndroidTVLauncher2.h"
+
 namespace corvane {
 
 // Installs the classic screens' builders behind the classic frame's routes
@@ -7,7 +9,7 @@ namespace corvane {
 class ClassicScreens
 {
 public:
-    static void install();
+    static void install(const AndroidTVLauncher2::HomeLookup &homes);
 };
 
 } // namespace corvane

@@ -12,7 +12,7 @@ class CompletionDialog : public PlayerDialog
 public:
     enum class Kind { nextEpisode, seriesComplete };
 
-    CompletionDialog(Kind kind, QWidget *parent);
+    CompletionDialog(Kind kind, const ScreenStyle::Player &style, QWidget *parent);
 
     Kind kind() const { return m_kind; }
 

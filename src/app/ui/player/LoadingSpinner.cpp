@@ -4,8 +4,9 @@
 
 namespace corvane {
 
-LoadingSpinner::LoadingSpinner(QWidget *parent)
+LoadingSpinner::LoadingSpinner(const QColor &color, QWidget *parent)
     : QWidget(parent)
+    , m_color(color)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(48, 48);
@@ -30,7 +31,7 @@ void LoadingSpinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap);
+    QPen pen(m_color, 4, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);
     const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
     painter.drawArc(box, -m_angle * 16, 270 * 16);

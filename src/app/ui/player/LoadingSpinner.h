@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,7 +11,7 @@ class LoadingSpinner : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LoadingSpinner(QWidget *parent = nullptr);
+    explicit LoadingSpinner(const QColor &color = Qt::white, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -18,6 +19,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    QColor m_color;
     QTimer m_timer;
     int m_angle = 0;
 };

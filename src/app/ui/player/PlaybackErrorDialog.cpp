@@ -8,23 +8,25 @@
 
 namespace corvane {
 
-PlaybackErrorDialog::PlaybackErrorDialog(QWidget *parent)
-    : PlayerDialog(parent)
+PlaybackErrorDialog::PlaybackErrorDialog(const ScreenStyle::Player &style, QWidget *parent)
+    : PlayerDialog(style, parent)
 {
     auto *title = new QLabel(QStringLiteral("Playback Error"), panel());
     title->setObjectName(QStringLiteral("title"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 20px;"));
+    title->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 20px;")
+                             .arg(ScreenStyle::css(style.foreground)));
     auto *message = new QLabel(
         QStringLiteral("The video failed to load.\nPlease check your connection or try again."), panel());
     message->setObjectName(QStringLiteral("message"));
     message->setAlignment(Qt::AlignCenter);
-    message->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
+    message->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px;").arg(ScreenStyle::css(style.foreground)));
 
-    m_goBack = textButton(QStringLiteral("Go Back"), QStringLiteral("goBack"), QStringLiteral("red"),
-        IconFont::icon(QStringLiteral("arrow_back"), Qt::red));
-    m_retry = textButton(QStringLiteral("Retry"), QStringLiteral("retry"), QStringLiteral("#4caf50"),
-        IconFont::icon(QStringLiteral("refresh"), Qt::green));
+    m_goBack = textButton(QStringLiteral("Go Back"), QStringLiteral("goBack"), style.leaveAccent,
+        IconFont::icon(QStringLiteral("arrow_back"), style.leaveAccent));
+    m_retry = textButton(QStringLiteral("Retry"), QStringLiteral("retry"), style.goOnAccent,
+        IconFont::icon(QStringLiteral("refresh"), style.goOnIcon));
     connect(m_goBack, &QPushButton::clicked, this, &PlaybackErrorDialog::goBack);
     connect(m_retry, &QPushButton::clicked, this, &PlaybackErrorDialog::retry);
 

@@ -11,7 +11,7 @@ class PlaybackErrorDialog : public PlayerDialog
 {
     Q_OBJECT
 public:
-    explicit PlaybackErrorDialog(QWidget *parent);
+    PlaybackErrorDialog(const ScreenStyle::Player &style, QWidget *parent);
 
     QPushButton *goBackButton() const { return m_goBack; }
     QPushButton *retryButton() const { return m_retry; }

@@ -9,13 +9,16 @@
 
 namespace corvane {
 
-PlayerDialog::PlayerDialog(QWidget *parent)
+PlayerDialog::PlayerDialog(const ScreenStyle::Player &style, QWidget *parent)
     : QWidget(parent)
+    , m_style(style)
     , m_panel(new QWidget(this))
 {
     m_panel->setObjectName(QStringLiteral("dialogPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
-    m_panel->setStyleSheet(QStringLiteral("#dialogPanel { background: black; border-radius: 16px; }"));
+    m_panel->setStyleSheet(QStringLiteral("#dialogPanel { background: %1; border-radius: %2px; }")
+                               .arg(ScreenStyle::css(m_style.dialogPanel))
+                               .arg(m_style.dialogRadius));
     if (parent) {
         parent->installEventFilter(this);
         setGeometry(parent->rect());
@@ -34,7 +37,7 @@ void PlayerDialog::setContent(QLabel *title, QLabel *message, QLayout *buttons)
 }
 
 QPushButton *PlayerDialog::textButton(
-    const QString &text, const QString &objectName, const QString &colour, const QIcon &icon)
+    const QString &text, const QString &objectName, const QColor &colour, const QIcon &icon)
 {
     auto *button = new QPushButton(icon, text, m_panel);
     button->setObjectName(objectName);
@@ -42,7 +45,7 @@ QPushButton *PlayerDialog::textButton(
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
                                          " font-size: 15px; padding: 8px 16px; }")
-                              .arg(colour));
+                              .arg(ScreenStyle::css(colour)));
     return button;
 }
 
@@ -56,7 +59,7 @@ bool PlayerDialog::eventFilter(QObject *watched, QEvent *event)
 void PlayerDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+    painter.fillRect(rect(), m_style.dialogScrim);
 }
 
 void PlayerDialog::resizeEvent(QResizeEvent *)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/ScreenStyle.h"
+
 #include <QIcon>
 #include <QWidget>
 
@@ -16,14 +18,15 @@ class PlayerDialog : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PlayerDialog(QWidget *parent);
+    PlayerDialog(const ScreenStyle::Player &style, QWidget *parent);
 
 protected:
     QWidget *panel() const { return m_panel; }
     // Puts the title, the message and the button row into the panel.
     void setContent(QLabel *title, QLabel *message, QLayout *buttons);
     QPushButton *textButton(
-        const QString &text, const QString &objectName, const QString &colour, const QIcon &icon = {});
+        const QString &text, const QString &objectName, const QColor &colour, const QIcon &icon = {});
+    const ScreenStyle::Player &style() const { return m_style; }
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -31,6 +34,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const ScreenStyle::Player m_style;
     QWidget *m_panel;
 };
 

@@ -15,7 +15,8 @@ constexpr int kMargin = 8;
 
 } // namespace
 
-PlayerMenu::PlayerMenu(const QStringList &labels, const QRect &anchor, int lift, QWidget *parent)
+PlayerMenu::PlayerMenu(const QStringList &labels, const QRect &anchor, int lift,
+    const ScreenStyle::Player &style, QWidget *parent)
     : QWidget(parent)
     , m_anchor(anchor)
     , m_lift(lift)
@@ -24,10 +25,13 @@ PlayerMenu::PlayerMenu(const QStringList &labels, const QRect &anchor, int lift,
     m_list->setObjectName(QStringLiteral("menuList"));
     m_list->setAttribute(Qt::WA_StyledBackground);
     m_list->setStyleSheet(
-        QStringLiteral("#menuList { background: #303030; border-radius: 4px; }"
-                       " QPushButton { color: white; background: transparent; border: none; text-align: left;"
+        QStringLiteral("#menuList { background: %1; border-radius: %2px; }"
+                       " QPushButton { color: %3; background: transparent; border: none; text-align: left;"
                        " padding: 0 16px; font-size: 14px; }"
-                       " QPushButton:hover { background: rgba(255, 255, 255, 30); }"));
+                       " QPushButton:hover { background: %4; }")
+            .arg(ScreenStyle::css(style.menuBackground))
+            .arg(style.menuRadius)
+            .arg(ScreenStyle::css(style.foreground), ScreenStyle::css(style.menuHover)));
     auto *column = new QVBoxLayout(m_list);
     column->setContentsMargins(0, kMargin, 0, kMargin);
     column->setSpacing(0);

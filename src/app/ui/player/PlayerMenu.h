@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/ScreenStyle.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -20,7 +22,8 @@ public:
     // `anchor` is the opening button's rectangle in the parent's coordinates;
     // the list's top lies `lift` pixels above the anchor's top (0: the list
     // ends at the anchor's bottom). It stays inside the parent.
-    PlayerMenu(const QStringList &labels, const QRect &anchor, int lift, QWidget *parent);
+    PlayerMenu(const QStringList &labels, const QRect &anchor, int lift, const ScreenStyle::Player &style,
+        QWidget *parent);
 
     QStringList labels() const;
     QPushButton *entry(int index) const;

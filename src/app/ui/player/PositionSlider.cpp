@@ -11,8 +11,9 @@ constexpr double kThumbRadius = 6;
 constexpr double kHaloRadius = 12;
 } // namespace
 
-PositionSlider::PositionSlider(QWidget *parent)
+PositionSlider::PositionSlider(const ScreenStyle::Player &style, QWidget *parent)
     : QWidget(parent)
+    , m_style(style)
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -74,15 +75,15 @@ void PositionSlider::paintEvent(QPaintEvent *)
     const double thumb = left + (right - left) * fraction;
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 77));
+    painter.setBrush(m_style.sliderRest);
     painter.drawRoundedRect(QRectF(left, y - 2, right - left, 4), 2, 2);
-    painter.setBrush(Qt::red);
+    painter.setBrush(m_style.sliderPlayed);
     painter.drawRoundedRect(QRectF(left, y - 2, thumb - left, 4), 2, 2);
     if (m_pressed) {
-        painter.setBrush(QColor(255, 255, 255, 51));
+        painter.setBrush(m_style.sliderHalo);
         painter.drawEllipse(QPointF(thumb, y), kHaloRadius, kHaloRadius);
     }
-    painter.setBrush(Qt::white);
+    painter.setBrush(m_style.sliderThumb);
     painter.drawEllipse(QPointF(thumb, y), kThumbRadius, kThumbRadius);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/ScreenStyle.h"
+
 #include <QWidget>
 
 namespace corvane {
@@ -11,7 +13,7 @@ class PositionSlider : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PositionSlider(QWidget *parent = nullptr);
+    explicit PositionSlider(const ScreenStyle::Player &style = {}, QWidget *parent = nullptr);
 
     // Milliseconds; the value is kept within 0..maximum.
     void setRange(double maximum, double value);
@@ -32,6 +34,7 @@ private:
     double valueAt(double x) const;
     void userChange(double x);
 
+    const ScreenStyle::Player m_style;
     double m_maximum = 1.0;
     double m_value = 0.0;
     bool m_pressed = false;

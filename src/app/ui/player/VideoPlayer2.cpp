@@ -2,17 +2,16 @@
 
 #include "CompletionDialog.h"
 #include "LoadingSpinner.h"
+#include "MediaInfoLoader.h"
 #include "PlaybackErrorDialog.h"
+#include "PlayerLabels.h"
 #include "PlayerMenu.h"
 #include "PositionSlider.h"
+#include "SubtitleDownloader.h"
 #include "core/Navigator.h"
 #include "engine/Engine.h"
-#include "model/ContinueWatchingList.h"
 #include "orlo/Orlo.h"
 #include "orlo/VideoController.h"
-#include "platform/HttpClient.h"
-#include "platform/JsonHttpClient.h"
-#include "platform/MyHttpOverrides.h"
 #include "platform/PreferenceStore.h"
 #include "platform/WakeLock.h"
 #include "platform/WindowManager.h"
@@ -22,18 +21,13 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 
 namespace corvane {
 
@@ -44,12 +38,6 @@ constexpr int kSubtitleSide = 20;
 constexpr int kSubtitleBottom = 60;
 constexpr int kSubtitleBandHeight = 160;
 
-const QRegularExpression &playlistName()
-{
-    static const QRegularExpression pattern(QStringLiteral("playlist\\.m3u8$"));
-    return pattern;
-}
-
 // Player errors come from the media framework and may quote the address.
 QString withoutAddresses(const QString &text)
 {
@@ -59,11 +47,12 @@ QString withoutAddresses(const QString &text)
     return cleaned;
 }
 
-QPushButton *iconButton(const QString &objectName, const QString &icon, int size, QWidget *parent)
+QPushButton *iconButton(
+    const QString &objectName, const QString &icon, int size, const QColor &color, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(IconFont::icon(icon, Qt::white, size * 2));
+    button->setIcon(IconFont::icon(icon, color, size * 2));
     button->setIconSize(QSize(size, size));
     button->setFixedSize(size + 12, size + 12);
     button->setFlat(true);
@@ -71,68 +60,6 @@ QPushButton *iconButton(const QString &objectName, const QString &icon, int size
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     return button;
-}
-
-// Two-letter language codes the menus name in English.
-const QHash<QString, QString> &languageNames()
-{
-    static const QHash<QString, QString> names {
-        { "en", "English" },
-        { "fr", "French" },
-        { "es", "Spanish" },
-        { "de", "German" },
-        { "it", "Italian" },
-        { "pt", "Portuguese" },
-        { "ru", "Russian" },
-        { "ja", "Japanese" },
-        { "zh", "Chinese" },
-        { "ko", "Korean" },
-        { "ar", "Arabic" },
-        { "hi", "Hindi" },
-        { "bn", "Bengali" },
-        { "pa", "Punjabi" },
-        { "mr", "Marathi" },
-        { "te", "Telugu" },
-        { "ta", "Tamil" },
-        { "tr", "Turkish" },
-        { "vi", "Vietnamese" },
-        { "id", "Indonesian" },
-        { "th", "Thai" },
-        { "pl", "Polish" },
-        { "nl", "Dutch" },
-        { "sv", "Swedish" },
-        { "no", "Norwegian" },
-        { "fi", "Finnish" },
-        { "da", "Danish" },
-        { "cs", "Czech" },
-        { "ro", "Romanian" },
-        { "hu", "Hungarian" },
-        { "el", "Greek" },
-        { "he", "Hebrew" },
-        { "uk", "Ukrainian" },
-        { "fa", "Persian" },
-        { "ms", "Malay" },
-        { "ur", "Urdu" },
-        { "sr", "Serbian" },
-        { "hr", "Croatian" },
-        { "sk", "Slovak" },
-        { "sl", "Slovenian" },
-        { "bg", "Bulgarian" },
-        { "lt", "Lithuanian" },
-        { "lv", "Latvian" },
-        { "et", "Estonian" },
-        { "is", "Icelandic" },
-        { "mt", "Maltese" },
-        { "ga", "Irish" },
-        { "cy", "Welsh" },
-        { "sq", "Albanian" },
-        { "mk", "Macedonian" },
-        { "bs", "Bosnian" },
-        { "sw", "Swahili" },
-        { "af", "Afrikaans" },
-        { "zu", "Zulu" },
-    };
-    return names;
 }
 
 } // namespace
@@ -149,6 +76,7 @@ VideoPlayer2::VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source
     , m_season(options.season)
     , m_seasons(std::move(options.seasons))
     , m_singleShot(std::move(options.singleShot))
+    , m_subtitles(new SubtitleDownloader(this))
 {
     if (!m_singleShot) {
         m_singleShot = [](int ms, QObject *context, std::function<void()> action) {
@@ -156,11 +84,12 @@ VideoPlayer2::VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source
         };
     }
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("corvane--VideoPlayer2 { background: black; }"));
+    setStyleSheet(QStringLiteral("corvane--VideoPlayer2 { background: %1; }")
+                      .arg(ScreenStyle::css(m_style.background)));
     setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, m_style.background);
+    setPalette(background);
 
     WakeLock::instance()->enable();
     WindowManager::instance()->addListener(this);
@@ -181,7 +110,8 @@ VideoPlayer2::~VideoPlayer2()
     if (m_controller) {
         m_controller->dispose();
         // The last position stays readable after the disposal.
-        saveLastWatchedPosition(m_controller->position.value());
+        PreferenceStore preferences;
+        LastWatchedPosition::save(preferences, playing(), QDateTime::currentDateTime());
     }
     WindowManager::instance()->removeListener(this);
     WindowManager::instance()->setTitleBarStyle(WindowManager::TitleBarStyle::Normal);
@@ -211,7 +141,7 @@ qint64 VideoPlayer2::duration() const
 
 void VideoPlayer2::buildControls()
 {
-    m_spinner = new LoadingSpinner(this);
+    m_spinner = new LoadingSpinner(m_style.foreground, this);
     m_subtitleLayer = new SubtitleOverlay(this);
     m_subtitleLayer->setObjectName(QStringLiteral("subtitleLayer"));
     m_subtitleLayer->hide();
@@ -219,14 +149,16 @@ void VideoPlayer2::buildControls()
     // Top bar: back and the title.
     m_topBar = new QWidget(this);
     m_topBar->setObjectName(QStringLiteral("topBar"));
-    auto *back = iconButton(QStringLiteral("back"), QStringLiteral("arrow_back"), 24, m_topBar);
+    auto *back
+        = iconButton(QStringLiteral("back"), QStringLiteral("arrow_back"), 24, m_style.foreground, m_topBar);
     back->setFixedSize(40, 40);
-    back->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0, 0, 0, 128); border: none;"
-                                       " border-radius: 20px; }"));
+    back->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 20px; }")
+                            .arg(ScreenStyle::css(m_style.buttonDisc)));
     connect(back, &QPushButton::clicked, this, &VideoPlayer2::goBack);
     m_title = new QLabel(m_topBar);
     m_title->setObjectName(QStringLiteral("title"));
-    m_title->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: bold;")
+                               .arg(ScreenStyle::css(m_style.foreground)));
     auto *top = new QHBoxLayout(m_topBar);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(12);
@@ -236,9 +168,12 @@ void VideoPlayer2::buildControls()
     // Centre row: back 10 s, play or pause, forward 10 s.
     m_centreRow = new QWidget(this);
     m_centreRow->setObjectName(QStringLiteral("centreRow"));
-    auto *replay = iconButton(QStringLiteral("replay10"), QStringLiteral("replay_10"), 40, m_centreRow);
-    m_playPause = iconButton(QStringLiteral("playPause"), QStringLiteral("play_arrow"), 48, m_centreRow);
-    auto *forward = iconButton(QStringLiteral("forward10"), QStringLiteral("forward_10"), 40, m_centreRow);
+    auto *replay = iconButton(
+        QStringLiteral("replay10"), QStringLiteral("replay_10"), 40, m_style.foreground, m_centreRow);
+    m_playPause = iconButton(
+        QStringLiteral("playPause"), QStringLiteral("play_arrow"), 48, m_style.foreground, m_centreRow);
+    auto *forward = iconButton(
+        QStringLiteral("forward10"), QStringLiteral("forward_10"), 40, m_style.foreground, m_centreRow);
     connect(replay, &QPushButton::clicked, this, &VideoPlayer2::seekBackward);
     connect(m_playPause, &QPushButton::clicked, this, &VideoPlayer2::togglePlayPause);
     connect(forward, &QPushButton::clicked, this, &VideoPlayer2::seekForward);
@@ -253,15 +188,19 @@ void VideoPlayer2::buildControls()
     m_bottomPanel = new QWidget(this);
     m_bottomPanel->setObjectName(QStringLiteral("bottomPanel"));
     m_bottomPanel->setAttribute(Qt::WA_StyledBackground);
+    QColor clear = m_style.shade;
+    clear.setAlpha(0);
     m_bottomPanel->setStyleSheet(
         QStringLiteral("#bottomPanel { background: qlineargradient(x1:0, y1:1, x2:0, y2:0,"
-                       " stop:0 rgba(0, 0, 0, 204), stop:1 rgba(0, 0, 0, 0)); }"
-                       " QLabel { color: white; font-size: 12px; }"));
+                       " stop:0 %1, stop:1 %2); }"
+                       " QLabel { color: %3; font-size: 12px; }")
+            .arg(ScreenStyle::css(m_style.shade), ScreenStyle::css(clear),
+                ScreenStyle::css(m_style.foreground)));
     m_positionText = new QLabel(m_bottomPanel);
     m_positionText->setObjectName(QStringLiteral("positionText"));
     m_durationText = new QLabel(m_bottomPanel);
     m_durationText->setObjectName(QStringLiteral("durationText"));
-    m_slider = new PositionSlider(m_bottomPanel);
+    m_slider = new PositionSlider(m_style, m_bottomPanel);
     m_slider->setObjectName(QStringLiteral("slider"));
     connect(m_slider, &PositionSlider::changed, this, [this](double value) {
         m_controller->seekTo(static_cast<qint64>(value));
@@ -273,30 +212,35 @@ void VideoPlayer2::buildControls()
     times->addWidget(m_slider, 1);
     times->addWidget(m_durationText);
 
-    m_playPauseSmall
-        = iconButton(QStringLiteral("playPauseSmall"), QStringLiteral("play_arrow"), 28, m_bottomPanel);
+    m_playPauseSmall = iconButton(QStringLiteral("playPauseSmall"), QStringLiteral("play_arrow"), 28,
+        m_style.foreground, m_bottomPanel);
     connect(m_playPauseSmall, &QPushButton::clicked, this, &VideoPlayer2::togglePlayPause);
-    m_fullScreen = iconButton(QStringLiteral("fullScreen"), QStringLiteral("fullscreen"), 28, m_bottomPanel);
+    m_fullScreen = iconButton(
+        QStringLiteral("fullScreen"), QStringLiteral("fullscreen"), 28, m_style.foreground, m_bottomPanel);
     connect(m_fullScreen, &QPushButton::clicked, this, &VideoPlayer2::toggleFullScreen);
     m_nextButton = new QPushButton(
-        IconFont::icon(QStringLiteral("skip_next"), Qt::white, 48), QString(), m_bottomPanel);
+        IconFont::icon(QStringLiteral("skip_next"), m_style.foreground, 48), QString(), m_bottomPanel);
     m_nextButton->setObjectName(QStringLiteral("nextEpisode"));
     m_nextButton->setIconSize(QSize(24, 24));
     m_nextButton->setFocusPolicy(Qt::NoFocus);
     m_nextButton->setCursor(Qt::PointingHandCursor);
-    m_nextButton->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; font-size: 12px; background: transparent; border: none; }"));
+    m_nextButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; font-size: 12px; background: transparent; border: none; }")
+            .arg(ScreenStyle::css(m_style.foreground)));
     m_nextButton->hide();
     connect(m_nextButton, &QPushButton::clicked, this, [this] {
         // Whatever the position: the controls offer it at any time.
         if (const auto next = nextEpisodeInfo())
             playNextEpisode(*next);
     });
-    m_audioButton = iconButton(QStringLiteral("audioMenu"), QStringLiteral("audiotrack"), 24, m_bottomPanel);
-    m_subtitleButton
-        = iconButton(QStringLiteral("subtitleMenu"), QStringLiteral("subtitles"), 24, m_bottomPanel);
-    m_qualityButton = iconButton(QStringLiteral("qualityMenu"), QStringLiteral("hd"), 24, m_bottomPanel);
-    m_speedButton = iconButton(QStringLiteral("speedMenu"), QStringLiteral("speed"), 24, m_bottomPanel);
+    m_audioButton = iconButton(
+        QStringLiteral("audioMenu"), QStringLiteral("audiotrack"), 24, m_style.foreground, m_bottomPanel);
+    m_subtitleButton = iconButton(
+        QStringLiteral("subtitleMenu"), QStringLiteral("subtitles"), 24, m_style.foreground, m_bottomPanel);
+    m_qualityButton = iconButton(
+        QStringLiteral("qualityMenu"), QStringLiteral("hd"), 24, m_style.foreground, m_bottomPanel);
+    m_speedButton = iconButton(
+        QStringLiteral("speedMenu"), QStringLiteral("speed"), 24, m_style.foreground, m_bottomPanel);
     connect(m_audioButton, &QPushButton::clicked, this, &VideoPlayer2::openAudioMenu);
     connect(m_subtitleButton, &QPushButton::clicked, this, &VideoPlayer2::openSubtitleMenu);
     connect(m_qualityButton, &QPushButton::clicked, this, &VideoPlayer2::openQualityMenu);
@@ -363,68 +307,10 @@ void VideoPlayer2::mousePressEvent(QMouseEvent *event)
 
 void VideoPlayer2::loadMediaInfo()
 {
-    const QString address = firstSourceUrl();
-    // Only an HLS playlist has a media-information file beside it; fetching any
-    // other address would pull a whole video file into memory.
-    if (!playlistName().match(address).hasMatch()) {
-        qInfo().noquote() << "Failed to load mediainfo: the stream is not a playlist";
-        return;
-    }
-    QString infoAddress = address;
-    infoAddress.replace(playlistName(), QStringLiteral("mediainfo.json"));
-    qInfo().noquote() << "Loading mediainfo";
-    JsonHttpClient *client = MyHttpOverrides::current().createJsonClient(this);
-    client->setMaxBodyBytes(mediaInfoMaxBytes);
-    client->getJson(QUrl(infoAddress), this, [this, client, address](const JsonResult &result) {
-        client->deleteLater();
-        if (!result.ok()) {
-            qInfo().noquote() << "Failed to load mediainfo: " + result.error;
-            return;
-        }
-        auto options = subtitleOptionsFrom(result.value, address);
-        if (!options) {
-            qInfo().noquote() << "Failed to load mediainfo: not a list of tracks with text IDs";
-            return;
-        }
-        m_subtitleOptions = std::move(*options);
+    MediaInfoLoader::load(firstSourceUrl(), this, [this](QList<SubtitleOption> options) {
+        m_subtitleOptions = std::move(options);
         redraw();
     });
-}
-
-std::optional<QList<SubtitleOption>> VideoPlayer2::subtitleOptionsFrom(
-    const QJsonValue &body, const QString &streamUrl)
-{
-    if (!body.isArray())
-        return std::nullopt;
-    QList<SubtitleOption> options;
-    for (const QJsonValue &element : body.toArray()) {
-        if (!element.isObject())
-            return std::nullopt;
-        const QJsonObject track = element.toObject();
-        if (track.value(QStringLiteral("@type")) != QJsonValue(QStringLiteral("Text")))
-            continue;
-        const QJsonValue id = track.value(QStringLiteral("ID"));
-        if (!id.isString())
-            return std::nullopt;
-        const QJsonValue language = track.value(QStringLiteral("Language"));
-        SubtitleOption option;
-        QString languageText;
-        if (language.isUndefined() || language.isNull()) {
-            option.language = QStringLiteral("Unknown");
-            languageText = QStringLiteral("null");
-        } else {
-            languageText = language.isString() ? language.toString() : language.toVariant().toString();
-            option.language = languageText;
-        }
-        option.forced = track.value(QStringLiteral("Forced")) == QJsonValue(QStringLiteral("Yes"));
-        // Both values come from the server: keep them inside one path segment.
-        const QString fileName = QString::fromLatin1(QUrl::toPercentEncoding(languageText)) + QLatin1Char('-')
-            + QString::fromLatin1(QUrl::toPercentEncoding(id.toString())) + QStringLiteral(".srt");
-        option.url = streamUrl;
-        option.url.replace(playlistName(), QStringLiteral("sub-titles/") + fileName);
-        options.append(option);
-    }
-    return options;
 }
 
 void VideoPlayer2::makeController(const QString &address)
@@ -506,7 +392,7 @@ void VideoPlayer2::resumeWhenReady()
 
 qint64 VideoPlayer2::loadLastWatchedPosition() const
 {
-    return PreferenceStore().getInt(QStringLiteral("resume_") + firstSourceUrl()).value_or(0);
+    return LastWatchedPosition::load(PreferenceStore(), firstSourceUrl());
 }
 
 void VideoPlayer2::armLoadTimeout()
@@ -526,7 +412,7 @@ void VideoPlayer2::showPlaybackError()
 {
     if (m_errorDialog)
         return;
-    auto *dialog = new PlaybackErrorDialog(this);
+    auto *dialog = new PlaybackErrorDialog(m_style, this);
     dialog->setObjectName(QStringLiteral("playbackError"));
     m_errorDialog = dialog;
     connect(dialog, &PlaybackErrorDialog::goBack, this, [this, dialog] {
@@ -681,7 +567,7 @@ void VideoPlayer2::showCompletionDialog(const std::optional<NextEpisodeInfo> &ne
         m_menu->deleteLater();
     }
     auto *dialog = new CompletionDialog(
-        next ? CompletionDialog::Kind::nextEpisode : CompletionDialog::Kind::seriesComplete, this);
+        next ? CompletionDialog::Kind::nextEpisode : CompletionDialog::Kind::seriesComplete, m_style, this);
     dialog->setObjectName(QStringLiteral("completion"));
     m_completionDialog = dialog;
     auto close = [this, dialog] {
@@ -706,7 +592,8 @@ void VideoPlayer2::showCompletionDialog(const std::optional<NextEpisodeInfo> &ne
 void VideoPlayer2::playNextEpisode(const NextEpisodeInfo &next)
 {
     // The outgoing episode keeps where it was left.
-    savePositionKeys(m_controller->position.value());
+    PreferenceStore preferences;
+    LastWatchedPosition::saveKeys(preferences, playing());
     m_hasCompleted = false;
     m_controller->dispose();
     m_sources = next.sources;
@@ -727,7 +614,7 @@ PlayerMenu *VideoPlayer2::popUp(const QStringList &labels, QWidget *button, int 
         m_menu->deleteLater();
     }
     const QRect anchor(button->mapTo(this, QPoint(0, 0)), button->size());
-    auto *menu = new PlayerMenu(labels, anchor, lift, this);
+    auto *menu = new PlayerMenu(labels, anchor, lift, m_style, this);
     m_menu = menu;
     return menu;
 }
@@ -742,7 +629,7 @@ void VideoPlayer2::openAudioMenu()
     QStringList labels { QStringLiteral("Auto") };
     QStringList keys { QString() };
     for (const auto &[key, track] : info->audioTracks) {
-        labels << audioTrackLabel(track);
+        labels << PlayerLabels::audioTrackLabel(track);
         keys << key;
     }
     PlayerMenu *menu = popUp(labels, m_audioButton, 0);
@@ -760,14 +647,14 @@ void VideoPlayer2::openSubtitleMenu()
     QStringList labels { QStringLiteral("Disable") };
     QStringList addresses { QString() };
     for (const SubtitleOption &option : m_subtitleOptions) {
-        labels << subtitleLabel(option);
+        labels << PlayerLabels::subtitleLabel(option);
         addresses << option.url;
     }
     PlayerMenu *menu = popUp(labels, m_subtitleButton, 0);
     connect(menu, &PlayerMenu::chosen, this, [this, addresses](int index) {
         if (index == 0) {
             // A file still on its way must not bring the layer back.
-            ++m_subtitleRequest;
+            m_subtitles->cancel();
             setSubtitleCues(std::nullopt);
             return;
         }
@@ -788,10 +675,10 @@ void VideoPlayer2::openQualityMenu()
 
 void VideoPlayer2::openSpeedMenu()
 {
-    const QList<double> rates = speedRates();
+    const QList<double> rates = PlayerLabels::speedRates();
     QStringList labels;
     for (double rate : rates)
-        labels << speedLabel(rate);
+        labels << PlayerLabels::speedLabel(rate);
     PlayerMenu *menu = popUp(labels, m_speedButton, 150);
     // The controller keeps the rate within its limits and refuses it for a live stream.
     connect(
@@ -826,135 +713,22 @@ void VideoPlayer2::changeResolution(const QString &label, const QString &address
 
 void VideoPlayer2::setSubtitle(const QString &address)
 {
-    const int request = ++m_subtitleRequest;
-    // The address itself stays out of the log.
-    qInfo().noquote() << "selected url";
-    const QUrl url(address, QUrl::StrictMode);
-    if (address.isEmpty() || !url.isValid()) {
+    const bool fetching = m_subtitles->fetch(
+        address, [this](QList<SubtitleParser::Cue> cues) { setSubtitleCues(std::move(cues)); });
+    if (!fetching)
         setSubtitleCues(std::nullopt);
-        return;
+}
+
+LastWatchedPosition::Playing VideoPlayer2::playing() const
+{
+    LastWatchedPosition::Playing playing { m_videoId, m_poster, m_sources, m_sourceIndex, m_season, m_episode,
+        m_seasons, 0, std::nullopt };
+    if (m_controller) {
+        playing.positionMs = m_controller->position.value();
+        if (m_controller->mediaInfo.value())
+            playing.durationMs = duration();
     }
-    const auto format = address.endsWith(QLatin1String(".srt")) ? SubtitleParser::Format::subRip
-                                                                : SubtitleParser::Format::webVtt;
-    HttpClient *client = MyHttpOverrides::current().createHttpClient(this);
-    client->get(url, this, [this, client, request, format](std::optional<HttpResponse> response) {
-        client->deleteLater();
-        if (request != m_subtitleRequest)
-            return; // a later choice was made meanwhile
-        if (!response) {
-            qInfo().noquote() << "Failed to load subtitles: no answer";
-            return;
-        }
-        // An error page is no subtitle file.
-        if (response->statusCode != 200) {
-            qInfo().noquote()
-                << QStringLiteral("Failed to load subtitles: HTTP status %1").arg(response->statusCode);
-            return;
-        }
-        setSubtitleCues(SubtitleParser::parse(
-            SubtitleParser::decodeText(response->bytes, response->contentType), format));
-    });
-}
-
-QString VideoPlayer2::formatBitRate(qint64 bitsPerSecond)
-{
-    if (bitsPerSecond < 1024)
-        return QString::number(bitsPerSecond) + QStringLiteral("bps");
-    if (bitsPerSecond < 1024 * 1024)
-        return QString::number(qint64(std::round(double(bitsPerSecond) / 1024.0))) + QStringLiteral("kbps");
-    return QString::number(qint64(std::round(double(bitsPerSecond) / (1024.0 * 1024.0))))
-        + QStringLiteral("mbps");
-}
-
-std::optional<QString> VideoPlayer2::languageName(const QString &code)
-{
-    const auto it = languageNames().constFind(code.toLower());
-    if (it == languageNames().constEnd())
-        return std::nullopt;
-    return *it;
-}
-
-QString VideoPlayer2::audioTrackLabel(const VideoControllerAudioInfo &track)
-{
-    const QString language = track.language.value_or(QString()).toLower();
-    QString label = languageName(language).value_or(language);
-    if (label.isEmpty())
-        label = QStringLiteral("Unknown");
-    if (track.bitRate)
-        label += formatBitRate(*track.bitRate);
-    return label;
-}
-
-QString VideoPlayer2::subtitleLabel(const SubtitleOption &option)
-{
-    const QString language = option.language.toLower();
-    return languageName(language).value_or(language);
-}
-
-QList<double> VideoPlayer2::speedRates()
-{
-    return { 0.5, 0.75, 1.0, 1.25, 1.5, 2.0 };
-}
-
-QString VideoPlayer2::speedLabel(double rate)
-{
-    QString text = QString::number(rate);
-    if (!text.contains(QLatin1Char('.')))
-        text += QStringLiteral(".0");
-    return text + QLatin1Char('x');
-}
-
-void VideoPlayer2::saveLastWatchedPosition(qint64 position)
-{
-    // A stream that never loaded has no position worth keeping: writing one
-    // would wipe a good resume point with 0.
-    const auto info = m_controller ? m_controller->mediaInfo.value() : nullptr;
-    if (!info) {
-        qInfo().noquote() << "No position saved: the stream never loaded";
-        return;
-    }
-    const qint64 length = std::max<qint64>(0, info->duration);
-    savePositionKeys(position);
-
-    PreferenceStore preferences;
-    const QString key = ContinueWatchingList::keyForService(
-        preferences.getString(QStringLiteral("api_name")).value_or(QString()));
-    if (key.isEmpty())
-        return;
-    ContinueWatchingEntry entry;
-    entry.videoId = m_videoId;
-    entry.poster = m_poster.value_or(Poster());
-    entry.sources = m_sources;
-    entry.position = position / 1000;
-    entry.duration = length / 1000;
-    entry.timestamp = QDateTime::currentDateTime();
-    if (!m_seasons.isEmpty()) {
-        entry.seasons = m_seasons;
-        if (m_season && *m_season >= 0 && *m_season < m_seasons.size()) {
-            const Season &season = m_seasons[*m_season];
-            entry.season = season;
-            if (m_episode && *m_episode >= 0 && *m_episode < season.episodes.size())
-                entry.episode = season.episodes[*m_episode];
-        }
-    }
-    if (m_season)
-        entry.seasonIndex = *m_season;
-    if (m_episode)
-        entry.episodeIndex = *m_episode;
-    ContinueWatchingList::add(preferences, key, entry);
-}
-
-void VideoPlayer2::savePositionKeys(qint64 position)
-{
-    if (!m_controller || !m_controller->mediaInfo.value())
-        return;
-    const QString address = firstSourceUrl();
-    if (address.isEmpty())
-        return;
-    PreferenceStore preferences;
-    preferences.setInt(QStringLiteral("resume_") + address, position);
-    preferences.setInt(QStringLiteral("last_position_") + address, position / 1000);
-    preferences.setInt(QStringLiteral("last_source_index_") + address, m_sourceIndex);
+    return playing;
 }
 
 void VideoPlayer2::setSubtitleCues(std::optional<QList<SubtitleParser::Cue>> cues)
@@ -964,18 +738,6 @@ void VideoPlayer2::setSubtitleCues(std::optional<QList<SubtitleParser::Cue>> cue
     redraw();
 }
 
-QString VideoPlayer2::formatDuration(qint64 milliseconds)
-{
-    const qint64 ms = std::max<qint64>(0, milliseconds);
-    const qint64 hours = ms / 3'600'000;
-    const qint64 minutes = ms / 60'000 - 60 * hours;
-    const qint64 seconds = ms / 1000 - 60 * (ms / 60'000);
-    auto two = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
-    if (hours > 0)
-        return two(hours) + QLatin1Char(':') + two(minutes) + QLatin1Char(':') + two(seconds);
-    return two(minutes) + QLatin1Char(':') + two(seconds);
-}
-
 void VideoPlayer2::redraw()
 {
     if (!m_controller)
@@ -983,15 +745,15 @@ void VideoPlayer2::redraw()
     const bool playing = m_controller->playbackState.value() == VideoControllerPlaybackState::playing;
     const QString playIcon = playing ? QStringLiteral("pause") : QStringLiteral("play_arrow");
     if (m_playPause->property("icon-name").toString() != playIcon) {
-        m_playPause->setIcon(IconFont::icon(playIcon, Qt::white, 96));
-        m_playPauseSmall->setIcon(IconFont::icon(playIcon, Qt::white, 56));
+        m_playPause->setIcon(IconFont::icon(playIcon, m_style.foreground, 96));
+        m_playPauseSmall->setIcon(IconFont::icon(playIcon, m_style.foreground, 56));
         m_playPause->setProperty("icon-name", playIcon);
         m_playPauseSmall->setProperty("icon-name", playIcon);
     }
     const QString screenIcon
         = m_isFullScreen ? QStringLiteral("fullscreen_exit") : QStringLiteral("fullscreen");
     if (m_fullScreen->property("icon-name").toString() != screenIcon) {
-        m_fullScreen->setIcon(IconFont::icon(screenIcon, Qt::white, 56));
+        m_fullScreen->setIcon(IconFont::icon(screenIcon, m_style.foreground, 56));
         m_fullScreen->setProperty("icon-name", screenIcon);
     }
 
@@ -1005,8 +767,8 @@ void VideoPlayer2::redraw()
 
     const qint64 position = m_controller->position.value();
     const qint64 length = duration();
-    m_positionText->setText(formatDuration(position));
-    m_durationText->setText(formatDuration(length));
+    m_positionText->setText(PlayerLabels::formatDuration(position));
+    m_durationText->setText(PlayerLabels::formatDuration(length));
     const double maximum = m_controller->mediaInfo.value() ? double(length) : 1.0;
     m_slider->setRange(maximum, double(position));
 

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "LastWatchedPosition.h"
 #include "SubtitleOption.h"
 #include "VideoResolution.h"
 #include "model/Poster.h"
 #include "model/Season.h"
 #include "model/Source.h"
 #include "platform/WindowEventListener.h"
+#include "toolkit/ScreenStyle.h"
 #include "toolkit/SubtitleParser.h"
 
-#include <QJsonValue>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -31,9 +32,9 @@ class Orlo;
 class PlaybackErrorDialog;
 class PlayerMenu;
 class PositionSlider;
+class SubtitleDownloader;
 class SubtitleOverlay;
 class VideoController;
-class VideoControllerAudioInfo;
 
 // The player screen: plays the source at `sourceIndex` of `sources` through
 // the video plug-in, shows its picture with the controls over it, resumes at
@@ -69,8 +70,6 @@ public:
     };
 
     static constexpr int loadTimeoutMs = 8000;
-    // The media-information file is a short track list; anything larger is not one.
-    static constexpr qint64 mediaInfoMaxBytes = 1024 * 1024;
 
     VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source> sources, QString videoId,
         Options options = {}, QWidget *parent = nullptr);
@@ -78,20 +77,6 @@ public:
 
     void onWindowEvent(const QString &eventName) override;
 
-    // "HH:MM:SS" from one hour on, "MM:SS" below, each field two digits at least.
-    static QString formatDuration(qint64 milliseconds);
-    // The media-information file's subtitle tracks; none when the body is not
-    // an array of objects or a subtitle track has no text "ID".
-    static std::optional<QList<SubtitleOption>> subtitleOptionsFrom(
-        const QJsonValue &body, const QString &streamUrl);
-    // "bps", "kbps" or "mbps", by 1024s, rounded half away from zero.
-    static QString formatBitRate(qint64 bitsPerSecond);
-    // The English name of a two-letter language code, matched in lower case.
-    static std::optional<QString> languageName(const QString &code);
-    static QString audioTrackLabel(const VideoControllerAudioInfo &track);
-    static QString subtitleLabel(const SubtitleOption &option);
-    static QString speedLabel(double rate);
-    static QList<double> speedRates();
     // "1080p" the address itself, "720p" with every "1080" made "720".
     static QList<VideoResolution> resolutionOptionsFor(const QString &address);
     // The episode after `episode` of season `season`: the next one of the same
@@ -153,9 +138,8 @@ private:
     PlayerMenu *popUp(const QStringList &labels, QWidget *button, int lift);
     void setSubtitle(const QString &address);
     void changeResolution(const QString &label, const QString &address);
-    // On leaving and before the next episode; nothing for a stream that never loaded.
-    void saveLastWatchedPosition(qint64 position);
-    void savePositionKeys(qint64 position);
+    // What plays now, as leaving stores it.
+    LastWatchedPosition::Playing playing() const;
     void redraw();
     void toggleControls();
     void seekBackward();
@@ -177,6 +161,9 @@ private:
     std::optional<int> m_season;
     QList<Season> m_seasons;
     SingleShot m_singleShot;
+    // The classic look; names, not raw colours, in what the screen draws.
+    const ScreenStyle::Player m_style;
+    SubtitleDownloader *m_subtitles;
 
     std::unique_ptr<VideoController> m_controller;
     Orlo *m_view = nullptr;
@@ -189,8 +176,6 @@ private:
     // the controller plays (a quality variant of it), which a retry repeats.
     QString m_playingUrl;
     QString m_controllerUrl;
-    // Only the newest subtitle choice may show.
-    int m_subtitleRequest = 0;
     std::optional<QList<SubtitleParser::Cue>> m_subtitleCues;
     QList<SubtitleOption> m_subtitleOptions;
     int m_resumeListener = 0;

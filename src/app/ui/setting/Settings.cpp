@@ -8,10 +8,13 @@
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SessionKeys.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/PanelHeader.h"
+#include "ui/pages/Contact.h"
+#include "ui/pages/Privacy.h"
 
 #include <QDebug>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -23,14 +26,6 @@ namespace corvane {
 
 namespace {
 
-const QString sizeKey = QStringLiteral("subtitle_size");
-const QString colorKey = QStringLiteral("subtitle_color");
-const QString backgroundKey = QStringLiteral("subtitle_background");
-
-const QColor headerColor(255, 255, 255, 179);
-const QColor backgroundTint(0, 0, 0, 26);
-constexpr int headerTop = 80;
-constexpr int headerIconSize = 35;
 constexpr int headerGap = 24;
 constexpr qreal panelFraction = 2.5;
 // The blur is drawn from a small copy: a light blur scaled up smoothly looks
@@ -108,27 +103,8 @@ Settings::Settings(Pages pages, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     m_panel->setObjectName(QStringLiteral("settingsPanel"));
 
-    auto *header = new QWidget(m_panel);
-    auto *gear = new QLabel(header);
-    gear->setPixmap(
-        IconFont::pixmap(QStringLiteral("settings"), headerIconSize, headerColor, devicePixelRatioF()));
-    gear->setFixedSize(headerIconSize, headerIconSize);
-    auto *title = new QLabel(QStringLiteral("Settings"), header);
-    title->setObjectName(QStringLiteral("settingsTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::ExtraBold);
-    title->setFont(titleFont);
-    QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::WindowText, headerColor);
-    title->setPalette(titlePalette);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(10);
-    headerRow->addStretch(1);
-    headerRow->addWidget(gear);
-    headerRow->addWidget(title);
-    headerRow->addStretch(1);
+    auto *header = new PanelHeader(QStringLiteral("settings"), QStringLiteral("Settings"), m_style, m_panel);
+    header->titleLabel()->setObjectName(QStringLiteral("settingsTitle"));
 
     m_sizeRow = new SettingSizeWidget(
         m_size, true, [this](int size) { setSize(size); }, m_panel);
@@ -165,7 +141,7 @@ Settings::Settings(Pages pages, QWidget *parent)
     m_versionRow->setObjectName(QStringLiteral("versionRow"));
 
     auto *column = new QVBoxLayout(m_panel);
-    column->setContentsMargins(0, headerTop, 0, 0);
+    column->setContentsMargins(0, m_style.headerTop, 0, 0);
     column->setSpacing(0);
     column->addWidget(header);
     column->addSpacing(headerGap);
@@ -192,9 +168,7 @@ Settings::~Settings() = default;
 
 Settings::Pages Settings::defaultPages()
 {
-    // The privacy page and the contact form arrive with the account screens;
-    // until they do, their rows open nothing. Put their factories here.
-    return Pages {};
+    return Pages { [] { return new Privacy; }, [] { return new Contact; } };
 }
 
 const QList<QColor> &Settings::textColors()
@@ -228,11 +202,14 @@ const QList<QColor> &Settings::backgroundColors()
 void Settings::readStoredValues()
 {
     const PreferenceStore store;
-    if (const auto size = storedValue(store, sizeKey, SettingSizeWidget::minimum, SettingSizeWidget::maximum))
+    if (const auto size = storedValue(store, QLatin1String(SessionKeys::subtitleSize),
+            SettingSizeWidget::minimum, SettingSizeWidget::maximum))
         m_size = *size;
-    if (const auto color = storedValue(store, colorKey, 0, int(textColors().size()) - 1))
+    if (const auto color
+        = storedValue(store, QLatin1String(SessionKeys::subtitleColor), 0, int(textColors().size()) - 1))
         m_colorIndex = *color;
-    if (const auto background = storedValue(store, backgroundKey, 0, int(backgroundColors().size()) - 1))
+    if (const auto background = storedValue(
+            store, QLatin1String(SessionKeys::subtitleBackground), 0, int(backgroundColors().size()) - 1))
         m_backgroundIndex = *background;
     m_sizeRow->setValue(m_size);
     m_colorRow->setValue(m_colorIndex);
@@ -243,21 +220,21 @@ void Settings::readStoredValues()
 void Settings::setSize(int size)
 {
     m_size = size;
-    PreferenceStore().setInt(sizeKey, size);
+    PreferenceStore().setInt(QLatin1String(SessionKeys::subtitleSize), size);
     redraw();
 }
 
 void Settings::setColorIndex(int index)
 {
     m_colorIndex = index;
-    PreferenceStore().setInt(colorKey, index);
+    PreferenceStore().setInt(QLatin1String(SessionKeys::subtitleColor), index);
     redraw();
 }
 
 void Settings::setBackgroundIndex(int index)
 {
     m_backgroundIndex = index;
-    PreferenceStore().setInt(backgroundKey, index);
+    PreferenceStore().setInt(QLatin1String(SessionKeys::subtitleBackground), index);
     redraw();
 }
 
@@ -343,7 +320,7 @@ void Settings::paintEvent(QPaintEvent *)
         painter.drawPixmap(0, 0, m_blurredBackground);
         painter.setOpacity(1.0);
     }
-    painter.fillRect(rect(), backgroundTint);
+    painter.fillRect(rect(), m_style.screenTint);
 }
 
 void Settings::resizeEvent(QResizeEvent *)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/ScreenStyle.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -82,6 +84,7 @@ private:
     void layoutPanel();
 
     Pages m_pages;
+    const ScreenStyle::SidePanel m_style;
     int m_size = initialSize;
     int m_colorIndex = 0;
     int m_backgroundIndex = 0;

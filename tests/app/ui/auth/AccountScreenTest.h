@@ -1,35 +1,28 @@
 #pragma once
 
-#include "core/Navigator.h"
 #include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
 #include "support/EventLoop.h"
-#include "support/FixtureServer.h"
+#include "support/ScreenTest.h"
 #include "toolkit/Toast.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace corvane::test {
 
-// A navigator at 1024 x 640 over a start screen, preferences in a temporary
-// folder and the fixture server as the chosen service.
-class AccountScreenTest : public ::testing::Test
+// The screen fixture over a start screen, with the session helpers the
+// account and community screens need.
+class AccountScreenTest : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        PreferenceStore::setDirectory(dir.path());
-        PreferenceStore().setString(SessionKeys::apiUrl, server.baseUrl() + "/api/");
-        navigator.resize(1024, 640);
-        navigator.setTransitionDuration(0);
-        navigator.show();
         auto *start = new QWidget;
         start->setObjectName("start");
-        navigator.push(start);
+        push(start, "start");
+        settle();
     }
     void TearDown() override
     {
@@ -39,14 +32,15 @@ protected:
         waitUntil([] { return CredentialStore::instance().pendingJobs() == 0; }, 30000);
     }
 
+    // Pushes a screen and lets its start (a zero-length delay) run.
     template <typename Screen> Screen *open(Screen *screen)
     {
-        navigator.push(screen);
-        spin(20); // the screen's zero-delay start
+        push(screen);
+        settle();
         return screen;
     }
-    QWidget *top() const { return navigator.currentRoute()->screen(); }
     int depth() const { return int(navigator.routes().size()); }
+    bool onStart() const { return top() && top()->objectName() == "start"; }
 
     void signIn(qint64 id = 7, const QString &token = "tok-7")
     {
@@ -68,28 +62,12 @@ protected:
             texts << toast->text();
         return texts;
     }
-    // Requests to the REST API, method and endpoint only (the key segments cut off).
-    QStringList apiRequests() const
+    static void typeInto(QWidget *editor, const QString &text) { QTest::keyClicks(editor, text); }
+    void tap(QWidget *widget)
     {
-        QStringList lines;
-        for (const FixtureRequest &r : server.requests()) {
-            QByteArray path = r.path;
-            if (!path.startsWith("/api/"))
-                continue;
-            const int keys = path.lastIndexOf('/', path.lastIndexOf('/', path.size() - 2) - 1);
-            lines << QString::fromUtf8(r.method + ' ' + path.left(keys + 1).mid(4));
-        }
-        return lines;
+        click(widget);
+        settle();
     }
-    static void type(QWidget *editor, const QString &text) { QTest::keyClicks(editor, text); }
-    static void tap(QWidget *widget)
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-
-    QTemporaryDir dir;
-    FixtureServer server;
-    Navigator navigator;
 };
 
 } // namespace corvane::test

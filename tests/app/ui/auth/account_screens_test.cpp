@@ -32,7 +32,7 @@ protected:
     Login *openLogin() { return open(new Login); }
     void enterCode(Login *login, const QString &code)
     {
-        type(login->field(0)->editor(), code);
+        typeInto(login->field(0)->editor(), code);
         QTest::keyClick(login->field(0)->editor(), Qt::Key_Return); // submits the field
         QTest::keyClick(login, Qt::Key_Return); // select on the button
     }
@@ -51,11 +51,11 @@ TEST_F(LoginTest, ASixCharacterCodeSignsInAndTheSessionIsStoredBeforeClosing)
     spin(50);
     EXPECT_TRUE(apiRequests().isEmpty());
 
-    type(login->field(0)->editor(), "6");
+    typeInto(login->field(0)->editor(), "6");
     tap(login->sendButton());
     EXPECT_TRUE(login->isBusy());
     EXPECT_EQ(login->sendButton()->shownText(), "Operation in progress...");
-    ASSERT_TRUE(waitUntil([&] { return top()->objectName() == "start"; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
     EXPECT_EQ(apiRequests(), QStringList { "POST /user/login/" });
     EXPECT_EQ(server.lastRequest().body, "password=123456");
     PreferenceStore p;
@@ -124,7 +124,7 @@ TEST_F(LoginTest, ASendInFlightIgnoresFurtherSendsAndALateAnswerAfterBackDoesNot
 {
     server.routePrefix("/api/user/login/", FixtureResponse::json(acceptedLogin).withDelay(300));
     Login *login = openLogin();
-    type(login->field(0)->editor(), "123456");
+    typeInto(login->field(0)->editor(), "123456");
     tap(login->sendButton());
     tap(login->sendButton());
     QTest::keyClick(login, Qt::Key_Return);
@@ -132,7 +132,7 @@ TEST_F(LoginTest, ASendInFlightIgnoresFurtherSendsAndALateAnswerAfterBackDoesNot
     navigator.pop(); // Back while busy
     spin(600);
     EXPECT_EQ(server.requestCount(), 1);
-    EXPECT_EQ(top()->objectName(), "start");
+    EXPECT_TRUE(onStart());
     EXPECT_EQ(depth(), 1);
     EXPECT_FALSE(PreferenceStore().contains(SessionKeys::loggedUser));
 }
@@ -161,7 +161,7 @@ TEST_F(LoginTest, KeysMoveTheCursorAndOpeningWhileSignedInCloses)
     signIn();
     open(new Login);
     spin(20);
-    EXPECT_EQ(top()->objectName(), "start");
+    EXPECT_TRUE(onStart());
     EXPECT_TRUE(toasts().isEmpty());
 }
 
@@ -173,15 +173,15 @@ TEST_F(AccountScreenTest, PasswordSendsTheIdAndBothPasswordsAsSegmentsButNeverTh
                               R"({"name":"token","value":"t2"}]})"));
     auto *form = open(new Password);
     // Only the short old password turns red; nothing is sent.
-    type(form->field(Password::Old)->editor(), "12345");
-    type(form->field(Password::New)->editor(), "new/pa ss?");
-    type(form->field(Password::Confirm)->editor(), "new/pa ss?");
+    typeInto(form->field(Password::Old)->editor(), "12345");
+    typeInto(form->field(Password::New)->editor(), "new/pa ss?");
+    typeInto(form->field(Password::Confirm)->editor(), "new/pa ss?");
     tap(form->sendButton());
     EXPECT_FALSE(form->field(Password::Old)->isValid());
     EXPECT_TRUE(form->field(Password::New)->isValid());
     EXPECT_TRUE(form->field(Password::Confirm)->isValid());
     // A confirmation that differs in case.
-    type(form->field(Password::Old)->editor(), "6");
+    typeInto(form->field(Password::Old)->editor(), "6");
     form->field(Password::Confirm)->setText("New/pa ss?");
     tap(form->sendButton());
     EXPECT_FALSE(form->field(Password::Confirm)->isValid());
@@ -190,7 +190,7 @@ TEST_F(AccountScreenTest, PasswordSendsTheIdAndBothPasswordsAsSegmentsButNeverTh
 
     form->field(Password::Confirm)->setText("new/pa ss?");
     tap(form->sendButton());
-    ASSERT_TRUE(waitUntil([&] { return top()->objectName() == "start"; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
     EXPECT_EQ(apiRequests(), QStringList { "GET /user/password/42/123456/new%2Fpa%20ss%3F/" });
     EXPECT_TRUE(toasts().contains("You password has been changed successfully !"));
     bool read = false;
@@ -231,7 +231,7 @@ TEST_F(AccountScreenTest, PasswordRefusalOrNoAnswerKeepsTheToken)
 TEST_F(AccountScreenTest, EditWithoutASessionOpensLogin)
 {
     auto *form = open(new Edit);
-    type(form->field(0)->editor(), "Alice");
+    typeInto(form->field(0)->editor(), "Alice");
     tap(form->sendButton());
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<Login *>(top()) != nullptr; }));
     EXPECT_TRUE(apiRequests().isEmpty());
@@ -265,10 +265,10 @@ TEST_F(AccountScreenTest, ProfileMenuEditNameAndLogOut)
     auto *edit = qobject_cast<Edit *>(top());
     ASSERT_NE(edit, nullptr);
     spin(20);
-    type(edit->field(0)->editor(), "Al");
+    typeInto(edit->field(0)->editor(), "Al");
     tap(edit->sendButton());
     EXPECT_FALSE(edit->field(0)->isValid());
-    type(edit->field(0)->editor(), "i");
+    typeInto(edit->field(0)->editor(), "i");
     tap(edit->sendButton());
     ASSERT_TRUE(waitUntil([&] { return top() == profile; }, 30000));
     EXPECT_EQ(server.lastRequest().body, "id=7&key=tok-7&name=Ali");
@@ -280,7 +280,7 @@ TEST_F(AccountScreenTest, ProfileMenuEditNameAndLogOut)
     EXPECT_EQ(profile->cursor(), Profile::LogoutEntry);
     QTest::keyClick(profile, Qt::Key_Return);
     EXPECT_FALSE(PreferenceStore().contains(SessionKeys::loggedUser));
-    ASSERT_TRUE(waitUntil([&] { return top()->objectName() == "start"; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
     EXPECT_TRUE(toasts().contains("You have logout in successfully !"));
     PreferenceStore p;
     for (const QString &key : SessionKeys::logoutKeys())

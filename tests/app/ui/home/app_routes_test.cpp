@@ -10,7 +10,7 @@ using namespace corvane;
 
 TEST(AppRoutesTest, TheShellStartsOnTheSplashAndBuildsTheNamedScreens)
 {
-    MyApp app(AppRoutes::table());
+    MyApp app(AppRoutes::table({}));
     Navigator *navigator = app.navigator();
     EXPECT_EQ(MyApp::navigatorKey(), navigator);
     ASSERT_EQ(navigator->routes().size(), 1);

@@ -41,8 +41,9 @@ protected:
     // the base address stored when it was built.
     AndroidTVLauncher2 *start()
     {
-        auto lookup = [this](const QString &name) -> SkinHomes::HomeFactory {
-            if (!SkinHomes::isSkinName(name))
+        auto lookup = [this](const QString &name) -> AndroidTVLauncher2::HomeFactory {
+            const QStringList skins = { "Varnel", "Olvani Teskar", "Cadrix Video", "Drumel", "Nomix" };
+            if (!skins.contains(name))
                 return {};
             return [this, name](const QColor &color) {
                 auto *home = new QWidget;

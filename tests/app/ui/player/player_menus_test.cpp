@@ -2,6 +2,7 @@
 #include "orlo/VideoControllerAudioInfo.h"
 #include "toolkit/SubtitleOverlay.h"
 #include "toolkit/SubtitleParser.h"
+#include "ui/player/PlayerLabels.h"
 
 #include <QStringEncoder>
 
@@ -21,7 +22,7 @@ TEST(PlayerLabelsTest, BitRatesAndTrackNames)
         { 1024, "1kbps" }, { 1536, "2kbps" }, { 1535, "1kbps" }, { 96000, "94kbps" }, { 128000, "125kbps" },
         { 1048575, "1024kbps" }, { 1048576, "1mbps" }, { 1572864, "2mbps" } };
     for (const auto &[bits, text] : rates)
-        EXPECT_EQ(VideoPlayer2::formatBitRate(bits), text) << bits;
+        EXPECT_EQ(PlayerLabels::formatBitRate(bits), text) << bits;
 
     struct Track
     {
@@ -35,15 +36,15 @@ TEST(PlayerLabelsTest, BitRatesAndTrackNames)
         VideoControllerAudioInfo info;
         info.language = t.language;
         info.bitRate = t.bitRate;
-        EXPECT_EQ(VideoPlayer2::audioTrackLabel(info), t.label) << t.label.toStdString();
+        EXPECT_EQ(PlayerLabels::audioTrackLabel(info), t.label) << t.label.toStdString();
     }
     for (const auto &[language, label] : std::vector<std::pair<QString, QString>> {
              { "Unknown", "unknown" }, { "fr", "French" }, { "DE", "German" }, { "fre", "fre" } })
-        EXPECT_EQ(VideoPlayer2::subtitleLabel({ language, false, {} }), label);
+        EXPECT_EQ(PlayerLabels::subtitleLabel({ language, false, {} }), label);
 
     QStringList speeds;
-    for (double rate : VideoPlayer2::speedRates())
-        speeds << VideoPlayer2::speedLabel(rate);
+    for (double rate : PlayerLabels::speedRates())
+        speeds << PlayerLabels::speedLabel(rate);
     EXPECT_EQ(speeds, QStringList({ "0.5x", "0.75x", "1.0x", "1.25x", "1.5x", "2.0x" }));
 }
 

@@ -6,10 +6,11 @@
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
 #include "toolkit/SubtitleOverlay.h"
+#include "ui/player/MediaInfoLoader.h"
+#include "ui/player/PlayerLabels.h"
 #include "ui/player/PositionSlider.h"
 #include "ui/player/VideoPlayer2.h"
 
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -169,7 +170,7 @@ TEST_F(VideoPlayerTest, FetchesNoMediaInformationBesideAPlainVideoFile)
 TEST_F(VideoPlayerTest, IgnoresAnOversizedOrNonJsonMediaInformationFile)
 {
     QByteArray huge = "[";
-    while (huge.size() <= VideoPlayer2::mediaInfoMaxBytes)
+    while (huge.size() <= MediaInfoLoader::maxBytes)
         huge += R"({"@type":"Text","ID":"1","Language":"en"},)";
     huge += R"({"@type":"Text","ID":"2"}])";
     server.route("/big/mediainfo.json", FixtureResponse::json(huge));
@@ -182,39 +183,6 @@ TEST_F(VideoPlayerTest, IgnoresAnOversizedOrNonJsonMediaInformationFile)
     test::spin(500);
     EXPECT_TRUE(big->subtitleOptions().isEmpty());
     EXPECT_TRUE(text->subtitleOptions().isEmpty());
-}
-
-TEST(VideoPlayerMediaInfoTest, MediaInformationFileShapes)
-{
-    const QString stream = QStringLiteral("http://h/v/playlist.m3u8");
-    struct Case
-    {
-        const char *json;
-        std::optional<QStringList> urls;
-    };
-    const std::vector<Case> cases {
-        { R"([{"@type":"Text","ID":"3","Language":"fr"}])",
-            QStringList { "http://h/v/sub-titles/fr-3.srt" } },
-        { R"([{"@type":"Text","ID":"../x?y","Language":"a/b c"}])",
-            QStringList { "http://h/v/sub-titles/a%2Fb%20c-..%2Fx%3Fy.srt" } },
-        { R"([{"@type":"Text","ID":3}])", std::nullopt },
-        { R"([{"@type":"Text","ID":"1"}, 5])", std::nullopt },
-        { R"({"@type":"Text","ID":"1"})", std::nullopt },
-        { R"([{"@type":"Video","ID":7}])", QStringList {} },
-    };
-    for (const Case &c : cases) {
-        const auto options = VideoPlayer2::subtitleOptionsFrom(QJsonDocument::fromJson(c.json).isArray()
-                ? QJsonValue(QJsonDocument::fromJson(c.json).array())
-                : QJsonValue(QJsonDocument::fromJson(c.json).object()),
-            stream);
-        ASSERT_EQ(options.has_value(), c.urls.has_value()) << c.json;
-        if (!options)
-            continue;
-        QStringList urls;
-        for (const auto &option : *options)
-            urls << option.url;
-        EXPECT_EQ(urls, *c.urls) << c.json;
-    }
 }
 
 TEST_F(VideoPlayerTest, ResumesOnlyInsideTheItem)
@@ -430,7 +398,7 @@ TEST(VideoPlayerFormatTest, FormatDuration)
         { 3725000, "01:02:05" }, { 36000000, "10:00:00" }, { 3599000, "59:59" }, { 3600000, "01:00:00" },
         { 999, "00:00" }, { 360000000, "100:00:00" } };
     for (const auto &[ms, text] : cases)
-        EXPECT_EQ(VideoPlayer2::formatDuration(ms), text) << ms;
+        EXPECT_EQ(PlayerLabels::formatDuration(ms), text) << ms;
 }
 
 } // namespace

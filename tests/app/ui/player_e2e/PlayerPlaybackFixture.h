@@ -11,6 +11,7 @@
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
 #include "support/TestMedia.h"
+#include "ui/player/PlayerLabels.h"
 #include "ui/player/PlayerMenu.h"
 #include "ui/player/PositionSlider.h"
 #include "ui/player/VideoPlayer2.h"

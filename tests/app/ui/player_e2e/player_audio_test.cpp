@@ -59,7 +59,7 @@ TEST_F(PlayerAudioTest, ChoosingTheFrenchTrackChangesTheTone)
     QString french;
     for (const auto &[key, track] : player->controller()->mediaInfo.value()->audioTracks) {
         if (track.language == QLatin1String("fr"))
-            french = VideoPlayer2::audioTrackLabel(track);
+            french = PlayerLabels::audioTrackLabel(track);
     }
     ASSERT_TRUE(french.startsWith(QLatin1String("French")));
     const qint64 switchedAt = player->controller()->position.value();

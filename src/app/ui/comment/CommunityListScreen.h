@@ -1,0 +1,85 @@
+#pragma once
+
+#include "api/apiRest.h"
+#include "ui/comment/CommunityListPanel.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+
+namespace corvane {
+
+class AccountBackdrop;
+
+// What the comment and review lists share: the blurred picture of the title
+// or channel, its name on the left, and on the right a panel with the count
+// over the rows (the service's array in reverse order), the empty panel or the
+// error panel. The cursor row moves over the rows with up and down. A screen
+// made without values asks for nothing and shows the empty panel.
+class CommunityListScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Setup
+    {
+        qint64 id = 0;
+        QString title;
+        QString subtitle;
+        QString image;
+        QString kind;
+        QString headerIcon;
+        QString countSuffix;
+        double scrollAlignment = 0.0;
+        bool hasValues = true;
+    };
+
+    int cursorRow() const { return m_row; }
+    bool hasError() const { return m_error; }
+    bool hasData() const { return m_data; }
+    CommunityListPanel *panel() const { return m_panel; }
+    QLabel *titleLabel() const { return m_title; }
+
+protected:
+    CommunityListScreen(const Setup &setup, CommunityListPanel::PanelFactory empty,
+        CommunityListPanel::PanelFactory error, QWidget *parent);
+
+    const Setup &setup() const { return m_setup; }
+    bool isChannel() const { return m_setup.kind == QLatin1String("channel"); }
+
+    // Asks the service for the list.
+    virtual void fetch(apiRest::Callback done) = 0;
+    // Keeps the records that decode and gives their rows, in display order.
+    virtual QList<QWidget *> takeRows(const QJsonArray &answer) = 0;
+    virtual int itemCount() const = 0;
+    // Left, right and select; up and down are handled here.
+    virtual void handleOtherKey(int code) { Q_UNUSED(code); }
+    // Whether the list's cursor shows (the comments' button can hold it).
+    virtual bool cursorOnList() const { return true; }
+    virtual void redraw();
+
+    void getList();
+    void logCursor(int column) const;
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    int m_row = 0;
+    QWidget *m_leftArea;
+
+private:
+    void showData(const QList<QWidget *> &rows);
+    void showTryAgain();
+
+    Setup m_setup;
+    bool m_error = false;
+    bool m_data = false;
+    quint64 m_generation = 0;
+    AccountBackdrop *m_backdrop;
+    QLabel *m_title;
+    CommunityListPanel *m_panel;
+};
+
+} // namespace corvane
