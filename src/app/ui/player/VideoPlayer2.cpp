@@ -15,6 +15,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/WakeLock.h"
 #include "platform/WindowManager.h"
+#include "toolkit/Clock.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/SubtitleOverlay.h"
 
@@ -25,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -75,14 +75,8 @@ VideoPlayer2::VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source
     , m_episode(options.episode)
     , m_season(options.season)
     , m_seasons(std::move(options.seasons))
-    , m_singleShot(std::move(options.singleShot))
     , m_subtitles(new SubtitleDownloader(this))
 {
-    if (!m_singleShot) {
-        m_singleShot = [](int ms, QObject *context, std::function<void()> action) {
-            QTimer::singleShot(ms, context, std::move(action));
-        };
-    }
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("corvane--VideoPlayer2 { background: %1; }")
                       .arg(ScreenStyle::css(m_style.background)));
@@ -399,7 +393,7 @@ void VideoPlayer2::armLoadTimeout()
 {
     // Every new controller gets its own time-out, so a retry that stalls is reported too.
     const int generation = m_controllerGeneration;
-    m_singleShot(loadTimeoutMs, this, [this, generation] {
+    Clock::singleShot(loadTimeoutMs, this, [this, generation] {
         if (generation != m_controllerGeneration || !m_isLoading)
             return;
         m_isLoading = false;

@@ -47,17 +47,12 @@ class VideoPlayer2 : public QWidget, public WindowEventListener
 {
     Q_OBJECT
 public:
-    // Runs `action` once after `ms` unless `context` is gone by then; tests
-    // put a clock of their own in its place.
-    using SingleShot = std::function<void(int ms, QObject *context, std::function<void()> action)>;
-
     struct Options
     {
         std::optional<Poster> poster;
         std::optional<int> episode;
         std::optional<int> season;
         QList<Season> seasons;
-        SingleShot singleShot;
     };
 
     // The episode after the playing one.
@@ -69,6 +64,7 @@ public:
         QString title;
     };
 
+    // On the current clock (toolkit/Clock), so tests move it by hand.
     static constexpr int loadTimeoutMs = 8000;
 
     VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source> sources, QString videoId,
@@ -160,7 +156,6 @@ private:
     std::optional<int> m_episode;
     std::optional<int> m_season;
     QList<Season> m_seasons;
-    SingleShot m_singleShot;
     // The classic look; names, not raw colours, in what the screen draws.
     const ScreenStyle::Player m_style;
     SubtitleDownloader *m_subtitles;

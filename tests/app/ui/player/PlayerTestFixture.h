@@ -1,7 +1,8 @@
 #pragma once
 
-// The player screen on the stand-in plug-in: open it, feed it the plug-in's
-// reports and work its controls with real clicks.
+// The player screen on the stand-in plug-in, on the shared screen fixture:
+// open it on the navigator, feed it the plug-in's reports, work its controls
+// with real clicks and move the clock of its load time-out by hand.
 
 #include "app/orlo/FakeOrloPlugin.h"
 #include "orlo/Orlo.h"
@@ -9,12 +10,12 @@
 #include "platform/PreferenceStore.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
+#include "support/ScreenTest.h"
 #include "ui/player/PlayerMenu.h"
 #include "ui/player/VideoPlayer2.h"
 
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,29 +29,41 @@ inline Source playerSource(const QString &url)
     return s;
 }
 
-class PlayerTestFixture : public ::testing::Test
+class PlayerTestFixture : public ScreenTest
 {
 protected:
-    void SetUp() override
+    PlayerTestFixture()
     {
-        ASSERT_TRUE(preferences.isValid());
-        PreferenceStore::setDirectory(preferences.path());
+        // The screen the player is opened from: leaving the player comes back to it.
+        push(new QWidget, QStringLiteral("/"));
+    }
+    void TearDown() override
+    {
+        // Players leave while the engine they talk to still exists.
+        while (navigator.canPop())
+            navigator.pop();
+        settle();
     }
 
     QString url(const QString &path) const { return server.baseUrl() + path; }
 
-    std::unique_ptr<VideoPlayer2> open(QList<Source> sources, int index = 0,
-        VideoPlayer2::Options options = {}, const QString &videoId = QStringLiteral("v1"))
+    // Pushes a player on the navigator and waits until it asks to open its stream.
+    VideoPlayer2 *open(QList<Source> sources, int index = 0, VideoPlayer2::Options options = {},
+        const QString &videoId = QStringLiteral("v1"))
     {
-        // The load time-out is not what these tests are about: keep it from firing.
-        options.singleShot = [](int, QObject *, std::function<void()>) {};
         const int opens = plugin.count("open");
-        auto player
-            = std::make_unique<VideoPlayer2>(&engine, index, std::move(sources), videoId, std::move(options));
-        player->resize(1024, 640);
-        player->show();
+        auto *player = new VideoPlayer2(&engine, index, std::move(sources), videoId, std::move(options));
+        push(player, QStringLiteral("/player"));
         EXPECT_TRUE(waitUntil([&] { return plugin.count("open") == opens + 1; }));
         return player;
+    }
+    // Leaves the top player as its back button does, and lets it go.
+    void leave()
+    {
+        QPointer<QWidget> gone = top();
+        navigator.pop();
+        settle();
+        EXPECT_TRUE(gone.isNull());
     }
     // The native player's id, once "create" has been answered.
     int64_t playerId(VideoPlayer2 &player)
@@ -119,8 +132,6 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir preferences;
-    FixtureServer server;
     engine::Engine engine;
     FakeOrloPlugin plugin { engine };
 };

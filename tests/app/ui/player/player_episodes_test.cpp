@@ -1,5 +1,4 @@
 #include "PlayerTestFixture.h"
-#include "core/Navigator.h"
 
 #include <QLabel>
 
@@ -149,13 +148,17 @@ TEST_F(PlayerEpisodesTest, TheEndOffersTheNextEpisodeOnceAndPlayNextPlaysIt)
 
 TEST_F(PlayerEpisodesTest, TheEndOfAnItemIsHandledOnce)
 {
-    auto player = open({ playerSource(url("/s0e0/playlist.m3u8")) }, 0, at(0, 0));
+    // Off the navigator Exit has nowhere to go: the dialog closes, the screen
+    // stays, and the same item reaching its end again offers nothing more.
+    auto player = std::make_unique<VideoPlayer2>(
+        &engine, 0, QList<Source> { playerSource(url("/s0e0/playlist.m3u8")) }, "v1", at(0, 0));
+    player->resize(1024, 640);
+    player->show();
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 1; }));
     ready(*player, 60000);
     position(*player, 59500);
     ASSERT_NE(dialog(*player, "completion"), nullptr);
     click(*player, "exit");
-    // Exit leaves through the navigator; without one the screen stays and
-    // the same item reaching its end again offers nothing more.
     position(*player, 1000);
     position(*player, 59800);
     EXPECT_EQ(dialog(*player, "completion"), nullptr);
@@ -164,16 +167,8 @@ TEST_F(PlayerEpisodesTest, TheEndOfAnItemIsHandledOnce)
 
 TEST_F(PlayerEpisodesTest, NextButtonSwitchesAtOnceAndTheLastEpisodeEndsTheSeries)
 {
-    Navigator navigator;
-    navigator.resize(1024, 640);
-    navigator.show();
-    navigator.push(new QWidget);
-    VideoPlayer2::Options options = at(0, 1);
-    options.singleShot = [](int, QObject *, std::function<void()>) {};
-    auto *player = new VideoPlayer2(&engine, 0, { playerSource(url("/s0e1/playlist.m3u8")) }, "42", options);
+    VideoPlayer2 *player = open({ playerSource(url("/s0e1/playlist.m3u8")) }, 0, at(0, 1), "42");
     QPointer<VideoPlayer2> guard(player);
-    navigator.push(player);
-    ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 1; }));
     ready(*player, 60000);
     position(*player, 1000);
 
@@ -193,19 +188,17 @@ TEST_F(PlayerEpisodesTest, NextButtonSwitchesAtOnceAndTheLastEpisodeEndsTheSerie
         QStringLiteral("You have reached the end of this series."));
     EXPECT_EQ(visibleButton(*player, "playNext"), nullptr);
     click(*player, "exit");
-    EXPECT_EQ(navigator.routes().size(), 1);
-    ASSERT_TRUE(waitUntil([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return guard.isNull();
-    }));
+    EXPECT_EQ(routeNames(), QStringList { "/" });
+    settle();
+    EXPECT_TRUE(guard.isNull());
 }
 
 TEST_F(PlayerEpisodesTest, NoDialogForAMovieOrAfterAQualityChange)
 {
     Poster movie;
     movie.title = QStringLiteral("A Movie");
-    auto player = open(
-        { playerSource(url("/movie/playlist.m3u8")) }, 0, VideoPlayer2::Options { movie, {}, {}, {}, {} });
+    auto player
+        = open({ playerSource(url("/movie/playlist.m3u8")) }, 0, VideoPlayer2::Options { movie, {}, {}, {} });
     ready(*player, 60000);
     EXPECT_EQ(visibleButton(*player, "nextEpisode"), nullptr);
     position(*player, 59900);

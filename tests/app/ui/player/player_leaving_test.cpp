@@ -50,10 +50,10 @@ TEST_F(PlayerLeavingTest, LeavingStoresThePositionAndTheEntryOfTheServicesList)
         Poster movie;
         movie.title = QStringLiteral("A Movie");
         auto player = open({ playerSource(first), playerSource(url("/other/playlist.m3u8")) }, 1,
-            VideoPlayer2::Options { movie, {}, {}, {}, {} }, QStringLiteral("A Movie"));
+            VideoPlayer2::Options { movie, {}, {}, {} }, QStringLiteral("A Movie"));
         ready(*player, 5400500);
         position(*player, 65432);
-        player.reset();
+        leave();
 
         const std::string label = c.service.value_or("<absent>").toStdString();
         EXPECT_EQ(key("resume_", first), 65432) << label;
@@ -95,7 +95,7 @@ TEST_F(PlayerLeavingTest, TheNewEntryGoesFirstAndReplacesTheSameVideo)
     auto player = open({ playerSource(url("/ch/playlist.m3u8")) }, 0, {}, QStringLiteral("7"));
     ready(*player, 60000);
     position(*player, 12000);
-    player.reset();
+    leave();
 
     const auto entries = list("nomix_continue_watching");
     QStringList ids;
@@ -116,7 +116,7 @@ TEST_F(PlayerLeavingTest, AStreamThatNeverLoadedStoresNothing)
     PreferenceStore().setInt(QStringLiteral("resume_") + stream, 42000);
     auto player = open({ playerSource(stream) });
     playerId(*player);
-    player.reset();
+    leave();
     EXPECT_EQ(key("resume_", stream), 42000);
     EXPECT_FALSE(key("last_position_", stream));
     EXPECT_FALSE(PreferenceStore().contains("varnel_continue_watching"));
@@ -141,7 +141,7 @@ TEST_F(PlayerLeavingTest, AfterTwoNextEpisodesTheEntryHoldsTheThirdOne)
     serie.type = QStringLiteral("serie");
     serie.id = 9;
     auto player = open({ playerSource(url("/e1/playlist.m3u8")) }, 0,
-        VideoPlayer2::Options { serie, 0, 0, { first, second }, {} }, QStringLiteral("9"));
+        VideoPlayer2::Options { serie, 0, 0, { first, second } }, QStringLiteral("9"));
     ready(*player, 60000);
     position(*player, 20000);
     click(*player, "nextEpisode");
@@ -152,7 +152,7 @@ TEST_F(PlayerLeavingTest, AfterTwoNextEpisodesTheEntryHoldsTheThirdOne)
     ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 3; }));
     ready(*player, 60000);
     position(*player, 40000);
-    player.reset();
+    leave();
 
     EXPECT_EQ(key("resume_", url("/e1/playlist.m3u8")), 20000);
     EXPECT_EQ(key("resume_", url("/e2/playlist.m3u8")), 30000);

@@ -139,7 +139,7 @@ TEST_F(PlayerMenusTest, SpeedMenuSetsTheRate)
         openMenu(*player, "speedMenu"), QStringList({ "0.5x", "0.75x", "1.0x", "1.25x", "1.5x", "2.0x" }));
     // The list opens well above its button.
     const QRect list = player->openMenu()->findChild<QWidget *>("menuList")->geometry();
-    EXPECT_LT(list.top(), visibleButton(*player, "speedMenu")->mapTo(player.get(), QPoint()).y());
+    EXPECT_LT(list.top(), visibleButton(*player, "speedMenu")->mapTo(player, QPoint()).y());
     choose(*player, "1.5x");
     ASSERT_TRUE(waitUntil([&] { return plugin.count("setSpeed") == 1; }));
     EXPECT_EQ(player->controller()->speed.value(), 1.5);

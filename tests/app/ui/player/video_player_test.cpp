@@ -1,138 +1,34 @@
-#include "app/orlo/FakeOrloPlugin.h"
-#include "core/Navigator.h"
-#include "orlo/Orlo.h"
-#include "orlo/VideoController.h"
-#include "platform/PreferenceStore.h"
-#include "support/EventLoop.h"
-#include "support/FixtureServer.h"
+#include "PlayerTestFixture.h"
 #include "toolkit/SubtitleOverlay.h"
 #include "ui/player/MediaInfoLoader.h"
 #include "ui/player/PlayerLabels.h"
 #include "ui/player/PositionSlider.h"
-#include "ui/player/VideoPlayer2.h"
 
 #include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
 
 using namespace corvane;
 using corvane::engine::encodableInt;
-using corvane::engine::EncodableMap;
 using corvane::engine::EncodableValue;
-using corvane::test::FakeOrloPlugin;
 using corvane::test::FixtureResponse;
-using corvane::test::FixtureServer;
-using corvane::test::mediaInfoEvent;
 using corvane::test::orloEvent;
 using corvane::test::waitUntil;
 
 namespace {
 
-// A clock the test turns by hand: it keeps every timer the screen starts.
-struct ManualClock
-{
-    struct Timer
-    {
-        int ms;
-        QPointer<QObject> context;
-        std::function<void()> action;
-    };
-    std::vector<Timer> timers;
-
-    VideoPlayer2::SingleShot singleShot()
-    {
-        return [this](int ms, QObject *context, std::function<void()> action) {
-            timers.push_back({ ms, context, std::move(action) });
-        };
-    }
-    void fire(size_t index)
-    {
-        if (timers.at(index).context)
-            timers.at(index).action();
-    }
-};
-
 Source source(const QString &url)
 {
-    Source s;
-    s.url = url;
-    s.type = QStringLiteral("m3u8");
-    return s;
+    return corvane::test::playerSource(url);
 }
 
-class VideoPlayerTest : public ::testing::Test
+class VideoPlayerTest : public corvane::test::PlayerTestFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(preferences.isValid());
-        PreferenceStore::setDirectory(preferences.path());
-    }
-
-    QString url(const QString &path) const { return server.baseUrl() + path; }
-
-    std::unique_ptr<VideoPlayer2> open(
-        QList<Source> sources, int index = 0, VideoPlayer2::Options options = {})
-    {
-        options.singleShot = clock.singleShot();
-        auto player = std::make_unique<VideoPlayer2>(
-            &engine, index, std::move(sources), QStringLiteral("v1"), std::move(options));
-        player->resize(1024, 640);
-        player->show();
-        EXPECT_TRUE(waitUntil([&] { return plugin.count("open") >= 1; }));
-        return player;
-    }
-    int64_t playerId(VideoPlayer2 &player) { return *player.controller()->id(); }
-    void ready(VideoPlayer2 &player, int64_t duration)
-    {
-        const int plays = plugin.count("play");
-        plugin.event(
-            playerId(player), mediaInfoEvent(player.controller()->source()->toStdString(), duration));
-        ASSERT_TRUE(waitUntil([&] { return plugin.count("play") == plays + 1; }));
-    }
-    void position(VideoPlayer2 &player, int64_t value)
-    {
-        plugin.event(
-            playerId(player), orloEvent("position", { { EncodableValue("value"), encodableInt(value) } }));
-        ASSERT_TRUE(waitUntil([&] { return player.controller()->position.value() == value; }));
-    }
-    void click(VideoPlayer2 &player, const char *name)
-    {
-        auto *button = player.findChild<QPushButton *>(QLatin1String(name));
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(button->isVisible()) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     QString text(VideoPlayer2 &player, const char *name)
     {
         auto *label = player.findChild<QLabel *>(QLatin1String(name));
         return label ? label->text() : QStringLiteral("<none>");
     }
-    QWidget *errorDialog(VideoPlayer2 &player)
-    {
-        // A dismissed dialog may linger hidden until it is deleted.
-        for (QWidget *dialog : player.findChildren<QWidget *>(QStringLiteral("playbackError"))) {
-            if (dialog->isVisible())
-                return dialog;
-        }
-        return nullptr;
-    }
-    std::optional<int64_t> lastSeek()
-    {
-        const auto *call = plugin.last("seekTo");
-        if (!call)
-            return std::nullopt;
-        return call->arguments.find("position")->toInt();
-    }
-
-    QTemporaryDir preferences;
-    FixtureServer server;
-    engine::Engine engine;
-    FakeOrloPlugin plugin { engine };
-    ManualClock clock;
+    QWidget *errorDialog(VideoPlayer2 &player) { return dialog(player, QStringLiteral("playbackError")); }
 };
 
 TEST_F(VideoPlayerTest, PlaysTheChosenSourceAndReadsSubtitlesBesideTheFirst)
@@ -208,18 +104,19 @@ TEST_F(VideoPlayerTest, ResumesOnlyInsideTheItem)
             EXPECT_LT(std::find(methods.begin(), methods.end(), "seekTo"),
                 std::find(methods.begin(), methods.end(), "play"));
         }
+        leave();
     }
 }
 
 TEST_F(VideoPlayerTest, TimeOutOffersRetryThatIsWatchedAgain)
 {
     auto player = open({ source(url("/s/playlist.m3u8")) });
-    ASSERT_EQ(clock.timers.size(), 1u);
-    EXPECT_EQ(clock.timers[0].ms, 8000);
+    EXPECT_EQ(clock.untilNext(), 8000);
+    advance(7999);
     EXPECT_TRUE(player->isLoading());
     EXPECT_EQ(errorDialog(*player), nullptr);
 
-    clock.fire(0);
+    advance(1);
     EXPECT_FALSE(player->isLoading());
     QWidget *dialog = errorDialog(*player);
     ASSERT_NE(dialog, nullptr);
@@ -239,11 +136,30 @@ TEST_F(VideoPlayerTest, TimeOutOffersRetryThatIsWatchedAgain)
     EXPECT_EQ(plugin.last("dispose")->arguments, encodableInt(firstId));
     EXPECT_EQ(player->view()->controller(), player->controller());
 
-    // The first timer belongs to the old controller; the new one has its own.
-    ASSERT_EQ(clock.timers.size(), 2u);
-    clock.fire(0);
+    // The retry has a time-out of its own.
+    EXPECT_EQ(clock.untilNext(), 8000);
+    advance(7999);
     EXPECT_EQ(errorDialog(*player), nullptr);
-    clock.fire(1);
+    advance(1);
+    EXPECT_NE(errorDialog(*player), nullptr);
+}
+
+// A retry made before the first time-out is due: that time-out belongs to
+// the old controller and shows nothing; the new one's does.
+TEST_F(VideoPlayerTest, ATimeOutOfAReplacedControllerShowsNothing)
+{
+    auto player = open({ source(url("/s/playlist.m3u8")) });
+    advance(3000);
+    plugin.event(playerId(*player),
+        orloEvent("error", { { EncodableValue("value"), EncodableValue("Unknown error") } }));
+    ASSERT_TRUE(waitUntil([&] { return errorDialog(*player) != nullptr; }));
+    click(*player, "retry");
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 2; }));
+    advance(5000);
+    EXPECT_TRUE(player->isLoading());
+    EXPECT_EQ(errorDialog(*player), nullptr);
+    advance(3000);
+    EXPECT_FALSE(player->isLoading());
     EXPECT_NE(errorDialog(*player), nullptr);
 }
 
@@ -252,34 +168,22 @@ TEST_F(VideoPlayerTest, LoadedInTimeMeansNoDialog)
     auto player = open({ source(url("/ok/playlist.m3u8")) });
     ready(*player, 60000);
     EXPECT_FALSE(player->isLoading());
-    clock.fire(0);
+    advance(VideoPlayer2::loadTimeoutMs);
     EXPECT_EQ(errorDialog(*player), nullptr);
 }
 
 TEST_F(VideoPlayerTest, PlayerErrorShowsTheDialogAndGoBackLeaves)
 {
-    Navigator navigator;
-    navigator.resize(1024, 640);
-    navigator.show();
-    navigator.push(new QWidget);
-    clock.timers.clear();
-    auto *player = new VideoPlayer2(&engine, 0, { source(url("/e/playlist.m3u8")) }, QStringLiteral("v"),
-        VideoPlayer2::Options { {}, {}, {}, {}, clock.singleShot() });
-    QPointer<VideoPlayer2> guard(player);
-    navigator.push(player);
-    ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 1; }));
-
+    QPointer<VideoPlayer2> player = open({ source(url("/e/playlist.m3u8")) }, 0, {}, QStringLiteral("v"));
     plugin.event(playerId(*player),
         orloEvent("error", { { EncodableValue("value"), EncodableValue("Unknown error") } }));
     ASSERT_TRUE(waitUntil([&] { return errorDialog(*player) != nullptr; }));
     EXPECT_FALSE(player->isLoading());
 
     click(*player, "goBack");
-    EXPECT_EQ(navigator.routes().size(), 1);
-    ASSERT_TRUE(waitUntil([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return guard.isNull();
-    }));
+    EXPECT_EQ(routeNames(), QStringList { "/" });
+    settle();
+    EXPECT_TRUE(player.isNull());
     ASSERT_TRUE(waitUntil([&] { return plugin.count("dispose") == 1; }));
 }
 
@@ -371,9 +275,10 @@ TEST_F(VideoPlayerTest, TitleOfThePosterOrUntitled)
     };
     for (const Case &c : { Case { titled, "The Title" }, Case { labelled, "Label only" },
              Case { Poster(), "Untitled" }, Case { std::nullopt, "Untitled" } }) {
-        auto player = open(
-            { source(url("/t/playlist.m3u8")) }, 0, VideoPlayer2::Options { c.poster, {}, {}, {}, {} });
+        auto player
+            = open({ source(url("/t/playlist.m3u8")) }, 0, VideoPlayer2::Options { c.poster, {}, {}, {} });
         EXPECT_EQ(player->findChild<QLabel *>("title")->toolTip(), c.shown);
+        leave();
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The player screen against the real video plug-in, playing generated HLS
-// from the local fixture server.
+// from the local fixture server, on the shared screen fixture (its manual
+// clock runs the load time-out).
 
 #include "app/orlo/Orlo.h"
 #include "app/orlo/VideoController.h"
@@ -10,6 +11,7 @@
 #include "platform/PreferenceStore.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
+#include "support/ScreenTest.h"
 #include "support/TestMedia.h"
 #include "ui/player/PlayerLabels.h"
 #include "ui/player/PlayerMenu.h"
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -27,22 +28,26 @@ namespace corvane::test {
 
 inline constexpr int kPatienceMs = 60000;
 
-class PlayerPlaybackTest : public ::testing::Test
+class PlayerPlaybackTest : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(preferences.isValid());
-        PreferenceStore::setDirectory(preferences.path());
         ASSERT_FALSE(TestMedia::folder().isEmpty());
         server.serveDirectory("/hls/", TestMedia::path("hls"));
         orlo::registerOrloPlugin(engine.registrarForPlugin("OrloPlugin"), { audioSink() });
+        // The screen the player is opened from.
+        push(new QWidget, QStringLiteral("/"));
     }
     // A gst-launch description of where the plug-in's sound goes.
     virtual std::string audioSink() const { return "fakesink sync=true"; }
     void TearDown() override
     {
-        player.reset();
+        // The player leaves while the plug-in it talks to still exists.
+        while (navigator.canPop())
+            navigator.pop();
+        settle();
+        player = nullptr;
         engine.detach();
     }
 
@@ -52,18 +57,18 @@ protected:
         s.url = server.baseUrl() + path;
         return s;
     }
-    // The load time-out runs on the real clock unless `holdTimeOut`.
-    void open(const QString &path, VideoPlayer2::Options options = {}, bool holdTimeOut = true)
+    void open(const QString &path, VideoPlayer2::Options options = {})
     {
-        if (holdTimeOut) {
-            options.singleShot = [this](int, QObject *context, std::function<void()> action) {
-                timeouts.push_back({ context, std::move(action) });
-            };
-        }
-        player = std::make_unique<VideoPlayer2>(
+        player = new VideoPlayer2(
             &engine, 0, QList<Source> { source(path) }, QStringLiteral("e2e"), std::move(options));
-        player->resize(1024, 640);
-        player->show();
+        push(player, QStringLiteral("/player"));
+    }
+    // Leaves the player as its back button does, and lets it go.
+    void leave()
+    {
+        navigator.pop();
+        settle();
+        EXPECT_TRUE(player.isNull());
     }
     QPushButton *visibleButton(const char *name)
     {
@@ -100,11 +105,10 @@ protected:
         return lit >= 3;
     }
 
-    QTemporaryDir preferences;
-    FixtureServer server;
+    // A scratch folder that goes with the test (the preference folder).
+    const QTemporaryDir &preferences = preferencesFolder;
     engine::Engine engine;
-    std::unique_ptr<VideoPlayer2> player;
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> timeouts;
+    QPointer<VideoPlayer2> player;
 };
 
 } // namespace corvane::test

@@ -2,8 +2,6 @@
 #include "model/ContinueWatchingList.h"
 #include "toolkit/SubtitleOverlay.h"
 
-#include <QElapsedTimer>
-
 using namespace corvane;
 using corvane::test::FixtureRequest;
 using corvane::test::FixtureResponse;
@@ -48,16 +46,14 @@ TEST_F(PlayerPlaybackTest, RetryRecoversFromAStalledServer)
         const QString name = QString::fromUtf8(request.path.mid(int(qstrlen("/flaky/"))));
         return FixtureResponse::file(dir + QLatin1Char('/') + name);
     });
-    // The real clock: the dialog shows only when the first attempt has truly
-    // stalled for the whole eight seconds.
-    QElapsedTimer clock;
-    clock.start();
-    open(QStringLiteral("/flaky/playlist.m3u8"), {}, false);
+    open(QStringLiteral("/flaky/playlist.m3u8"));
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() >= 1; }, kPatienceMs));
-    QPushButton *retry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (retry = visibleButton("retry")) != nullptr; }, kPatienceMs));
-    // Qt's coarse timers may fire up to 5 % early.
-    EXPECT_GE(clock.elapsed(), VideoPlayer2::loadTimeoutMs * 9 / 10);
+    // The dialog shows only once the first attempt has stalled for the whole eight seconds.
+    advance(VideoPlayer2::loadTimeoutMs - 1);
+    EXPECT_EQ(visibleButton("retry"), nullptr);
+    advance(1);
+    QPushButton *retry = visibleButton("retry");
+    ASSERT_NE(retry, nullptr);
     EXPECT_EQ(player->controller()->mediaInfo.value(), nullptr);
     EXPECT_FALSE(player->isLoading());
     const int stalledRequests = server.requestCount();
@@ -110,7 +106,7 @@ TEST_F(PlayerPlaybackTest, FinishingAnEpisodeOffersTheNextAndPlayNextPlaysIt)
     second.sources = { source(QStringLiteral("/ep2/playlist.m3u8")) };
     Season season;
     season.episodes = { first, second };
-    open(QStringLiteral("/hls/playlist.m3u8"), VideoPlayer2::Options { serie, 0, 0, { season }, {} });
+    open(QStringLiteral("/hls/playlist.m3u8"), VideoPlayer2::Options { serie, 0, 0, { season } });
     EXPECT_EQ(visibleButton("nextEpisode")->text(), QStringLiteral("Next: The Second"));
 
     QPushButton *playNext = nullptr;
@@ -136,9 +132,9 @@ TEST_F(PlayerPlaybackTest, LeavingPutsTheTitleFirstInTheServicesList)
         QStringLiteral("cadrix_video_continue_watching"), ContinueWatchingList::encode({ older }));
     Poster movie;
     movie.title = QStringLiteral("Generated");
-    open(QStringLiteral("/hls/playlist.m3u8"), VideoPlayer2::Options { movie, {}, {}, {}, {} });
+    open(QStringLiteral("/hls/playlist.m3u8"), VideoPlayer2::Options { movie, {}, {}, {} });
     ASSERT_TRUE(waitUntil([&] { return player->controller()->position.value() > 1500; }, kPatienceMs));
-    player.reset();
+    leave();
 
     const QString stream = server.baseUrl() + QStringLiteral("/hls/playlist.m3u8");
     const qint64 resume = PreferenceStore().getInt(QStringLiteral("resume_") + stream).value_or(0);
