@@ -543,4 +543,12 @@ DemoCatalogue::Answer DemoCatalogue::post(const QStringList &s, const QList<QPai
     return { 404, QByteArrayLiteral("{\"code\":404,\"message\":\"Not found\"}") };
 }
 
+void DemoCatalogue::addComment(const QString &key, const QJsonObject &comment)
+{
+    QMutexLocker lock(&m_mutex);
+    QJsonArray list = m_comments.value(key);
+    list.append(comment);
+    m_comments.insert(key, list);
+}
+
 } // namespace corvane::demo

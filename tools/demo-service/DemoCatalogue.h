@@ -34,6 +34,9 @@ public:
 
     static constexpr int pageSize = 18;
 
+    // Appends a comment to the list of "poster/ID" or "channel/ID".
+    void addComment(const QString &key, const QJsonObject &comment);
+
 private:
     QJsonObject source(int id, const QString &kind, const QString &title) const;
     QJsonObject posterJson(int index) const;

@@ -1,5 +1,6 @@
 #include "DemoService.h"
 
+#include "DemoAccount.h"
 #include "DemoCatalogue.h"
 #include "DemoPictures.h"
 #include "support/FixtureServer.h"
@@ -129,6 +130,7 @@ DemoService::DemoService(test::FixtureServer &server, const QString &pictureFold
     server.routeHandler("/qr/", [pictures = m_pictures](const FixtureRequest &) {
         return picture(*pictures, QStringLiteral("no_image.png"));
     });
+    DemoAccount::install(server, *m_catalogue);
 }
 
 DemoService::~DemoService() = default;

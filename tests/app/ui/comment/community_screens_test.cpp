@@ -400,3 +400,20 @@ TEST_F(CommunityTest, NamedRoutesBuildTheScreensWithoutValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommunityTest, TheDemoCataloguesOddCommentsReadAsTheyShould)
+{
+    auto *screen = open(new Comments(3, true, "Demo", "", "movie"));
+    ASSERT_TRUE(waitFor([&] { return screen->hasData(); }));
+    const QList<Comment> &comments = screen->comments();
+    ASSERT_GE(comments.size(), 3);
+    // The three the demo adds come last, so they show first.
+    EXPECT_FALSE(comments.at(0).enabled.value_or(true));
+    EXPECT_TRUE(comments.at(1).content.isEmpty()); // not Base64: an empty text
+    EXPECT_EQ(comments.at(2).content,
+        QString::fromUtf8("Un film magnifique, à voir absolument — ça vaut le détour !"));
+}
+
+} // namespace
