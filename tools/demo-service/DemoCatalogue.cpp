@@ -472,7 +472,7 @@ DemoCatalogue::Answer DemoCatalogue::get(const QStringList &s) const
                     QJsonObject { { "name", "login" }, { "value", "200" } } } } });
     }
     if (s.size() == 5 && s.at(0) == QLatin1String("user") && s.at(1) == QLatin1String("password")) {
-        if (s.at(3) != QLatin1String("1234"))
+        if (s.at(3) != QLatin1String(demoCode))
             return json(QJsonObject { { "code", 500 }, { "message", "The old password is not right." },
                 { "values", QJsonArray() } });
         return json(QJsonObject { { "code", 200 }, { "message", "Password changed" },
@@ -495,8 +495,8 @@ DemoCatalogue::Answer DemoCatalogue::post(const QStringList &s, const QList<QPai
     const QString path = s.join(QLatin1Char('/'));
     const QJsonObject ok { { "code", 200 }, { "message", "Done" } };
     if (path == QLatin1String("user/login")) {
-        // The demo account's code is 1234.
-        if (field("password") != QLatin1String("1234"))
+        // The demo account's code (README.md).
+        if (field("password") != QLatin1String(demoCode))
             return json(QJsonObject { { "code", 500 }, { "message", "This code is not valid." } });
         QJsonArray values;
         const QList<QPair<QString, QJsonValue>> pairs = { { "salt", "demo-salt" }, { "token", "demo-token" },

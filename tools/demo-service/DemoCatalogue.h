@@ -33,6 +33,8 @@ public:
     Answer post(const QStringList &segments, const QList<QPair<QString, QString>> &form);
 
     static constexpr int pageSize = 18;
+    // The demo account's code: the login and the old password.
+    static constexpr const char *demoCode = "demo2026";
 
     // Appends a comment to the list of "poster/ID" or "channel/ID".
     void addComment(const QString &key, const QJsonObject &comment);

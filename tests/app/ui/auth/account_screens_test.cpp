@@ -10,6 +10,7 @@
 #include "ui/auth/ProfileItemWidget.h"
 #include "ui/auth/SubscriptionItemWidget.h"
 #include "ui/auth/Subscriptions.h"
+#include "ui/auth/UserSession.h"
 #include "ui/comment/CommunityListPanel.h"
 #include "ui/dialogs/SubscribeDialog.h"
 #include "ui/pages/WebPages.h"
@@ -363,6 +364,25 @@ TEST_F(AccountScreenTest, SubscribeDialogShowsThePageAndClosesOnlyFromTheDimmedA
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(holderTaps, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoginTest, TheDemoAccountSignsInWithItsCodeAndRefusesAnother)
+{
+    Login *login = openLogin();
+    enterCode(login, "wrong-code");
+    ASSERT_TRUE(waitUntil([&] { return !login->isBusy(); }, 30000));
+    EXPECT_TRUE(login->isMessageShown());
+    EXPECT_EQ(login->message(), "This code is not valid.");
+
+    login->field(0)->setText("demo2026");
+    tap(login->sendButton());
+    ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
+    EXPECT_EQ(PreferenceStore().getString(SessionKeys::nameUser), "Demo Viewer");
+    EXPECT_TRUE(UserSession::isSignedIn(PreferenceStore()));
 }
 
 } // namespace
