@@ -57,7 +57,7 @@ void DirectoryClient::get(const QString &path, QObject *context, Callback callba
         if (answer) {
             response.answered = true;
             response.status = answer->statusCode;
-            response.body = answer->body.toUtf8();
+            response.body = answer->bytes;
         } else {
             response.error = QStringLiteral("no answer from the directory server");
         }

@@ -1,5 +1,7 @@
 #include "model/JsonReader.h"
 
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QVariant>
 
 namespace corvane {
@@ -95,6 +97,17 @@ std::optional<QJsonArray> JsonReader::array(const char *key, bool required)
         return std::nullopt;
     }
     return v.toArray();
+}
+
+Decoded<QJsonArray> jsonArrayOf(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return Decoded<QJsonArray>::failure(QStringLiteral("malformed JSON (%1)").arg(error.errorString()));
+    if (!document.isArray())
+        return Decoded<QJsonArray>::failure(QStringLiteral("not a list"));
+    return document.array();
 }
 
 } // namespace corvane

@@ -88,4 +88,8 @@ private:
     QString message;
 };
 
+// A whole answer body that must be a JSON array: the array, or "malformed
+// JSON (...)" or "not a list".
+Decoded<QJsonArray> jsonArrayOf(const QByteArray &body);
+
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include "core/DirectoryClient.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
+#include "model/Advertisement.h"
 #include "platform/PackageInfo.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
@@ -11,9 +12,6 @@
 #include "toolkit/NetworkImageView.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -25,10 +23,7 @@ namespace corvane {
 
 namespace {
 
-QString jsonError(const QJsonParseError &error)
-{
-    return QStringLiteral("malformed JSON (%1)").arg(error.errorString());
-}
+const char *const directoryDownText = "The service list could not be loaded. Trying again...";
 
 } // namespace
 
@@ -40,6 +35,7 @@ AndroidTVLauncher2::AndroidTVLauncher2(HomeLookup lookup, QWidget *parent)
     , m_content(new QWidget(this))
     , m_cardRow(new QHBoxLayout)
     , m_version(new QLabel(this))
+    , m_directoryLine(new QLabel(QString::fromLatin1(directoryDownText), m_content))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
@@ -64,6 +60,13 @@ AndroidTVLauncher2::AndroidTVLauncher2(HomeLookup lookup, QWidget *parent)
     column->addWidget(welcome, 0, Qt::AlignLeft);
     column->addStretch(1);
     column->addStretch(1);
+    // Where the cards go, while the directory cannot be reached.
+    QFont lineFont = m_directoryLine->font();
+    lineFont.setPixelSize(18);
+    m_directoryLine->setFont(lineFont);
+    m_directoryLine->setStyleSheet(QStringLiteral("color: white;"));
+    m_directoryLine->hide();
+    column->addWidget(m_directoryLine, 0, Qt::AlignHCenter);
     m_cardRow->setContentsMargins(0, 0, 0, 0);
     m_cardRow->setSpacing(0);
     column->addLayout(m_cardRow);
@@ -92,23 +95,8 @@ QStringList AndroidTVLauncher2::serviceNames() const
 {
     QStringList names;
     for (const Service &service : m_services)
-        names << service.name;
+        names << service.record.name;
     return names;
-}
-
-QColor AndroidTVLauncher2::hexToColor(const QString &text)
-{
-    QString digits = text;
-    digits.remove(QLatin1Char('#'));
-    bool ok = false;
-    const qulonglong value = (QStringLiteral("FF") + digits).toULongLong(&ok, 16);
-    // Not hexadecimal (or longer than a number holds): the skin opens black
-    // rather than not at all.
-    if (!ok || digits.contains(QLatin1Char(' ')) || digits.startsWith(QLatin1Char('+'))
-        || digits.startsWith(QLatin1Char('-')))
-        return QColor(Qt::black);
-    return QColor::fromRgb(
-        int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF), int((value >> 24) & 0xFF));
 }
 
 QString AndroidTVLauncher2::iconAssetPath(const QString &serviceName)
@@ -134,32 +122,25 @@ void AndroidTVLauncher2::getAppVersion()
 
 void AndroidTVLauncher2::fetchAdvertisements()
 {
+    m_advertisementsPending = true;
     DirectoryClient::get(
         QStringLiteral("/api/advertisements"), this, [this](const DirectoryClient::Response &r) {
+            m_advertisementsPending = false;
             if (!r.answered) {
                 qInfo().noquote() << "Error fetching advertisements: " + r.error;
                 return;
             }
             if (r.status != 200)
                 return;
-            QJsonParseError error;
-            const QJsonDocument document = QJsonDocument::fromJson(r.body, &error);
-            if (error.error != QJsonParseError::NoError || !document.isArray()) {
-                qInfo().noquote() << "Error fetching advertisements: "
-                        + (error.error != QJsonParseError::NoError ? jsonError(error)
-                                                                   : QStringLiteral("not a list"));
+            m_advertisementsAnswered = true;
+            const Decoded<QList<Advertisement>> list = Advertisement::listFromJson(r.body);
+            if (!list) {
+                qInfo().noquote() << "Error fetching advertisements: " + list.error();
                 return;
             }
             QStringList pictures;
-            for (const QJsonValue &element : document.array()) {
-                const QJsonValue media = element.toObject().value(QStringLiteral("media_url"));
-                if (!element.isObject() || !media.isString()) {
-                    qInfo().noquote()
-                        << "Error fetching advertisements: an advertisement without a picture address";
-                    return;
-                }
-                pictures << media.toString();
-            }
+            for (const Advertisement &advertisement : *list)
+                pictures << advertisement.mediaUrl;
             for (const QString &picture : std::as_const(pictures))
                 NetworkImageView::precache(QUrl(picture));
             m_advertisements = pictures;
@@ -171,39 +152,27 @@ void AndroidTVLauncher2::fetchAdvertisements()
 
 void AndroidTVLauncher2::fetchServices()
 {
+    m_servicesPending = true;
     DirectoryClient::get(QStringLiteral("/api/services"), this, [this](const DirectoryClient::Response &r) {
+        m_servicesPending = false;
         if (!r.answered) {
             qInfo().noquote() << "Error fetching services: " + r.error;
+            setDirectoryDown(true);
             return;
         }
-        if (r.status != 200)
+        if (r.status != 200) {
+            setDirectoryDown(true);
             return;
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(r.body, &error);
-        QString failure;
-        if (error.error != QJsonParseError::NoError)
-            failure = jsonError(error);
-        else if (!document.isArray())
-            failure = QStringLiteral("not a list");
-        if (failure.isEmpty()) {
-            for (const QJsonValue &element : document.array()) {
-                const QJsonValue name = element.toObject().value(QStringLiteral("name"));
-                if (!name.isString()) {
-                    failure = QStringLiteral("a service without a name");
-                    break;
-                }
-                Service service { name.toString(), element.toObject(), iconAssetPath(name.toString()) };
-                // A name met again keeps its first place with the later values.
-                auto it = std::find_if(m_services.begin(), m_services.end(),
-                    [&](const Service &s) { return s.name == service.name; });
-                if (it != m_services.end())
-                    *it = service;
-                else
-                    m_services.append(service);
-            }
         }
-        if (!failure.isEmpty())
-            qInfo().noquote() << "Error fetching services: " + failure;
+        const ServiceList list = ServiceList::fromJson(r.body);
+        if (!list.error.isEmpty())
+            qInfo().noquote() << "Error fetching services: " + list.error;
+        m_services.clear();
+        for (const DirectoryService &service : list.services)
+            m_services.append(Service { service, iconAssetPath(service.name) });
+        // A list that yields nothing because it is broken is asked for again;
+        // an empty but sound one is the directory's answer.
+        setDirectoryDown(m_services.isEmpty() && !list.error.isEmpty());
         rebuildCards();
         QTimer::singleShot(0, this, [this] {
             if (!m_services.isEmpty())
@@ -212,10 +181,21 @@ void AndroidTVLauncher2::fetchServices()
     });
 }
 
+void AndroidTVLauncher2::setDirectoryDown(bool down)
+{
+    m_directoryDown = down;
+    m_directoryLine->setVisible(down);
+}
+
 void AndroidTVLauncher2::startAdRotation()
 {
     m_adTimer->setInterval(advertisementIntervalMs);
     connect(m_adTimer, &ClockTimer::timeout, this, [this] {
+        // While the directory fails, each tick asks again, one request at a time.
+        if (m_directoryDown && !m_servicesPending)
+            fetchServices();
+        if (!m_advertisementsAnswered && !m_advertisementsPending)
+            fetchAdvertisements();
         if (m_advertisements.isEmpty() || !isShown())
             return;
         m_advertisementIndex = (m_advertisementIndex + 1) % m_advertisements.size();
@@ -256,7 +236,7 @@ void AndroidTVLauncher2::rebuildCards()
     // Spread evenly: equal space around every card.
     m_cardRow->addStretch(1);
     for (int i = 0; i < m_services.size(); ++i) {
-        auto *card = new ServiceCard(m_services.at(i).name, m_services.at(i).iconAssetPath, m_content);
+        auto *card = new ServiceCard(m_services.at(i).record.name, m_services.at(i).iconAssetPath, m_content);
         card->setFocusPolicy(Qt::NoFocus);
         connect(card, &ServiceCard::tapped, this, [this, i] { openService(i, false); });
         m_cardRow->addWidget(card);
@@ -295,28 +275,21 @@ void AndroidTVLauncher2::openService(int index, bool byKey)
 {
     if (index < 0 || index >= m_services.size())
         return;
-    const Service service = m_services.at(index);
+    const DirectoryService service = m_services.at(index).record;
     if (byKey) {
         qInfo().noquote() << service.name;
         qInfo().noquote() << service.name;
         qInfo().noquote() << service.name + QStringLiteral(" Opened");
     }
-    const QJsonObject &record = service.record;
-    const QStringList keys = { QStringLiteral("url"), QStringLiteral("logo"), QStringLiteral("icon"),
-        QStringLiteral("name"), QStringLiteral("primarycolor") };
-    for (const QString &key : keys) {
-        if (!record.value(key).isString())
-            return;
-    }
-    const QString color = record.value(QStringLiteral("primarycolor")).toString();
-    saveApiUrl(record.value(QStringLiteral("url")).toString(),
-        record.value(QStringLiteral("name")).toString(), record.value(QStringLiteral("logo")).toString(),
-        record.value(QStringLiteral("icon")).toString(), color);
+    if (!service.canOpen())
+        return;
+    saveApiUrl(*service.url, service.name, *service.logo, *service.icon, *service.primaryColor);
     const HomeFactory factory = m_lookup ? m_lookup(service.name) : HomeFactory();
     Navigator *navigator = Navigator::of(this);
     if (!factory || !navigator)
         return;
-    navigator->pushReplacement(factory(hexToColor(color)), Route::Transition::Default);
+    navigator->pushReplacement(
+        factory(DirectoryService::colorFromHex(*service.primaryColor)), Route::Transition::Default);
 }
 
 void AndroidTVLauncher2::saveApiUrl(

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "model/DirectoryService.h"
+
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -36,8 +37,7 @@ public:
 
     struct Service
     {
-        QString name;
-        QJsonObject record; // "url", "logo", "name", "icon", "primarycolor" as the directory gave them
+        DirectoryService record;
         QString iconAssetPath;
     };
 
@@ -49,12 +49,11 @@ public:
     const QString &versionText() const { return m_versionText; }
     ClockTimer *advertisementTimer() const { return m_adTimer; }
     QList<ServiceCard *> cards() const { return m_cards; }
+    // The line shown in place of the cards while the directory fails.
+    const QLabel *directoryLine() const { return m_directoryLine; }
 
     static constexpr int advertisementIntervalMs = 5000;
 
-    // "#RRGGBB" gives the opaque colour; "#AARRGGBB" takes its alpha from the
-    // first two digits. Text that is not hexadecimal gives black.
-    static QColor hexToColor(const QString &text);
     // "assets/icons/" + the name in lower case with blanks as "_" + ".png";
     // empty for a name that would leave that folder.
     static QString iconAssetPath(const QString &serviceName);
@@ -70,6 +69,7 @@ private:
     void fetchAdvertisements();
     void fetchServices();
     void startAdRotation();
+    void setDirectoryDown(bool down);
     void openService(int index, bool byKey);
     void saveApiUrl(const QString &url, const QString &name, const QString &logo, const QString &icon,
         const QString &color);
@@ -88,8 +88,13 @@ private:
     QWidget *m_content;
     QHBoxLayout *m_cardRow;
     QLabel *m_version;
+    QLabel *m_directoryLine;
     QList<ServiceCard *> m_cards;
     bool m_focusedOnce = false;
+    bool m_directoryDown = false;
+    bool m_servicesPending = false;
+    bool m_advertisementsPending = false;
+    bool m_advertisementsAnswered = false; // with status 200
 };
 
 } // namespace corvane

@@ -9,6 +9,7 @@
 #include "ui/home/AndroidTVLauncher2.h"
 #include "ui/home/ServiceCard.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST_F(LauncherTest, CardsFollowTheDirectoryAndKeysOpenTheServiceAtTheCursor)
     EXPECT_EQ(launcher->serviceNames(),
         QStringList({ "Varnel", "Zed Plus", "Olvani Teskar", "olvani teskar", "Drumel" }));
     // The repeated name kept its first place with the later values.
-    EXPECT_EQ(launcher->services().first().record.value("url").toString(), "http://second.example/api/");
+    EXPECT_EQ(launcher->services().first().record.url, "http://second.example/api/");
 
     press(Qt::Key_Left);
     EXPECT_EQ(launcher->cursor(), 0);
@@ -161,6 +162,8 @@ TEST_F(LauncherTest, ABrokenDirectoryLeavesNoCardsOrKeepsTheServicesBeforeTheBad
         ASSERT_TRUE(test::waitUntil([&] { return server.requestCount() == 2; }));
         test::spin(200);
         EXPECT_EQ(launcher->serviceNames(), c.cards);
+        // With no card to show, a line says the list could not be loaded.
+        EXPECT_EQ(launcher->directoryLine()->isVisible(), c.cards.isEmpty());
         if (!c.line.isEmpty()) {
             EXPECT_TRUE(console.lines().contains(c.line)) << console.lines().join("\n").toStdString();
         }
@@ -172,6 +175,49 @@ TEST_F(LauncherTest, ABrokenDirectoryLeavesNoCardsOrKeepsTheServicesBeforeTheBad
         }
         navigator.pop();
     }
+}
+
+TEST_F(LauncherTest, WhileTheDirectoryIsDownALineSaysSoAndEachPeriodAsksAgainUntilTheCardsCome)
+{
+    server.route("/api/services", FixtureResponse::text("down", 503));
+    server.route("/api/advertisements", FixtureResponse::text("down", 503));
+    start();
+    ASSERT_TRUE(waitFor([&] { return launcher->directoryLine()->isVisible(); }));
+    EXPECT_EQ(launcher->directoryLine()->text(), "The service list could not be loaded. Trying again...");
+    EXPECT_TRUE(launcher->cards().isEmpty());
+    auto count = [&](const QByteArray &path) {
+        int n = 0;
+        for (const auto &request : server.requests())
+            n += request.path == path;
+        return n;
+    };
+
+    // One request a period, not sooner.
+    advance(4999);
+    test::spin(100);
+    EXPECT_EQ(count("/api/services"), 1);
+    advance(1);
+    ASSERT_TRUE(waitFor([&] { return count("/api/services") == 2; }));
+    EXPECT_TRUE(launcher->directoryLine()->isVisible());
+
+    // The directory answers again: the cards and pictures come without a restart.
+    server.route("/api/services", FixtureResponse::json(directory));
+    server.route("/api/advertisements", FixtureResponse::json(R"([{"media_url": "a"}, {"media_url": "b"}])"));
+    ASSERT_TRUE(waitFor([&] {
+        advance(5000);
+        return launcher->cards().size() == 5 && launcher->advertisements().size() == 2;
+    }));
+    EXPECT_FALSE(launcher->directoryLine()->isVisible());
+    settle(); // the cursor goes to the first card after the next frame
+    press(Qt::Key_Right);
+    EXPECT_EQ(launcher->cursor(), 1);
+
+    // Loaded, it asks no more.
+    const int advertisementRequests = count("/api/advertisements");
+    advance(20000);
+    test::spin(100);
+    EXPECT_EQ(count("/api/services"), 3);
+    EXPECT_EQ(count("/api/advertisements"), advertisementRequests);
 }
 
 TEST_F(LauncherTest, AdvertisementsRotateEveryFiveSecondsWhileTheLauncherIsShown)
@@ -207,25 +253,6 @@ TEST_F(LauncherTest, StartWritesOnlyTheAbsentSubtitleDefaultsAndTheVersion)
     EXPECT_EQ(stored.getInt("subtitle_background"), 0);
     EXPECT_EQ(stored.getBool("subtitle_enabled"), false);
     EXPECT_TRUE(test::waitUntil([&] { return launcher->versionText() == "Version: 1.0.0 (10000)"; }));
-}
-
-TEST(LauncherColours, HexToColorReadsSixAndEightDigitsAndFallsBackToBlack)
-{
-    struct Case
-    {
-        const char *text;
-        QColor color;
-    };
-    const QList<Case> cases = {
-        { "#112233", QColor(0x11, 0x22, 0x33, 0xFF) },
-        { "#80FF0000", QColor(0xFF, 0x00, 0x00, 0x80) },
-        { "##abcdef", QColor(0xAB, 0xCD, 0xEF, 0xFF) },
-        { "#GG0000", QColor(Qt::black) },
-        { "red", QColor(Qt::black) },
-        { "#11 22 33", QColor(Qt::black) },
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(AndroidTVLauncher2::hexToColor(c.text), c.color) << c.text;
 }
 
 TEST(LauncherIcons, IconPathsStayInsideTheIconFolder)
