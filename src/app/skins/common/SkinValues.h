@@ -12,7 +12,13 @@
 
 class QWidget;
 
+namespace corvane {
+struct Slide;
+}
+
 namespace corvane::skins {
+
+class SlidePage;
 
 // How a skin looks: every colour and size its screens draw with, by name.
 // Screens read these and never hold a colour or a pixel number of their own.
@@ -129,6 +135,8 @@ struct SkinValues
     PlayRule::Options channelPlay;
 
     SkinScreens screens;
+    // One page of the skin's carousel.
+    std::function<SlidePage *(const SkinValues &values, const Slide &slide)> slideItem;
     Delay delay = realTimeDelay();
 
     // The bar item at a column, or null.

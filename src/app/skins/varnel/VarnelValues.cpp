@@ -1,0 +1,55 @@
+#include "skins/varnel/VarnelValues.h"
+
+#include "model/ContinueWatchingList.h"
+#include "skins/nomix/ChannelDetailsScreen.h"
+#include "skins/varnel/Home.h"
+#include "skins/varnel/MovieDetailScreen.h"
+#include "skins/varnel/SlideItemWidget.h"
+#include "ui/home/AndroidTVLauncher2.h"
+#include "widget/ClassicRoutes.h"
+
+namespace corvane::varnel {
+
+using skins::NavItem;
+
+skins::SkinValues makeValues()
+{
+    skins::SkinValues v;
+    v.serviceName = QStringLiteral("Varnel");
+    v.logo = QStringLiteral("assets/images/VarnelLogo1.png");
+    v.seriesLabel = QStringLiteral("TV Shows");
+    v.navigation = {
+        { 0, NavItem::Action::None, {}, {}, 24 },
+        { 1, NavItem::Action::Home, QStringLiteral("Home"), {}, 14 },
+        { 2, NavItem::Action::Series, v.seriesLabel, {}, 15 },
+        { 3, NavItem::Action::Movies, QStringLiteral("Movies"), {}, 15 },
+        { 4, NavItem::Action::Search, {}, QStringLiteral("search"), 20 },
+    };
+    v.navigationLastColumn = 4;
+    v.navigationSearchColumn = 4;
+    v.continueWatchingKey = ContinueWatchingList::keyForService(v.serviceName);
+    v.style.slideGlow = QColor(255, 0, 0, 77); // red at 30 %
+
+    v.screens.home = [](const QColor &color) -> QWidget * { return new Home(color); };
+    v.screens.movieDetail = [](const Poster &poster) -> QWidget * { return new MovieDetailScreen(poster); };
+    // Until Varnel's own series detail exists, a series opens the classic one.
+    v.screens.serieDetail = [](const QColor &color, const Poster &poster) -> QWidget * {
+        const auto &serie = classic::ClassicRoutes::builders().serie;
+        return serie ? serie(color, poster) : nullptr;
+    };
+    v.screens.channelDetail
+        = [](const Channel &channel) -> QWidget * { return new nomix::ChannelDetailsScreen(channel); };
+    v.screens.launcher = []() -> QWidget * { return new AndroidTVLauncher2; };
+    v.slideItem = [](const skins::SkinValues &values, const Slide &slide) -> skins::SlidePage * {
+        return new SlideItemWidget(values, slide);
+    };
+    return v;
+}
+
+const skins::SkinValues &values()
+{
+    static const skins::SkinValues varnel = makeValues();
+    return varnel;
+}
+
+} // namespace corvane::varnel
