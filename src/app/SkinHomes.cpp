@@ -1,5 +1,8 @@
 #include "SkinHomes.h"
 
+#include "skins/olvani/Home.h"
+#include "skins/varnel/Home.h"
+
 #include <QHash>
 
 namespace corvane {
@@ -8,9 +11,9 @@ AndroidTVLauncher2::HomeFactory SkinHomes::homeFor(const QString &serviceName)
 {
     using Factory = AndroidTVLauncher2::HomeFactory;
     static const QHash<QString, Factory> homes = {
-        // One line per skin, e.g.
-        //   { QStringLiteral("Varnel"), [](const QColor &c) -> QWidget * { return new varnel::Home(c); } },
-        // for the names "Varnel", "Olvani Teskar", "Cadrix Video", "Drumel" and "Nomix".
+        // One line per skin, for the names "Varnel", "Olvani Teskar", "Cadrix Video", "Drumel" and "Nomix".
+        { QStringLiteral("Varnel"), [](const QColor &c) -> QWidget * { return new varnel::Home(c); } },
+        { QStringLiteral("Olvani Teskar"), [](const QColor &c) -> QWidget * { return new olvani::Home(c); } },
     };
     return homes.value(serviceName);
 }

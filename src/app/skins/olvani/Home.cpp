@@ -5,7 +5,7 @@
 namespace corvane::olvani {
 
 Home::Home(const QColor &color, QWidget *parent)
-    : varnel::Home(values(), color, parent)
+    : varnel::Home(olvani::values(), color, parent)
 { }
 
 } // namespace corvane::olvani

@@ -64,7 +64,7 @@ private:
 };
 
 Home::Home(const QColor &color, QWidget *parent)
-    : Home(values(), color, parent)
+    : Home(varnel::values(), color, parent)
 { }
 
 Home::Home(const skins::SkinValues &values, const QColor &color, QWidget *parent)
@@ -276,8 +276,10 @@ void Home::didPopNext()
 
 bool Home::handleBack()
 {
-    if (Navigator *navigator = Navigator::of(this); navigator && m_values.screens.launcher)
-        navigator->pushReplacement(m_values.screens.launcher(), Route::Transition::Default);
+    if (Navigator *navigator = Navigator::of(this); navigator && m_values.screens.launcher) {
+        if (QWidget *launcher = m_values.screens.launcher())
+            navigator->pushReplacement(launcher, Route::Transition::Default);
+    }
     return true;
 }
 

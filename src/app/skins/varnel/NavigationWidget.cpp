@@ -206,8 +206,10 @@ void NavigationWidget::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QPoint at = event->position().toPoint();
     if (m_back.contains(at)) {
-        if (Navigator *navigator = Navigator::of(this); navigator && m_values.screens.launcher)
-            navigator->pushReplacement(m_values.screens.launcher(), Route::Transition::Default);
+        if (Navigator *navigator = Navigator::of(this); navigator && m_values.screens.launcher) {
+            if (QWidget *launcher = m_values.screens.launcher())
+                navigator->pushReplacement(launcher, Route::Transition::Default);
+        }
         return;
     }
     for (const Placed &placed : m_items) {

@@ -5,7 +5,6 @@
 #include "skins/varnel/Home.h"
 #include "skins/varnel/MovieDetailScreen.h"
 #include "skins/varnel/SlideItemWidget.h"
-#include "ui/home/AndroidTVLauncher2.h"
 #include "widget/ClassicRoutes.h"
 
 namespace corvane::varnel {
@@ -39,7 +38,11 @@ skins::SkinValues makeValues()
     };
     v.screens.channelDetail
         = [](const Channel &channel) -> QWidget * { return new nomix::ChannelDetailsScreen(channel); };
-    v.screens.launcher = []() -> QWidget * { return new AndroidTVLauncher2; };
+    // The launcher as the application installed it, with its table of skin homes.
+    v.screens.launcher = []() -> QWidget * {
+        const auto &launcher = classic::ClassicRoutes::builders().launcher;
+        return launcher ? launcher() : nullptr;
+    };
     v.slideItem = [](const skins::SkinValues &values, const Slide &slide) -> skins::SlidePage * {
         return new SlideItemWidget(values, slide);
     };

@@ -1,0 +1,270 @@
+#include "SkinScreenTest.h"
+#include "demo-service/DemoCatalogue.h"
+#include "model/ContinueWatchingList.h"
+#include "skins/common/ContinueWatchingRow.h"
+#include "skins/common/PosterRow.h"
+#include "skins/common/SkinTryAgainPanel.h"
+#include "skins/nomix/ChannelDetailsScreen.h"
+#include "skins/olvani/Home.h"
+#include "skins/olvani/MovieDetailScreen.h"
+#include "skins/olvani/OlvaniValues.h"
+#include "skins/olvani/TVDetailScreen.h"
+#include "skins/varnel/Home.h"
+#include "skins/varnel/MovieDetailScreen.h"
+#include "skins/varnel/NavigationWidget.h"
+#include "skins/varnel/VarnelValues.h"
+#include "ui/home/AndroidTVLauncher2.h"
+#include "widget/ChannelsWidget.h"
+#include "widget/ClassicRoutes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+#include <atomic>
+#include <memory>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+struct SkinCase
+{
+    const char *name;
+    std::function<varnel::Home *(const QColor &)> makeHome;
+    const char *movieDetail; // class names the home opens
+    const char *channelDetail;
+    const char *listKey;
+    const char *otherListKey;
+    int searchColumn;
+};
+
+std::ostream &operator<<(std::ostream &out, const SkinCase &c)
+{
+    return out << c.name;
+}
+
+const SkinCase varnelCase { "Varnel", [](const QColor &c) { return new varnel::Home(c); },
+    "corvane::varnel::MovieDetailScreen", "corvane::nomix::ChannelDetailsScreen", "varnel_continue_watching",
+    "olvaniplus_continue_watching", 4 };
+const SkinCase olvaniCase { "Olvani", [](const QColor &c) -> varnel::Home * { return new olvani::Home(c); },
+    "corvane::olvani::MovieDetailScreen", "corvane::olvani::TVDetailScreen", "olvaniplus_continue_watching",
+    "varnel_continue_watching", 5 };
+
+class SkinHomeTest : public SkinScreenTest, public ::testing::WithParamInterface<SkinCase>
+{
+protected:
+    varnel::Home *openHome()
+    {
+        push(GetParam().makeHome(QColor(0xFF112233)), QStringLiteral("home"));
+        varnel::Home *home = screen<varnel::Home>();
+        EXPECT_TRUE(waitFor([home] { return home->isDataShown() || home->isTryAgainShown(); }));
+        return home;
+    }
+    void tapTryAgain(varnel::Home *home)
+    {
+        skins::SkinTryAgainPanel *panel = home->tryAgainPanel();
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->buttonRect().center());
+        settle();
+    }
+    QString topClass() const { return QString::fromLatin1(top()->metaObject()->className()); }
+
+    // A stored entry for episode 2 of season 1 of series 101, 10 minutes in.
+    void storeEntry(const char *key, const QString &videoId)
+    {
+        const QJsonObject poster { { "id", 101 }, { "title", "Harbour Lights" }, { "type", "serie" },
+            { "sources", QJsonArray() } };
+        const QJsonObject source { { "type", "m3u8" }, { "url", server.baseUrl() + "/media/e2.m3u8" } };
+        const QJsonObject episode { { "id", 101002 }, { "title", "Episode 2" },
+            { "sources", QJsonArray { source } } };
+        const QJsonObject season { { "id", 1011 }, { "title", "Season 1" },
+            { "episodes", QJsonArray { episode, episode } } };
+        const QJsonObject entry { { "videoId", videoId }, { "poster", poster },
+            { "sources", QJsonArray { source } }, { "position", 600 }, { "duration", 2400 },
+            { "episode", episode }, { "season", season }, { "seasons", QJsonArray { season } },
+            { "seasonIndex", 0 }, { "episodeIndex", 1 } };
+        PreferenceStore().setString(QString::fromLatin1(key),
+            QString::fromUtf8(QJsonDocument(QJsonArray { entry }).toJson(QJsonDocument::Compact)));
+    }
+};
+
+} // namespace
+
+TEST_P(SkinHomeTest, LoadsTheCatalogueIntoTheCarouselAChannelRowAndGenreRows)
+{
+    varnel::Home *home = openHome();
+    ASSERT_TRUE(home->isDataShown());
+    EXPECT_EQ(apiRequests().filter("/first/"), QStringList { "GET /first/" });
+    EXPECT_EQ(home->slides().size(), 6);
+    ASSERT_GE(home->rows().size(), 2);
+    EXPECT_FALSE(home->rows().first().has_value()); // the channel row comes first
+    ASSERT_NE(home->channelRow(), nullptr);
+    EXPECT_EQ(home->channelRow()->title(), "TV channels");
+    EXPECT_EQ(home->posterRow(1)->titleLabel()->text(), home->rows().at(1)->title.value());
+    // The cursor starts on the bar's Home item.
+    EXPECT_EQ(home->cursor().posY, -2);
+    EXPECT_EQ(home->cursor().posX, 1);
+    EXPECT_TRUE(home->navigation()->isFocused(1));
+}
+
+TEST_P(SkinHomeTest, EnterOpensTheChannelAndThePosterOfTheRows)
+{
+    varnel::Home *home = openHome();
+    press({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down }); // carousel, continue-watching place, channel row
+    press(Qt::Key_Right);
+    EXPECT_EQ(home->cursor().posY, 0);
+    EXPECT_EQ(home->cursor().posX, 1);
+    EXPECT_TRUE(home->channelRow()->isRowFocused());
+    press(Qt::Key_Return);
+    ASSERT_EQ(topClass(), GetParam().channelDetail);
+    navigator.pop();
+    settle();
+
+    press(Qt::Key_Down);
+    const QList<Poster> &posters = home->rows().at(1)->posters;
+    int column = 0;
+    while (posters.at(column).isSerie()) {
+        press(Qt::Key_Right);
+        ++column;
+    }
+    EXPECT_EQ(home->posterRow(1)->focusedColumn(), column);
+    press(Qt::Key_Return);
+    EXPECT_EQ(topClass(), GetParam().movieDetail);
+}
+
+TEST_P(SkinHomeTest, SelectOnTheCarouselOpensTheMiddleSlideAfterFiftyMilliseconds)
+{
+    varnel::Home *home = openHome();
+    press(Qt::Key_Down);
+    press(Qt::Key_Right); // the carousel turns; its page-changed report names the slide
+    advance(400);
+    EXPECT_EQ(home->currentSlide(), 1);
+    // On to the first slide whose title is a movie.
+    while (!home->slides().at(home->currentSlide()).poster
+        || home->slides().at(home->currentSlide()).poster->isSerie()) {
+        press(Qt::Key_Right);
+        advance(400);
+    }
+    press(Qt::Key_Return);
+    EXPECT_EQ(navigator.routes().size(), 1);
+    advance(50);
+    ASSERT_EQ(navigator.routes().size(), 2);
+    EXPECT_EQ(topClass(), GetParam().movieDetail);
+}
+
+TEST_P(SkinHomeTest, TheBarReachesSearchAtTheSkinsColumnAndBackOpensTheLauncher)
+{
+    varnel::Home *home = openHome();
+    press(Qt::Key_Right, 6);
+    EXPECT_EQ(home->cursor().posX, GetParam().searchColumn);
+    EXPECT_TRUE(home->navigation()->isFocused(GetParam().searchColumn));
+    press(Qt::Key_Left);
+    EXPECT_EQ(home->cursor().posX, GetParam().searchColumn - 1);
+    if (GetParam().searchColumn == 5) {
+        // Olvani's column 4 addresses nothing, so nothing is lit.
+        for (int column = 0; column <= 5; ++column)
+            EXPECT_FALSE(home->navigation()->isFocused(column)) << column;
+    }
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(topClass(), "corvane::AndroidTVLauncher2");
+    EXPECT_EQ(navigator.routes().size(), 1);
+}
+
+TEST_P(SkinHomeTest, AContinueWatchingCardReopensThePlayerForItsEntry)
+{
+    storeEntry(GetParam().listKey, "101");
+    storeEntry(GetParam().otherListKey, "other skin");
+    varnel::Home *home = openHome();
+    ASSERT_EQ(home->continueWatching().size(), 1);
+    EXPECT_TRUE(home->continueRow()->isVisible());
+    skins::ContinueWatchingCard *card = home->continueRow()->card(0);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->episodeText(), "Season 1 • Episode 2");
+    EXPECT_DOUBLE_EQ(card->progress(), 0.25);
+
+    press({ Qt::Key_Down, Qt::Key_Down });
+    EXPECT_EQ(home->cursor().posY, -3);
+    EXPECT_TRUE(card->isFocused());
+    press(Qt::Key_Return);
+    VideoPlayer2 *played = player();
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->videoId(), "101");
+    EXPECT_EQ(played->sourceIndex(), 0);
+    EXPECT_EQ(played->episode(), 1);
+    EXPECT_EQ(played->season(), 0);
+    EXPECT_EQ(played->seasons().size(), 1);
+    ASSERT_TRUE(played->poster().has_value());
+    EXPECT_EQ(played->poster()->title, "Harbour Lights");
+}
+
+TEST_P(SkinHomeTest, AFailedLoadShowsTryAgainAndARetryFillsTheRowsOnce)
+{
+    // Down, then an answer that is no JSON, then the catalogue.
+    const QByteArray catalogue = demo.catalogue().get({ "first" }).body;
+    auto mode = std::make_shared<std::atomic<int>>(0);
+    server.routeHandler("/api/first/", [mode, catalogue](const FixtureRequest &) {
+        switch (mode->load()) {
+        case 0:
+            return FixtureResponse::text("down", 503);
+        case 1:
+            return FixtureResponse::text("{ not json", 200);
+        default:
+            return FixtureResponse::json(catalogue);
+        }
+    });
+    varnel::Home *home = openHome();
+    ASSERT_TRUE(home->isTryAgainShown());
+    EXPECT_TRUE(home->tryAgainPanel()->isVisible());
+    press(Qt::Key_Down); // arrows do nothing while the panel shows
+    EXPECT_EQ(home->cursor().posY, -2);
+
+    mode->store(1);
+    tapTryAgain(home);
+    EXPECT_EQ(home->cursor().posY, -1);
+    advance(100);
+    ASSERT_TRUE(waitFor([&] { return apiRequests().filter("/first/").size() == 2; }));
+    // An answer that cannot be read is a failure too.
+    ASSERT_TRUE(waitFor([&] { return home->cursor().posY == -2; }));
+    settle();
+    EXPECT_TRUE(home->isTryAgainShown());
+
+    mode->store(2);
+    tapTryAgain(home);
+    advance(100);
+    tapTryAgain(home); // a second retry while the first is pending
+    advance(100);
+    ASSERT_TRUE(waitFor([&] { return home->isDataShown(); }));
+    ASSERT_TRUE(waitFor([&] { return apiRequests().filter("/first/").size() == 4; }));
+    settle();
+    EXPECT_EQ(home->slides().size(), 6);
+    EXPECT_EQ(home->rows().size(), home->cursor().rowLengths.size());
+    int channelRows = 0;
+    for (const auto &row : home->rows())
+        channelRows += row.has_value() ? 0 : 1;
+    EXPECT_EQ(channelRows, 1);
+}
+
+TEST_P(SkinHomeTest, ATappedPosterLightsInItsRowAndOpensAfterTheCardDelay)
+{
+    varnel::Home *home = openHome();
+    skins::PosterRow *row = home->posterRow(1);
+    ASSERT_NE(row, nullptr);
+    int column = 0;
+    while (row->posters().at(column).isSerie())
+        ++column;
+    row->list()->jumpToIndex(column);
+    settle();
+    click(row->card(column));
+    EXPECT_EQ(row->focusedColumn(), column);
+    EXPECT_EQ(home->cursor().posY, -2); // the home's cursor stays
+    advance(249);
+    EXPECT_EQ(navigator.routes().size(), 1);
+    advance(1);
+    EXPECT_EQ(topClass(), GetParam().movieDetail);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, SkinHomeTest, ::testing::Values(varnelCase, olvaniCase),
+    [](const ::testing::TestParamInfo<SkinCase> &info) { return std::string(info.param.name); });
