@@ -212,7 +212,8 @@ TEST_P(SkinHomeTest, AFailedLoadShowsTryAgainAndARetryFillsTheRowsOnce)
         case 1:
             return FixtureResponse::text("{ not json", 200);
         default:
-            return FixtureResponse::json(catalogue);
+            // Slow enough that a second retry starts before it arrives.
+            return FixtureResponse::json(catalogue).withDelay(300);
         }
     });
     varnel::Home *home = openHome();
@@ -234,7 +235,7 @@ TEST_P(SkinHomeTest, AFailedLoadShowsTryAgainAndARetryFillsTheRowsOnce)
     mode->store(2);
     tapTryAgain(home);
     advance(100);
-    tapTryAgain(home); // a second retry while the first is pending
+    tapTryAgain(home); // a second retry before the first has answered
     advance(100);
     ASSERT_TRUE(waitFor([&] { return home->isDataShown(); }));
     ASSERT_TRUE(waitFor([&] { return apiRequests().filter("/first/").size() == 4; }));
