@@ -29,6 +29,9 @@ public:
         std::function<QWidget *(const QColor &accent, const Poster &poster)> serie;
         std::function<QWidget *(const Channel &channel)> channel;
         std::function<QWidget *(const QColor &accent)> home;
+        std::function<QWidget *(const QColor &accent)> movies;
+        std::function<QWidget *(const QColor &accent)> series;
+        std::function<QWidget *(const QColor &accent)> search;
         std::function<QWidget *()> launcher;
         // The player screen; `from` tells it where it is opened.
         std::function<QWidget *(QWidget *from, const PlayRequest &request)> player;
@@ -72,7 +75,6 @@ public:
     static bool openComments(QWidget *from, const CommunityItem &item);
     static bool openReviews(QWidget *from, const CommunityItem &item);
     static bool openReviewAdd(QWidget *from, const CommunityItem &item);
-
 };
 
 } // namespace corvane::classic

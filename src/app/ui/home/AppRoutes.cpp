@@ -3,6 +3,7 @@
 #include "AndroidTVLauncher2.h"
 #include "ClassicScreens.h"
 #include "ui/auth/Login.h"
+#include "ui/classic/Splash.h"
 #include "ui/comment/CommentAdd.h"
 #include "ui/comment/Comments.h"
 #include "ui/review/ReviewAdd.h"
@@ -25,7 +26,7 @@ MyApp::Routes AppRoutes::table(const AndroidTVLauncher2::HomeLookup &homes)
         { QStringLiteral("/review_add"), [] { return new ReviewAdd; } },
         { QStringLiteral("/comments"), [] { return new Comments; } },
         { QStringLiteral("/comment_add"), [] { return new CommentAdd; } },
-        // Still to come: "/splash" (classic intro).
+        { QStringLiteral("/splash"), [] { return new classic::Splash; } },
     };
     return routes;
 }

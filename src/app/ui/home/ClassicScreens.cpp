@@ -5,6 +5,7 @@
 #include "ui/auth/Login.h"
 #include "ui/channel/ChannelDetail.h"
 #include "ui/channel/CustomPlayerFragment.h"
+#include "ui/classic/Home.h"
 #include "ui/comment/Comments.h"
 #include "ui/home/AndroidTVLauncher2.h"
 #include "ui/movie/Movie.h"

@@ -1,0 +1,359 @@
+#include "ui/classic/Home.h"
+
+#include "api/apiRest.h"
+#include "toolkit/Carousel.h"
+#include "toolkit/IconFont.h"
+#include "toolkit/ScrollList.h"
+#include "toolkit/TryAgainPanel.h"
+#include "ui/classic/NavigationWidget.h"
+#include "ui/classic/SlideItemWidget.h"
+#include "ui/classic/SlideWidget.h"
+#include "widget/Backdrop.h"
+#include "widget/ChannelsWidget.h"
+#include "widget/ClassicRoutes.h"
+#include "widget/MoviesWidget.h"
+#include "widget/ScrollTable.h"
+#include "widget/TapDelay.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace corvane::classic {
+
+namespace {
+
+constexpr int menuRow = -2;
+constexpr int carouselRow = -1;
+
+// The up arrow over the rows: a tap brings the cursor back to the carousel.
+class UpArrow : public QWidget
+{
+public:
+    UpArrow(std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent)
+        , m_onTap(std::move(onTap))
+    { }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        IconFont::paint(painter, QRectF(rect()), QStringLiteral("keyboard_arrow_up"), Qt::white, 30);
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *) override { m_onTap(); }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+Home::Home(const QColor &accent, QWidget *parent)
+    : ClassicScreen(BackKind::ToLauncher, accent, FocusCursor(menuRow, NavigationWidget::HomePage), parent)
+    , m_backdrop(new Backdrop(this))
+    , m_sweep(new GradientOverlay(Qt::Horizontal, GradientOverlay::accentSweep(accent), this))
+    , m_floor(new GradientOverlay(Qt::Vertical, GradientOverlay::blackFloor(), this))
+    , m_tryAgain(new TryAgainPanel(
+          QStringLiteral("Check your Internet connection and try again!"), QStringLiteral("Try again"), this))
+    , m_rowList(new ScrollList(Qt::Vertical, this))
+{
+    m_upArrow = new UpArrow(
+        [this] {
+            cursor().posY = carouselRow;
+            redraw();
+        },
+        this);
+    m_tryAgain->hide();
+    connect(m_tryAgain, &TryAgainPanel::tryAgain, this, [this] {
+        if (TapDelay::isPending(this))
+            return;
+        cursor().posY = carouselRow;
+        redraw();
+        TapDelay::schedule(this, TapDelay::tryAgain, [this](QWidget *) {
+            if (m_error)
+                load();
+            cursor().posY = menuRow;
+        });
+    });
+    m_rowList->hide();
+    m_rowsController.attach(m_rowList);
+    m_menu = new NavigationWidget(posY(), posX(), NavigationWidget::HomePage, std::nullopt, accent, this);
+    connect(this, &ClassicScreen::foregroundReturned, m_menu, &NavigationWidget::refresh);
+    redraw();
+}
+
+QWidget *Home::row(int index) const
+{
+    return m_rowWidgets.value(index);
+}
+
+void Home::load()
+{
+    // Only the newest load may change the screen.
+    const quint64 generation = ++m_generation;
+    m_rowControllers.clear();
+    cursor().clearRows();
+    apiRest::getHomeData(this, [this, generation](apiRest::Response response) {
+        if (generation != m_generation)
+            return;
+        QJsonParseError error;
+        const QJsonDocument json
+            = response ? QJsonDocument::fromJson(response->body.toUtf8(), &error) : QJsonDocument();
+        if (response && response->statusCode == 200 && json.isObject()) {
+            applyAnswer(json.object());
+            m_error = false;
+            m_dataShown = true;
+        } else {
+            // No answer, another status, or a body that is not the page: the
+            // try-again panel, never an empty screen.
+            m_error = true;
+            m_dataShown = false;
+        }
+        rebuildRows();
+        updateFocusedItem();
+        redraw();
+    });
+}
+
+void Home::applyAnswer(const QJsonObject &json)
+{
+    m_rows.clear();
+    m_slides.clear();
+    m_channels.clear();
+    for (const QJsonValue &value : json.value(QLatin1String("slides")).toArray()) {
+        if (Decoded<Slide> slide = Slide::fromJson(value))
+            m_slides.append(std::move(slide).value());
+    }
+    for (const QJsonValue &value : json.value(QLatin1String("channels")).toArray()) {
+        if (Decoded<Channel> channel = Channel::fromJson(value))
+            m_channels.append(std::move(channel).value());
+    }
+    QList<int> counts;
+    if (!m_channels.isEmpty()) {
+        m_rows.append(Row { true, {} });
+        counts << int(m_channels.size());
+    }
+    for (const QJsonValue &value : json.value(QLatin1String("genres")).toArray()) {
+        Decoded<Genre> genre = Genre::fromJson(value);
+        if (!genre || genre->posters.isEmpty())
+            continue;
+        counts << int(genre->posters.size());
+        m_rows.append(Row { false, std::move(genre).value() });
+    }
+    cursor().setRows(counts);
+    if (m_slideIndex >= m_slides.size())
+        m_slideIndex = 0;
+}
+
+void Home::rebuildRows()
+{
+    m_rowList->clear();
+    m_rowWidgets.clear();
+    m_rowControllers.clear();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        m_rowControllers.push_back(std::make_unique<ScrollListController>());
+        ScrollListController *controller = m_rowControllers.back().get();
+        QWidget *row = m_rows[i].channels
+            ? static_cast<QWidget *>(new ChannelsWidget(
+                m_channels, QStringLiteral("TV channels"), 15, posY(), posX(), i, controller))
+            : new MoviesWidget(m_rows[i].genre.title.value_or(QString()), m_rows[i].genre.posters,
+                std::nullopt, posY(), posX(), i, controller, accentColor());
+        m_rowWidgets.append(row);
+        m_rowList->addItem(row);
+    }
+    delete m_slideWidget;
+    m_slideWidget = nullptr;
+    if (m_dataShown) {
+        m_slideWidget = new SlideWidget(
+            &m_carouselController, posY(), m_slideIndex, m_slides,
+            [this](int index) {
+                m_slideIndex = index;
+                redraw();
+            },
+            m_focusedPoster, m_focusedChannel, accentColor(), this);
+        m_slideWidget->show();
+    }
+    layoutParts();
+}
+
+void Home::scrollToCursor()
+{
+    if (!cursor().isOnRow())
+        return;
+    ScrollTable::homeRow().scroll(*m_rowControllers[posY()], posX());
+    ScrollTable::rows().scroll(m_rowsController, posY());
+}
+
+void Home::moveVertically(int delta)
+{
+    FocusCursor &c = cursor();
+    if (delta < 0) {
+        if (c.posY == menuRow) {
+            logBound();
+        } else if (c.posY == carouselRow) {
+            c.posY = menuRow;
+            c.posX = m_error ? 0 : NavigationWidget::HomePage;
+        } else if (c.posY == 0) {
+            c.posY = carouselRow;
+            c.posX = 0;
+        } else {
+            c.enterRow(c.posY - 1);
+            scrollToCursor();
+        }
+        return;
+    }
+    const int last = m_error ? carouselRow : std::max(carouselRow, c.rowCount() - 1);
+    if (c.posY >= last) {
+        logBound();
+        return;
+    }
+    if (c.posY + 1 >= 0) {
+        c.enterRow(c.posY + 1);
+        scrollToCursor();
+    } else {
+        ++c.posY;
+    }
+}
+
+void Home::handleRemoteKey(int code)
+{
+    FocusCursor &c = cursor();
+    switch (code) {
+    case 19:
+    case 20:
+        moveVertically(code == 19 ? -1 : 1);
+        break;
+    case 21:
+    case 22: {
+        const int delta = code == 22 ? 1 : -1;
+        if (c.posY == menuRow) {
+            if (!c.moveColumn(delta, NavigationWidget::lastColumn))
+                logBound();
+        } else if (c.posY == carouselRow) {
+            if (m_error || m_slides.isEmpty())
+                logBound();
+            else if (delta > 0)
+                m_carouselController.nextPage();
+            else
+                m_carouselController.previousPage();
+        } else if (c.moveInRow(delta)) {
+            scrollToCursor();
+        } else {
+            logBound();
+        }
+        break;
+    }
+    case 23:
+        select();
+        break;
+    }
+    updateFocusedItem();
+}
+
+void Home::select()
+{
+    const int y = posY();
+    const int x = posX();
+    if (y == menuRow && x == NavigationWidget::SearchPage)
+        NavigationWidget::open(this, x, NavigationWidget::HomePage, accentColor());
+    if (!m_error && y == carouselRow && m_slideIndex >= 0 && m_slideIndex < m_slides.size()) {
+        TapDelay::schedule(this, TapDelay::panelButton,
+            [slide = m_slides[m_slideIndex], accent = accentColor()](
+                QWidget *screen) { SlideItemWidget::openSlide(screen, slide, accent); });
+    }
+    if (y == menuRow && (x == NavigationWidget::MoviesPage || x == NavigationWidget::SeriesPage)) {
+        NavigationWidget::open(this, x, NavigationWidget::HomePage, accentColor());
+        return; // this screen is being replaced
+    }
+    if (m_error && y == carouselRow) {
+        load();
+        return;
+    }
+    if (y >= 0 && y < m_rows.size() && !m_rows[y].channels && x >= 0 && x < m_rows[y].genre.posters.size())
+        ClassicRoutes::openDetail(this, accentColor(), m_rows[y].genre.posters[x]);
+    if (y == 0 && !m_channels.isEmpty() && m_rows[0].channels && x >= 0 && x < m_channels.size())
+        ClassicRoutes::openChannel(this, m_channels[x]);
+}
+
+void Home::updateFocusedItem()
+{
+    const int y = posY();
+    if (m_rows.isEmpty() || y < 0 || y >= m_rows.size())
+        return;
+    if (m_rows[y].channels) {
+        m_focusedChannel = m_channels.value(posX());
+        m_focusedPoster.reset();
+    } else {
+        m_focusedPoster = m_rows[y].genre.posters.value(posX());
+        m_focusedChannel.reset();
+    }
+}
+
+QString Home::backdropAddress() const
+{
+    const int y = posY();
+    if (y < 0 && !m_slides.isEmpty())
+        return m_slides.value(m_slideIndex).image.value_or(Backdrop::noEntryPicture().toString());
+    if (y >= 0 && y < m_rows.size()) {
+        if (m_rows[y].channels)
+            return m_channels.value(posX()).image.value_or(Backdrop::noEntryPicture().toString());
+        return m_rows[y].genre.posters.value(posX()).cover.value_or(Backdrop::noEntryPicture().toString());
+    }
+    return {};
+}
+
+void Home::redraw()
+{
+    const QString backdrop = backdropAddress();
+    if (backdrop.isEmpty())
+        m_backdrop->showNothing();
+    else
+        m_backdrop->showPicture(backdrop);
+    m_upArrow->setVisible(posY() >= 0);
+    m_menu->setCursor(posY(), posX());
+    m_tryAgain->setVisible(m_error);
+    m_tryAgain->setButtonFocused(m_error && posY() == carouselRow);
+    m_rowList->setVisible(m_dataShown);
+    for (QWidget *row : std::as_const(m_rowWidgets))
+        static_cast<CardRow *>(row)->setCursor(posY(), posX());
+    if (m_slideWidget)
+        m_slideWidget->setState(posY(), m_slideIndex, m_focusedPoster, m_focusedChannel);
+    layoutParts();
+}
+
+void Home::resizeEvent(QResizeEvent *)
+{
+    layoutParts();
+}
+
+void Home::layoutParts()
+{
+    const int w = width();
+    const int h = height();
+    m_backdrop->setGeometry(w / 4, 0, w - w / 4, h - h / 4);
+    m_sweep->setGeometry(rect());
+    m_floor->setGeometry(0, h / 3, w, h - h / 3);
+    m_upArrow->setGeometry(w / 2 - 15, 10, 30, 30);
+    const bool onBars = posY() < 0;
+    if (m_slideWidget)
+        m_slideWidget->setGeometry(0, onBars ? 70 : 40, w, onBars ? h / 2 - 5 : h / 2 - 45);
+    m_tryAgain->setGeometry(45, 70, w - 90, h - 70);
+    const int rowsHeight = onBars ? h / 2 - 70 : h / 2;
+    m_rowList->setGeometry(0, h - rowsHeight, w, rowsHeight);
+    // Back to front, the menu bar last.
+    m_backdrop->lower();
+    m_sweep->stackUnder(m_floor);
+    m_upArrow->raise();
+    if (m_slideWidget)
+        m_slideWidget->raise();
+    m_tryAgain->raise();
+    m_rowList->raise();
+    m_menu->setGeometry(0, onBars ? 0 : -100, w, m_menu->sizeHint().height());
+    m_menu->raise();
+}
+
+} // namespace corvane::classic

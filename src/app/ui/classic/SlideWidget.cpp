@@ -1,0 +1,84 @@
+#include "ui/classic/SlideWidget.h"
+
+#include "toolkit/Carousel.h"
+#include "toolkit/PageDots.h"
+#include "ui/classic/SlideItemWidget.h"
+#include "widget/MovieShortDetailWidget.h"
+#include "widget/TapDelay.h"
+
+namespace corvane::classic {
+
+SlideWidget::SlideWidget(CarouselController *controller, int posY, int slideIndex, const QList<Slide> &slides,
+    PageChanged pageChanged, const std::optional<Poster> &focusedPoster,
+    const std::optional<Channel> &focusedChannel, const QColor &accent, QWidget *parent)
+    : QWidget(parent)
+    , m_posY(posY)
+    , m_slides(slides)
+    , m_pageChanged(std::move(pageChanged))
+    , m_accent(accent)
+{
+    Carousel::Options options;
+    options.viewportFraction = 1.0;
+    options.infinite = true;
+    options.autoPlay = true;
+    options.autoPlayIntervalMs = 4000;
+    options.autoPlayAnimationMs = 800;
+    options.enlargeCenterPage = false;
+    m_carousel = new Carousel(options, this);
+    m_carousel->setActivePredicate([this] { return TapDelay::isOnTop(TapDelay::screenOf(this)); });
+    m_carousel->setOnPageChanged([this](int index) {
+        m_dots->setActive(index);
+        if (m_pageChanged)
+            m_pageChanged(index);
+    });
+    m_carousel->setPages(int(slides.size()),
+        [this](int index) { return new SlideItemWidget(m_accent, m_slides.value(index)); });
+    if (controller)
+        controller->attach(m_carousel);
+    m_dots = new PageDots(this);
+    m_dots->setCount(int(slides.size()));
+    m_dots->setActive(slideIndex, false);
+    m_dots->setVisible(!slides.isEmpty());
+    setState(posY, slideIndex, focusedPoster, focusedChannel);
+}
+
+void SlideWidget::setState(int posY, int slideIndex, const std::optional<Poster> &focusedPoster,
+    const std::optional<Channel> &focusedChannel)
+{
+    m_posY = posY;
+    if (slideIndex != m_dots->active())
+        m_dots->setActive(slideIndex);
+    const bool onBars = posY < 0;
+    m_carousel->setVisible(onBars);
+    m_dots->setVisible(onBars && !m_slides.isEmpty());
+    const std::optional<qint64> posterId = focusedPoster ? focusedPoster->id : std::nullopt;
+    const std::optional<qint64> channelId = focusedChannel ? focusedChannel->id : std::nullopt;
+    const bool hasItem = focusedPoster || focusedChannel;
+    if (!m_summary || posterId != m_posterId || channelId != m_channelId || hasItem != m_hasFocusedItem) {
+        delete m_summary;
+        m_summary = new MovieShortDetailWidget(focusedPoster, focusedChannel, m_accent, this);
+        m_posterId = posterId;
+        m_channelId = channelId;
+        m_hasFocusedItem = hasItem;
+        layoutParts();
+    }
+    m_summary->setVisible(!onBars);
+}
+
+void SlideWidget::resizeEvent(QResizeEvent *)
+{
+    layoutParts();
+}
+
+void SlideWidget::layoutParts()
+{
+    m_carousel->setGeometry(rect());
+    if (m_summary)
+        m_summary->setGeometry(rect());
+    const QSize dots = m_dots->sizeHint();
+    m_dots->setGeometry(
+        width() - 50 - dots.width(), height() - 10 - dots.height(), dots.width(), dots.height());
+    m_dots->raise();
+}
+
+} // namespace corvane::classic

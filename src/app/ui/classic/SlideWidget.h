@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/Channel.h"
+#include "model/Poster.h"
+#include "model/Slide.h"
+#include "toolkit/CarouselController.h"
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace corvane {
+class Carousel;
+class PageDots;
+} // namespace corvane
+
+namespace corvane::classic {
+
+class MovieShortDetailWidget;
+
+// The upper half of the classic home: the featured slides turning every 4 s
+// with their page dots while the cursor is on the bars, and the summary of
+// the focused poster or channel while a content row is focused.
+class SlideWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using PageChanged = std::function<void(int index)>;
+
+    SlideWidget(CarouselController *controller, int posY, int slideIndex, const QList<Slide> &slides,
+        PageChanged pageChanged, const std::optional<Poster> &focusedPoster,
+        const std::optional<Channel> &focusedChannel, const QColor &accent, QWidget *parent = nullptr);
+
+    void setState(int posY, int slideIndex, const std::optional<Poster> &focusedPoster,
+        const std::optional<Channel> &focusedChannel);
+    Carousel *carousel() const { return m_carousel; }
+    PageDots *dots() const { return m_dots; }
+    MovieShortDetailWidget *summary() const { return m_summary; }
+    bool showsSummary() const { return m_posY >= 0; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutParts();
+
+    int m_posY;
+    QList<Slide> m_slides;
+    PageChanged m_pageChanged;
+    std::optional<qint64> m_posterId;
+    std::optional<qint64> m_channelId;
+    bool m_hasFocusedItem = false;
+    QColor m_accent;
+    Carousel *m_carousel;
+    PageDots *m_dots;
+    MovieShortDetailWidget *m_summary = nullptr;
+};
+
+} // namespace corvane::classic
