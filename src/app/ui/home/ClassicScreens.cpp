@@ -6,6 +6,8 @@
 #include "ui/channel/ChannelDetail.h"
 #include "ui/channel/CustomPlayerFragment.h"
 #include "ui/classic/Home.h"
+#include "ui/classic/Movies.h"
+#include "ui/classic/Series.h"
 #include "ui/comment/Comments.h"
 #include "ui/home/AndroidTVLauncher2.h"
 #include "ui/movie/Movie.h"

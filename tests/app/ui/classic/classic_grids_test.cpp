@@ -1,0 +1,181 @@
+#include "demo-service/DemoCatalogue.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SessionKeys.h"
+#include "support/EventLoop.h"
+#include "support/ScreenTest.h"
+#include "toolkit/TryAgainPanel.h"
+#include "ui/auth/Profile.h"
+#include "ui/classic/GridFilterBar.h"
+#include "ui/classic/Movies.h"
+#include "ui/classic/Series.h"
+#include "widget/ClassicRoutes.h"
+#include "widget/GenresDialog.h"
+#include "widget/MovieWidget.h"
+#include "widget/PanelLine.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace corvane::classic {
+namespace {
+
+QByteArray postersJson(int count, int firstId, const QString &type = "movie")
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject { { "id", firstId + i }, { "title", QString("T%1").arg(firstId + i) },
+            { "type", type }, { "sources", QJsonArray() } });
+    return QJsonDocument(list).toJson();
+}
+
+class ClassicGrids : public test::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ClassicRoutes::Builders b;
+        b.movie = [this](const QColor &, const Poster &p) { return stand("Movie " + p.title.value_or("")); };
+        b.serie = [this](const QColor &, const Poster &p) { return stand("Serie " + p.title.value_or("")); };
+        b.login = [this] { return stand("Login"); };
+        b.launcher = [this] { return stand("Launcher"); };
+        previous = ClassicRoutes::install(b);
+    }
+    void TearDown() override { ClassicRoutes::install(previous); }
+
+    QWidget *stand(const QString &name)
+    {
+        opened << name;
+        auto *screen = new QWidget;
+        screen->setObjectName(name);
+        return screen;
+    }
+    template <class T> T *openGrid()
+    {
+        auto *grid = new T(Qt::darkCyan);
+        push(grid, "/grid");
+        advance(0);
+        EXPECT_TRUE(waitFor([&] { return grid->isDataShown() || grid->isError(); }));
+        return grid;
+    }
+    QStringList catalogueRequests() const
+    {
+        QStringList lines = apiRequests();
+        lines.removeIf([](const QString &line) { return line.startsWith("GET /images/"); });
+        return lines;
+    }
+
+    QStringList opened;
+    ClassicRoutes::Builders previous;
+};
+
+TEST_F(ClassicGrids, OpensOnItsPillAndLoadsPageByPageAsTheCursorGoesDown)
+{
+    server.routePrefix("/api/movie/by/filtres/0/created/0/", test::FixtureResponse::json(postersJson(20, 1)));
+    server.routePrefix("/api/movie/by/filtres/0/created/1/", test::FixtureResponse::json(postersJson(8, 21)));
+    server.routePrefix("/api/movie/by/filtres/0/created/2/", test::FixtureResponse::json("[]"));
+    auto *grid = openGrid<Movies>();
+    EXPECT_EQ(grid->posY(), -2);
+    EXPECT_EQ(grid->posX(), 2);
+    EXPECT_TRUE(catalogueRequests().contains("GET /genre/all/"));
+    EXPECT_TRUE(catalogueRequests().contains("GET /movie/by/filtres/0/created/0/"));
+    ASSERT_EQ(grid->lineCount(), 3);
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid->posY(), -1);
+    EXPECT_EQ(grid->posX(), 0);
+    press(Qt::Key_Down); // line 0 is the trigger row of three lines
+    ASSERT_TRUE(waitFor([&] { return grid->posters().size() == 28; }));
+    EXPECT_EQ(catalogueRequests().count("GET /movie/by/filtres/0/created/1/"), 1);
+    press(Qt::Key_Right, 6);
+    press(Qt::Key_Down, 2);
+    EXPECT_EQ(grid->posY(), 2);
+    EXPECT_EQ(grid->posX(), 6);
+    press(Qt::Key_Down); // the last line holds 4
+    EXPECT_EQ(grid->posX(), 3);
+    press(Qt::Key_Right);
+    EXPECT_EQ(grid->posX(), 3);
+    EXPECT_EQ(grid->focusedPoster(), 27);
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList({ "Movie T28" }));
+}
+
+TEST_F(ClassicGrids, AnAnswerForAnOlderQueryIsDropped)
+{
+    server.routePrefix(
+        "/api/movie/by/filtres/0/created/0/", test::FixtureResponse::json(postersJson(3, 1)).withDelay(700));
+    server.routePrefix("/api/movie/by/filtres/0/views/0/", test::FixtureResponse::json(postersJson(2, 50)));
+    auto *grid = new Movies(Qt::black);
+    push(grid, "/grid");
+    advance(0);
+    press(Qt::Key_Down);
+    press(Qt::Key_Right, 2);
+    press(Qt::Key_Return); // "Views"
+    EXPECT_EQ(grid->selectedOrder(), 2);
+    ASSERT_TRUE(waitFor([&] { return grid->isDataShown(); }));
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 3; }));
+    test::spin(900);
+    ASSERT_EQ(grid->posters().size(), 2);
+    EXPECT_EQ(grid->posters().first().id, 50);
+}
+
+TEST_F(ClassicGrids, TheGenrePanelChoosesTheFilterAndTryAgainOnlyReloads)
+{
+    auto *grid = openGrid<Movies>();
+    ASSERT_TRUE(waitFor([&] { return grid->genres().size() > 2; }));
+    EXPECT_EQ(grid->genres().first().title, "All genres");
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(grid->isPanelVisible());
+    press(Qt::Key_Down, 2);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(grid->isPanelVisible());
+    EXPECT_EQ(grid->selectedGenre(), 2);
+    const QString genreId = QString::number(grid->genres()[2].id.value_or(0));
+    ASSERT_TRUE(waitFor(
+        [&] { return catalogueRequests().contains("GET /movie/by/filtres/" + genreId + "/created/0/"); }));
+    // A tap on a panel line chooses it 200 ms later; the veil closes.
+    press(Qt::Key_Return);
+    click(grid->genrePanel()->line(0));
+    advance(200);
+    EXPECT_EQ(grid->selectedGenre(), 0);
+
+    server.routePrefix("/api/movie/by/filtres/", test::FixtureResponse::text("down", 500));
+    press(Qt::Key_Right, 4);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return grid->isError(); }));
+    EXPECT_EQ(grid->selectedOrder(), 4);
+    const int before = int(catalogueRequests().size());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return catalogueRequests().size() == before + 1; }));
+    EXPECT_EQ(grid->selectedOrder(), 4);
+    EXPECT_TRUE(catalogueRequests().last().startsWith("GET /movie/by/filtres/0/imdb/0/"));
+    press(Qt::Key_Up);
+    EXPECT_EQ(grid->posX(), 0);
+}
+
+TEST_F(ClassicGrids, TheSeriesGridOpensSeriesAndItsProfilePositionFollowsTheSignIn)
+{
+    auto *grid = openGrid<Series>();
+    EXPECT_EQ(grid->posX(), 3);
+    EXPECT_TRUE(catalogueRequests().contains("GET /serie/by/filtres/0/created/0/"));
+    EXPECT_EQ(grid->tryAgainPanel()->message(), "Please check your internet connexion and try again  !");
+    press(Qt::Key_Right, 4);
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList({ "Login" }));
+    preferences().setBool(SessionKeys::loggedUser, true);
+    navigator.pop();
+    settle();
+    press(Qt::Key_Return);
+    EXPECT_NE(qobject_cast<Profile *>(top()), nullptr);
+    navigator.pop();
+    settle();
+    press(Qt::Key_Down, 3);
+    press(Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened.last().startsWith("Serie "));
+}
+
+} // namespace
+} // namespace corvane::classic
