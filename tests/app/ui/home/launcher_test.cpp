@@ -212,11 +212,13 @@ TEST_F(LauncherTest, WhileTheDirectoryIsDownALineSaysSoAndEachPeriodAsksAgainUnt
     press(Qt::Key_Right);
     EXPECT_EQ(launcher->cursor(), 1);
 
-    // Loaded, it asks no more.
+    // Loaded, it asks no more. (Which request met the mended directory depends
+    // on when the server saw it, so count from here.)
+    const int serviceRequests = count("/api/services");
     const int advertisementRequests = count("/api/advertisements");
     advance(20000);
     test::spin(100);
-    EXPECT_EQ(count("/api/services"), 3);
+    EXPECT_EQ(count("/api/services"), serviceRequests);
     EXPECT_EQ(count("/api/advertisements"), advertisementRequests);
 }
 

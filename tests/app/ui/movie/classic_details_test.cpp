@@ -331,8 +331,11 @@ TEST_F(ClassicDetails, TheMovieOpensItsCastAndRelatedTitlesAndBackRestartsAtHome
 {
     auto *movie = open(new Movie(Qt::darkBlue, demoPoster(1)));
     ASSERT_TRUE(waitFor([&] { return !movie->isCastLoading() && !movie->isRelatedLoading(); }));
-    EXPECT_EQ(restRequests().mid(0, 2),
-        QStringList({ "GET /role/by/poster/1/", "GET /movie/random/" + movie->genreIdText() + "/" }));
+    // Both go out at once, so either may reach the server first.
+    QStringList firstTwo = restRequests().mid(0, 2);
+    firstTwo.sort();
+    EXPECT_EQ(firstTwo,
+        QStringList({ "GET /movie/random/" + movie->genreIdText() + "/", "GET /role/by/poster/1/" }));
     ASSERT_GT(movie->cast().size(), 1);
     click(movie->castStrip()->member(1));
     EXPECT_TRUE(movie->castStrip()->member(1)->isFocused());
