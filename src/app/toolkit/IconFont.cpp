@@ -107,6 +107,7 @@ constexpr Glyph materialGlyphs[] = {
     { "star_half", 0xe839 },
     { "subscriptions", 0xe064 },
     { "subtitles", 0xe048 },
+    { "thumb_down", 0xe8db },
     { "thumb_up", 0xe8dc },
     { "translate", 0xe8e2 },
     { "tv", 0xe333 },

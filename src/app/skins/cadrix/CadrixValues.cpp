@@ -1,0 +1,66 @@
+#include "CadrixValues.h"
+
+#include "CadrixMovieDetailsScreen.h"
+#include "Home.h"
+#include "ui/home/AndroidTVLauncher2.h"
+
+// Outside any namespace, as the resource initialiser requires.
+static void initCadrixAssets()
+{
+    Q_INIT_RESOURCE(cadrix_assets);
+}
+
+namespace corvane::cadrix {
+
+void loadCadrixAssets()
+{
+    static const bool loaded = [] {
+        initCadrixAssets();
+        return true;
+    }();
+    (void)loaded;
+}
+
+const CadrixValues &cadrix()
+{
+    static const CadrixValues values = [] {
+        CadrixValues v;
+        using Action = skins::NavItem::Action;
+        v.serviceName = QStringLiteral("Cadrix Video");
+        v.continueWatchingKey = QStringLiteral("cadrix_video_continue_watching");
+        v.logo = QStringLiteral("assets/images/cadrixvideologo.png");
+        v.navigation = {
+            { 1, Action::Home, QStringLiteral("Home"), {}, 14 },
+            { 2, Action::Series, QStringLiteral("Tv Shows"), {}, 15 },
+            { 3, Action::Movies, QStringLiteral("Movies"), {}, 15 },
+            { 4, Action::Search, {}, QStringLiteral("search"), 20 },
+        };
+        v.navigationLastColumn = 4;
+        v.navigationSearchColumn = 4;
+        v.seriesLabel = QStringLiteral("Tv Shows");
+        v.style.barTop = 15;
+        v.style.logoHeight = 25;
+        v.style.slideGlow = QColor(0x21, 0x96, 0xF3, 77); // blue at 30 %
+        v.bar.logoBox = true;
+        v.bar.logoBoxImage = QStringLiteral("assets/images/cadrixlogo.png");
+        v.bar.rightIcons = { QStringLiteral("apps"), QStringLiteral("bookmark_border"), QString() };
+        v.bar.accountImage = QStringLiteral("assets/images/account.png");
+        v.bar.shownTop = -5;
+        v.bar.diagonalBackground = true;
+        v.bar.insetBottom = 15;
+        v.slideItem = CadrixValues::SlideItem::Picture;
+        v.slideTapWaits = 2;
+        v.detailLogo = QStringLiteral("assets/images/cadrixlogo.png");
+        v.moviePlay.logRefusal = true;
+        v.screens.home = [](const QColor &color) -> QWidget * { return new Home(color); };
+        v.screens.movieDetail
+            = [](const Poster &poster) -> QWidget * { return new CadrixMovieDetailsScreen(poster); };
+        v.screens.launcher = []() -> QWidget * { return new AndroidTVLauncher2; };
+        // TODO(grids, search, series detail): filled in as those screens land.
+        // TODO(channel detail): the live-television skin's channel detail opens here once it is in the tree.
+        return v;
+    }();
+    return values;
+}
+
+} // namespace corvane::cadrix

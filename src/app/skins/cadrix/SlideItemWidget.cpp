@@ -1,0 +1,267 @@
+#include "SlideItemWidget.h"
+
+#include "skins/common/DetailOpener.h"
+#include "toolkit/IconFont.h"
+#include "toolkit/NetworkImageView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace corvane::cadrix {
+
+namespace {
+
+class Tappable : public QWidget
+{
+public:
+    std::function<void()> onTap;
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            onTap();
+    }
+};
+
+// The gradient from black at 60 % at the bottom to nothing at the middle.
+class Shade : public QWidget
+{
+public:
+    explicit Shade(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, height(), 0, height() / 2.0);
+        gradient.setColorAt(0, QColor(0, 0, 0, 153));
+        gradient.setColorAt(1, Qt::transparent);
+        painter.fillRect(QRect(0, height() / 2, width(), height() - height() / 2), gradient);
+    }
+};
+
+// A black box with a white border, rounded by 6.
+class Framed : public Tappable
+{
+public:
+    using Tappable::Tappable;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
+    }
+};
+
+QLabel *iconLabel(const QString &icon, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(IconFont::pixmap(icon, qMax(1, size), Qt::white));
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QLabel *textLabel(const QString &text, int pixelSize, QFont::Weight weight, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(qMax(1, pixelSize));
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+SlideItemWidget::SlideItemWidget(const CadrixValues &values, const Slide &slide, QWidget *parent)
+    : QWidget(parent)
+    , m_values(values)
+    , m_slide(slide)
+    , m_image(new NetworkImageView(this))
+    , m_shade(new Shade(this))
+{
+    m_image->setFit(NetworkImageView::Fit::Fill);
+    m_image->setClip(NetworkImageView::Clip::Rounded, values.style.slideRadius);
+    m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    switch (values.slideItem) {
+    case CadrixValues::SlideItem::Picture: {
+        m_image->setPlaceholder(ImageStandIn::color(values.style.slidePlaceholder));
+        m_image->setErrorView(ImageStandIn::errorIcon(Qt::white, values.style.slidePlaceholder));
+        auto *target = new Tappable(this);
+        target->onTap = [this] { tapped(); };
+        m_tapTarget = target;
+        break;
+    }
+    case CadrixValues::SlideItem::TitleAndButtons:
+        m_image->setPlaceholder(ImageStandIn::none());
+        m_image->setErrorView(ImageStandIn::none());
+        buildTitleAndButtons();
+        break;
+    case CadrixValues::SlideItem::WatchChip:
+        m_image->setPlaceholder(ImageStandIn::color(values.style.slidePlaceholder));
+        m_image->setErrorView(ImageStandIn::errorIcon(Qt::white, values.style.slidePlaceholder));
+        buildWatchChip();
+        break;
+    }
+    // A slide without a picture shows the error view (or nothing) in its place.
+    m_image->setUrl(QUrl(slide.image.value_or(QString())));
+}
+
+void SlideItemWidget::buildTitleAndButtons()
+{
+    const int windowHeight = window() && window() != this ? window()->height() : 640;
+    const bool wide = !window() || window() == this || window()->width() > 800;
+    m_block = new QWidget(this);
+    auto *column = new QVBoxLayout(m_block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *title = textLabel(m_slide.title.value_or(QString()), wide ? 18 : 14, QFont::Medium, m_block);
+    title->setAlignment(wide ? Qt::AlignLeft : Qt::AlignHCenter);
+    title->setObjectName(QStringLiteral("slideTitle"));
+    column->addWidget(title);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    const int labelSize = qRound((wide ? 0.03 : 0.015) * windowHeight);
+    const int iconSize = qRound((wide ? 0.04 : 0.02) * windowHeight);
+    auto stacked = [&](const QString &icon, const QString &label) {
+        auto *button = new Tappable(m_block);
+        button->onTap = [] {};
+        auto *layout = new QVBoxLayout(button);
+        layout->setContentsMargins(16, 8, 16, 8);
+        layout->setSpacing(0);
+        layout->addWidget(iconLabel(icon, iconSize, button));
+        layout->addWidget(textLabel(label, labelSize, QFont::Bold, button));
+        return button;
+    };
+    buttons->addWidget(
+        stacked(QStringLiteral("add"), wide ? QStringLiteral("Add to my list") : QStringLiteral("My List")));
+    auto *watch = new Framed(m_block);
+    watch->setObjectName(QStringLiteral("watch"));
+    auto *row = new QHBoxLayout(watch);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(5);
+    row->addWidget(
+        iconLabel(QStringLiteral("play_arrow"), qRound((wide ? 0.04 : 0.015) * windowHeight), watch));
+    row->addWidget(textLabel(QStringLiteral("Watch"), labelSize, QFont::Bold, watch));
+    watch->onTap = [this] { tapped(); };
+    m_tapTarget = watch;
+    buttons->addWidget(watch, 0, Qt::AlignVCenter);
+    buttons->addWidget(stacked(QStringLiteral("share"), QStringLiteral("Share")));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+}
+
+void SlideItemWidget::buildWatchChip()
+{
+    const int windowHeight = window() && window() != this ? window()->height() : 640;
+    m_block = new QWidget(this);
+    auto *column = new QVBoxLayout(m_block);
+    column->setContentsMargins(0, 4, 0, 0);
+    auto *chip = new Framed(m_block);
+    chip->setObjectName(QStringLiteral("watch"));
+    auto *row = new QHBoxLayout(chip);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(0);
+    auto *title
+        = textLabel(m_slide.title.value_or(QString()), qRound(0.028 * windowHeight), QFont::Bold, chip);
+    title->setObjectName(QStringLiteral("slideTitle"));
+    row->addWidget(title);
+    row->addWidget(iconLabel(QStringLiteral("play_arrow"), 20, chip));
+    row->addSpacing(5);
+    row->addWidget(textLabel(QStringLiteral("Watch"), 16, QFont::Bold, chip));
+    chip->onTap = [this] { tapped(); };
+    m_tapTarget = chip;
+    column->addWidget(chip, 0, Qt::AlignLeft);
+}
+
+void SlideItemWidget::setGlowing(bool glowing)
+{
+    if (glowing == m_glowing)
+        return;
+    m_glowing = glowing;
+    update();
+}
+
+QRect SlideItemWidget::itemRect() const
+{
+    return rect().adjusted(m_values.style.slideInset, 0, -m_values.style.slideInset, 0);
+}
+
+void SlideItemWidget::resizeEvent(QResizeEvent *)
+{
+    const QRect item = itemRect();
+    m_image->setGeometry(item);
+    m_shade->setGeometry(item);
+    if (m_values.slideItem == CadrixValues::SlideItem::Picture) {
+        m_tapTarget->setGeometry(item);
+    } else if (m_block) {
+        const QRect inner = item.adjusted(16, 0, -16, -16);
+        const int height = m_block->sizeHint().height();
+        m_block->setGeometry(inner.left(), inner.bottom() - height + 1, inner.width(), height);
+    }
+    m_shade->raise();
+    if (m_block)
+        m_block->raise();
+    if (m_tapTarget && !m_block)
+        m_tapTarget->raise();
+}
+
+void SlideItemWidget::paintEvent(QPaintEvent *)
+{
+    if (!m_glowing)
+        return;
+    // The page's glow at 30 %, fading out into the side margins.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor glow = m_values.style.slideGlow;
+    const qreal alpha = glow.alphaF();
+    const QRectF item = itemRect();
+    for (int i = 24; i >= 2; i -= 2) {
+        glow.setAlphaF(alpha * (1.0 - i / 26.0) / 4.0);
+        painter.setBrush(glow);
+        painter.drawRoundedRect(item.adjusted(-i, -qMin(i, 4), i, qMin(i, 4)), m_values.style.slideRadius + i,
+            m_values.style.slideRadius + i);
+    }
+}
+
+void SlideItemWidget::tapped()
+{
+    // The screen opens above the page that holds the carousel, even if the
+    // carousel turns and drops this page meanwhile.
+    QWidget *page = m_page ? m_page.data() : window();
+    const Slide slide = m_slide;
+    const CadrixValues &values = m_values;
+    values.delay(
+        page, tapStepMs * values.slideTapWaits, [&values, slide, page] { open(values, page, slide); });
+}
+
+void SlideItemWidget::open(const CadrixValues &values, QWidget *from, const Slide &slide)
+{
+    if (slide.poster)
+        skins::DetailOpener::openPoster(from, values, QColor(Qt::black), *slide.poster);
+    else if (slide.channel)
+        skins::DetailOpener::openChannel(from, values, *slide.channel);
+}
+
+} // namespace corvane::cadrix
