@@ -1,6 +1,5 @@
 #include "Home.h"
 
-#include "ChannelsRow.h"
 #include "NavigationWidget.h"
 #include "SlideWidget.h"
 #include "api/apiRest.h"
@@ -17,6 +16,8 @@
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/ScrollList.h"
+#include "toolkit/ScrollListController.h"
+#include "widget/ChannelsWidget.h"
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -185,8 +186,9 @@ void Home::showData(HomeData data)
     m_rows.clear();
     QList<int> counts;
     if (!m_data.channels.isEmpty()) {
-        auto *row
-            = new ChannelsRow(m_data.channels, 0, m_values.channelRowTitleSize, m_values.channelRowTitle);
+        m_channelsController = std::make_unique<ScrollListController>();
+        auto *row = new classic::ChannelsWidget(m_data.channels, m_values.channelRowTitle,
+            m_values.channelRowTitleSize, m_cursor.posY, m_cursor.posX, 0, m_channelsController.get());
         m_rows.append({ row, row->list(), [row](int y, int x) { row->setCursor(y, x); } });
         counts.append(int(m_data.channels.size()));
     }

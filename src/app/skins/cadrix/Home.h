@@ -11,11 +11,13 @@
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QPropertyAnimation;
 
 namespace corvane {
 class ScrollList;
+class ScrollListController;
 } // namespace corvane
 
 namespace corvane::skins {
@@ -110,6 +112,7 @@ private:
     skins::ContinueWatchingRow *m_continueWatching;
     ScrollList *m_rowsList;
     QList<Row> m_rows;
+    std::unique_ptr<ScrollListController> m_channelsController;
     NavigationWidget *m_bar;
     QPropertyAnimation *m_panelAnimation;
     int m_panelHeight = -1;

@@ -83,7 +83,7 @@ struct Style
 // One place on a navigation bar that the cursor can address.
 struct NavItem
 {
-    enum class Action { None, Home, Series, Movies, Search };
+    enum class Action { None, Home, Series, Movies, Search, LiveTv };
     int column = 0;
     Action action = Action::None;
     QString label; // empty for an icon pill
@@ -104,6 +104,8 @@ struct SkinScreens
     // A channel of the home's channel row or of a slide.
     std::function<QWidget *(const Channel &channel)> channelDetail;
     std::function<QWidget *()> launcher;
+    // The live-television page, for a skin whose bar has one.
+    std::function<QWidget *()> liveTv;
 };
 
 // Runs `action` after `ms` unless `context` is gone; tests hand in a clock.
