@@ -2,6 +2,8 @@
 
 #include "CadrixMovieDetailsScreen.h"
 #include "Home.h"
+#include "Movies.h"
+#include "Series.h"
 #include "ui/home/AndroidTVLauncher2.h"
 
 // Outside any namespace, as the resource initialiser requires.
@@ -56,6 +58,8 @@ const CadrixValues &cadrix()
         v.screens.movieDetail
             = [](const Poster &poster) -> QWidget * { return new CadrixMovieDetailsScreen(poster); };
         v.screens.launcher = []() -> QWidget * { return new AndroidTVLauncher2; };
+        v.screens.movies = [](const QColor &color) -> QWidget * { return new Movies(color); };
+        v.screens.series = [](const QColor &color) -> QWidget * { return new Series(color); };
         // TODO(grids, search, series detail): filled in as those screens land.
         // TODO(channel detail): the live-television skin's channel detail opens here once it is in the tree.
         return v;

@@ -2,6 +2,7 @@
 
 #include "NavigationWidget.h"
 #include "SlideWidget.h"
+#include "UpHint.h"
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
@@ -33,55 +34,6 @@ namespace {
 
 constexpr int slideDelayMs = 50;
 
-// The up chevron over the page while the cursor is in the rows.
-class UpHint : public QWidget
-{
-public:
-    std::function<void()> onTap;
-
-    UpHint(int motionMs, QWidget *parent)
-        : QWidget(parent)
-        , m_fade(new QVariantAnimation(this))
-    {
-        m_fade->setDuration(motionMs);
-        QObject::connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            m_opacity = v.toReal();
-            update();
-        });
-    }
-    void setShown(bool shown)
-    {
-        const qreal target = shown ? 1.0 : 0.0;
-        if (m_fade->endValue().isValid() && m_fade->endValue().toReal() == target)
-            return;
-        m_fade->stop();
-        m_fade->setStartValue(m_opacity);
-        m_fade->setEndValue(target);
-        m_fade->start();
-    }
-    qreal opacity() const { return m_opacity; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_opacity <= 0.0)
-            return;
-        QPainter painter(this);
-        painter.setOpacity(m_opacity);
-        IconFont::paint(painter, QRectF(rect()), QStringLiteral("keyboard_arrow_up"), Qt::white, 30);
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (onTap && rect().contains(event->position().toPoint()))
-            onTap();
-    }
-
-private:
-    QVariantAnimation *m_fade;
-    qreal m_opacity = 0.0;
-};
-
 } // namespace
 
 Home::Home(const QColor &color, const CadrixValues &values, QWidget *parent)
@@ -105,7 +57,7 @@ Home::Home(const QColor &color, const CadrixValues &values, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
 
     m_cursor.navigationLastColumn = values.navigationLastColumn;
-    static_cast<UpHint *>(m_hint)->onTap = [this] {
+    m_hint->onTap = [this] {
         m_cursor.posY = -1;
         redraw();
     };
@@ -241,7 +193,7 @@ void Home::layoutPanels(bool animate)
 void Home::redraw()
 {
     m_bar->setCursor(m_cursor.posY, m_cursor.posX);
-    static_cast<UpHint *>(m_hint)->setShown(m_cursor.posY >= 0);
+    m_hint->setShown(m_cursor.posY >= 0);
     m_slides->setVisible(m_dataVisible);
     m_slides->setCursor(m_cursor.posY);
     m_tryAgain->setVisible(m_tryAgainVisible);

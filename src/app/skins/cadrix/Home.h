@@ -29,6 +29,7 @@ namespace corvane::cadrix {
 
 class NavigationWidget;
 class SlideWidget;
+class UpHint;
 
 // The family's home: the bar, the carousel of the start page's slides, the
 // continue-watching row and the content rows (the channels first, then one
@@ -59,7 +60,7 @@ public:
     // The content row widgets, in order (a channels row first when there are channels).
     QList<QWidget *> rowWidgets() const;
     ScrollList *rowList(int row) const;
-    QWidget *upHint() const { return m_hint; }
+    UpHint *upHint() const { return m_hint; }
 
     bool handleBack() override;
     void didPopNext() override;
@@ -105,7 +106,7 @@ private:
     quint64 m_loadGeneration = 0;
     CarouselController m_carouselController;
 
-    QWidget *m_hint;
+    UpHint *m_hint;
     SlideWidget *m_slides;
     skins::SkinTryAgainPanel *m_tryAgain;
     QWidget *m_rowsPanel;

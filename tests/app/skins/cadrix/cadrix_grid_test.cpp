@@ -1,0 +1,187 @@
+#include "corvane/BuildSettings.h"
+#include "skins/cadrix/Home.h"
+#include "skins/cadrix/Movies.h"
+#include "skins/cadrix/Series.h"
+#include "skins/common/PosterRow.h"
+#include "support/ConsoleCapture.h"
+#include "support/EventLoop.h"
+#include "support/ScreenTest.h"
+#include "toolkit/TryAgainPanel.h"
+#include "widget/GenresDialog.h"
+
+#include <QTest>
+
+using namespace corvane;
+using corvane::test::FixtureRequest;
+using corvane::test::FixtureResponse;
+
+namespace {
+
+QByteArray apiPath(const QByteArray &endpoint)
+{
+    return "/api" + endpoint + build::apiKey + '/' + build::apiClientKey + '/';
+}
+
+QByteArray posters(int first, int count)
+{
+    QByteArray json = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            json += ',';
+        json += QStringLiteral(R"({"id": %1, "title": "T%1", "type": "movie", "image": "", "sources": []})")
+                    .arg(first + i)
+                    .toUtf8();
+    }
+    return json + "]";
+}
+
+class CadrixGridTest : public test::ScreenTest
+{
+protected:
+    template <class Page> Page *open()
+    {
+        auto *page = new Page(QColor(Qt::red));
+        grid = page;
+        push(page, "/grid");
+        advance(0);
+        return page;
+    }
+    bool settled()
+    {
+        return waitFor(
+            [&] { return !grid->isLoading() && (grid->isDataVisible() || grid->isTryAgainVisible()); });
+    }
+    QPair<int, int> at() const { return { grid->cursor().posY, grid->cursor().posX }; }
+    QStringList listRequests() const { return apiRequests().filter("/by/filtres/"); }
+
+    cadrix::GridPage *grid = nullptr;
+};
+
+TEST_F(CadrixGridTest, LinesOfTwelveLoadPageByPageAsTheCursorGoesDown)
+{
+    open<cadrix::Movies>();
+    ASSERT_TRUE(settled());
+    // The demo pages hold 18 movies: a line of 12 and a short line of 6.
+    EXPECT_EQ(listRequests(), QStringList({ "GET /movie/by/filtres/0/created/0/" }));
+    EXPECT_EQ(grid->cursor().lineCounts, QList<int>({ 12, 6 }));
+    EXPECT_EQ(grid->builtLineCount(), 2);
+    // With two lines the step onto the filter bar already asks for the next page.
+    press(Qt::Key_Down);
+    ASSERT_TRUE(waitFor([&] { return grid->posters().size() == 36; }));
+    EXPECT_EQ(grid->cursor().lineCounts, QList<int>({ 12, 12, 12 }));
+    press({ Qt::Key_Down, Qt::Key_Right, Qt::Key_Right });
+    EXPECT_EQ(at(), qMakePair(0, 2));
+    EXPECT_TRUE(grid->card(0, 2)->isFocused());
+    ASSERT_TRUE(waitFor([&] { return grid->posters().size() == 48; }));
+    EXPECT_EQ(listRequests(),
+        QStringList({ "GET /movie/by/filtres/0/created/0/", "GET /movie/by/filtres/0/created/1/",
+            "GET /movie/by/filtres/0/created/2/" }));
+    EXPECT_EQ(grid->nextPage(), 3);
+}
+
+TEST_F(CadrixGridTest, AShortLastLineClampsTheColumn)
+{
+    server.route(apiPath("/movie/by/filtres/0/created/0/"), FixtureResponse::json(posters(1, 25)));
+    server.route(apiPath("/movie/by/filtres/0/created/1/"), FixtureResponse::json("[]"));
+    open<cadrix::Movies>();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(grid->cursor().lineCounts, QList<int>({ 12, 12, 1 }));
+    press({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down });
+    press(Qt::Key_Right, 7);
+    EXPECT_EQ(at(), qMakePair(1, 7));
+    press(Qt::Key_Down);
+    EXPECT_EQ(at(), qMakePair(2, 0));
+    press(Qt::Key_Right);
+    EXPECT_EQ(at(), qMakePair(2, 0)); // the last poster
+    press(Qt::Key_Down);
+    EXPECT_EQ(at(), qMakePair(2, 0));
+}
+
+TEST_F(CadrixGridTest, AnAnswerToASupersededQueryIsDropped)
+{
+    // "views" answers late with 3 posters; "rating", asked after it, at once with 5.
+    server.route(
+        apiPath("/movie/by/filtres/0/views/0/"), FixtureResponse::json(posters(100, 3)).withDelay(400));
+    server.route(apiPath("/movie/by/filtres/0/rating/0/"), FixtureResponse::json(posters(200, 5)));
+    open<cadrix::Movies>();
+    ASSERT_TRUE(settled());
+    press({ Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return });
+    press({ Qt::Key_Right, Qt::Key_Return });
+    ASSERT_TRUE(settled());
+    // The late answer comes over the network in real time; it must change nothing.
+    test::spin(600);
+    ASSERT_EQ(grid->posters().size(), 5);
+    EXPECT_EQ(grid->posters().first().id, 200);
+    EXPECT_EQ(grid->selectedOrder(), 3);
+}
+
+TEST_F(CadrixGridTest, TryAgainOnlyRetriesAndTheFiltersWaitForData)
+{
+    std::atomic<int> calls { 0 };
+    server.routeHandler(apiPath("/movie/by/filtres/0/created/0/"), [&calls](const FixtureRequest &) {
+        return ++calls == 1 ? FixtureResponse::text("down", 500) : FixtureResponse::json(posters(1, 4));
+    });
+    open<cadrix::Movies>();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(grid->isTryAgainVisible());
+    EXPECT_EQ(at(), qMakePair(-2, 3));
+    EXPECT_EQ(grid->tryAgainPanel()->message(), "Check your Internet connection and try again!");
+    press({ Qt::Key_Down, Qt::Key_Right });
+    EXPECT_EQ(at(), qMakePair(-1, 3)); // Right is blocked on the button
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(grid->isDataVisible());
+    EXPECT_FALSE(grid->cursor().genresOpen);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(grid->selectedOrder(), 1);
+}
+
+TEST_F(CadrixGridTest, TheGenrePanelChoosesTheGenreAndBackClosesItFirst)
+{
+    open<cadrix::Movies>();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(waitFor([&] { return grid->genres().size() > 2; }));
+    EXPECT_EQ(grid->genreBoxText(), "All genres");
+    press({ Qt::Key_Down, Qt::Key_Return });
+    ASSERT_TRUE(grid->cursor().genresOpen);
+    EXPECT_TRUE(grid->genresDialog()->isVisible());
+    press({ Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left });
+    EXPECT_EQ(grid->cursor().focusedGenre, 2);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(grid->cursor().genresOpen);
+    EXPECT_EQ(grid->genreBoxText(), grid->genres().at(2).title.value());
+    EXPECT_EQ(listRequests().last(),
+        QStringLiteral("GET /movie/by/filtres/%1/created/0/").arg(grid->genres().at(2).id.value()));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(grid->cursor().genresOpen);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(grid->cursor().genresOpen);
+    EXPECT_EQ(top(), grid);
+    press(Qt::Key_Escape);
+    auto *home = qobject_cast<cadrix::Home *>(top());
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->color(), QColor(Qt::black));
+    EXPECT_EQ(navigator.routes().size(), 1);
+}
+
+TEST_F(CadrixGridTest, TheBarLeadsToTheOtherPagesAndTheSeriesPageWritesItsLines)
+{
+    test::ConsoleCapture console;
+    open<cadrix::Series>();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(at(), qMakePair(-2, 2));
+    EXPECT_TRUE(console.lines().contains("false"));
+    press(Qt::Key_Return); // its own pill
+    EXPECT_EQ(top(), grid);
+    press({ Qt::Key_Down, Qt::Key_Up });
+    EXPECT_EQ(at(), qMakePair(-2, 2));
+    EXPECT_TRUE(console.lines().contains("go to menu"));
+    press({ Qt::Key_Right, Qt::Key_Return });
+    auto *movies = qobject_cast<cadrix::Movies *>(top());
+    ASSERT_TRUE(movies);
+    EXPECT_EQ(movies->color(), QColor(Qt::red));
+    EXPECT_EQ(navigator.routes().size(), 1);
+}
+
+} // namespace
