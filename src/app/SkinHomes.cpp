@@ -1,5 +1,6 @@
 #include "SkinHomes.h"
 
+#include "skins/cadrix/Home.h"
 #include "skins/olvani/Home.h"
 #include "skins/varnel/Home.h"
 
@@ -14,6 +15,7 @@ AndroidTVLauncher2::HomeFactory SkinHomes::homeFor(const QString &serviceName)
         // One line per skin, for the names "Varnel", "Olvani Teskar", "Cadrix Video", "Drumel" and "Nomix".
         { QStringLiteral("Varnel"), [](const QColor &c) -> QWidget * { return new varnel::Home(c); } },
         { QStringLiteral("Olvani Teskar"), [](const QColor &c) -> QWidget * { return new olvani::Home(c); } },
+        { QStringLiteral("Cadrix Video"), [](const QColor &c) -> QWidget * { return new cadrix::Home(c); } },
     };
     return homes.value(serviceName);
 }

@@ -4,7 +4,7 @@
 #include "Home.h"
 #include "Movies.h"
 #include "Series.h"
-#include "ui/home/AndroidTVLauncher2.h"
+#include "widget/ClassicRoutes.h"
 
 // Outside any namespace, as the resource initialiser requires.
 static void initCadrixAssets()
@@ -57,7 +57,11 @@ const CadrixValues &cadrix()
         v.screens.home = [](const QColor &color) -> QWidget * { return new Home(color); };
         v.screens.movieDetail
             = [](const Poster &poster) -> QWidget * { return new CadrixMovieDetailsScreen(poster); };
-        v.screens.launcher = []() -> QWidget * { return new AndroidTVLauncher2; };
+        // The launcher comes with the program's table of skin homes, which only the app's entry holds.
+        v.screens.launcher = []() -> QWidget * {
+            const auto &build = classic::ClassicRoutes::builders().launcher;
+            return build ? build() : nullptr;
+        };
         v.screens.movies = [](const QColor &color) -> QWidget * { return new Movies(color); };
         v.screens.series = [](const QColor &color) -> QWidget * { return new Series(color); };
         // TODO(grids, search, series detail): filled in as those screens land.

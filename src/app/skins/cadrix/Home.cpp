@@ -414,8 +414,9 @@ void Home::tryAgain()
 bool Home::handleBack()
 {
     Navigator *navigator = Navigator::of(this);
-    if (navigator && m_values.screens.launcher)
-        navigator->pushReplacement(m_values.screens.launcher(), Route::Transition::Default);
+    QWidget *launcher = navigator && m_values.screens.launcher ? m_values.screens.launcher() : nullptr;
+    if (launcher)
+        navigator->pushReplacement(launcher, Route::Transition::Default);
     return true;
 }
 

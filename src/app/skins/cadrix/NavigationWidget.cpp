@@ -372,8 +372,9 @@ void NavigationWidget::tap(const skins::NavItem &item)
 void NavigationWidget::goBack()
 {
     Navigator *navigator = Navigator::of(this);
-    if (navigator && m_values.screens.launcher)
-        navigator->pushReplacement(m_values.screens.launcher(), Route::Transition::Default);
+    QWidget *launcher = navigator && m_values.screens.launcher ? m_values.screens.launcher() : nullptr;
+    if (launcher)
+        navigator->pushReplacement(launcher, Route::Transition::Default);
 }
 
 } // namespace corvane::cadrix

@@ -13,6 +13,7 @@
 #include "support/ScreenTest.h"
 #include "toolkit/Carousel.h"
 #include "toolkit/ScrollList.h"
+#include "ui/home/ClassicScreens.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -258,6 +259,7 @@ TEST_F(CadrixHomeTest, ContinueWatchingIsReadAtStartAndWhenTheHomeIsOnTopAgain)
 
 TEST_F(CadrixHomeTest, BackReplacesTheHomeByTheLauncher)
 {
+    ClassicScreens::install([](const QString &) { return AndroidTVLauncher2::HomeFactory(); });
     open();
     ASSERT_TRUE(loaded());
     press(Qt::Key_Escape);
