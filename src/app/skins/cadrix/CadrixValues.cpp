@@ -3,6 +3,8 @@
 #include "CadrixMovieDetailsScreen.h"
 #include "Home.h"
 #include "Movies.h"
+#include "Search.h"
+#include "Serie.h"
 #include "Series.h"
 #include "widget/ClassicRoutes.h"
 
@@ -64,7 +66,9 @@ const CadrixValues &cadrix()
         };
         v.screens.movies = [](const QColor &color) -> QWidget * { return new Movies(color); };
         v.screens.series = [](const QColor &color) -> QWidget * { return new Series(color); };
-        // TODO(grids, search, series detail): filled in as those screens land.
+        v.screens.search = [](const QColor &color) -> QWidget * { return new Search(color); };
+        v.screens.serieDetail
+            = [](const QColor &color, const Poster &poster) -> QWidget * { return new Serie(color, poster); };
         // TODO(channel detail): the live-television skin's channel detail opens here once it is in the tree.
         return v;
     }();
