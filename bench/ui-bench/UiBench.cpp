@@ -3,6 +3,7 @@
 // time to paint each frame during the animations, the time from a key to the
 // end of the next painted frame, and the peak resident memory.
 #include "BenchPictures.h"
+#include "CadrixBench.h"
 #include "PosterWall.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
@@ -89,6 +90,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // "--cadrix-home" and "--cadrix-grid": the real skin screens instead of the poster wall.
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode.startsWith(QLatin1String("--cadrix-")))
+        return corvane::bench::runCadrixBench(mode.mid(9));
 
     std::vector<QByteArray> pictures;
     for (int i = 0; i < distinctPictures; ++i)

@@ -126,6 +126,10 @@ GridPage::GridPage(const QColor &color, const CadrixValues &values, const Kind &
     static_cast<GenreBox *>(m_genreBox)->onTap = [this] { tapGenreBox(); };
     m_panel->hide();
     m_panelAnimation->setDuration(values.style.motionMs);
+    // The lines follow the panel's height as it animates.
+    connect(m_panelAnimation, &QPropertyAnimation::valueChanged, this, [this] {
+        m_lines->setGeometry(0, filterBarHeight, width(), qMax(0, m_panel->height() - filterBarHeight));
+    });
     m_genresDialog = new classic::GenresDialog(
         m_genres, false, 0, 0, &m_genresController, [this] { closeGenreDialog(); },
         [this](int index) { selectGenre(index); }, this);
@@ -370,12 +374,6 @@ void GridPage::resizeEvent(QResizeEvent *)
     m_genreBox->move(sideInset, 7);
     m_lines->setGeometry(0, filterBarHeight, width(), qMax(0, m_panel->height() - filterBarHeight));
     m_genresDialog->setGeometry(rect());
-    connect(
-        m_panelAnimation, &QPropertyAnimation::valueChanged, this,
-        [this] {
-            m_lines->setGeometry(0, filterBarHeight, width(), qMax(0, m_panel->height() - filterBarHeight));
-        },
-        Qt::UniqueConnection);
     m_bar->raise();
 }
 

@@ -1,0 +1,222 @@
+#include "CadrixBench.h"
+
+#include "BenchPictures.h"
+#include "core/Navigator.h"
+#include "corvane/BuildSettings.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SessionKeys.h"
+#include "skins/cadrix/GridPage.h"
+#include "skins/cadrix/Home.h"
+#include "skins/cadrix/Movies.h"
+#include "support/EventLoop.h"
+#include "support/FixtureServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace corvane::bench {
+
+namespace {
+
+using test::FixtureRequest;
+using test::FixtureResponse;
+
+constexpr int distinctPictures = 40;
+constexpr int gridPageSize = 60; // ten pages make the 600 posters
+
+// Times each painted frame of the window and the time from a key to the end
+// of the next painted frame.
+class KeyTimedWindow : public QWidget
+{
+public:
+    std::vector<double> keyToPaint;
+    qint64 keySentNs = -1;
+    QElapsedTimer clock;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QWidget::event(event);
+        const bool handled = QWidget::event(event);
+        if (keySentNs >= 0) {
+            keyToPaint.push_back((clock.nsecsElapsed() - keySentNs) / 1e6);
+            keySentNs = -1;
+        }
+        return handled;
+    }
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+QJsonObject poster(const QString &base, int n)
+{
+    return QJsonObject { { "id", n + 1 }, { "title", QStringLiteral("Title %1").arg(n + 1) },
+        { "type", "movie" }, { "image", QStringLiteral("%1/poster/%2.jpg").arg(base).arg(n) },
+        { "cover", QStringLiteral("%1/poster/%2.jpg").arg(base).arg(n + 1000) },
+        { "sources", QJsonArray() } };
+}
+
+QByteArray homeJson(const QString &base)
+{
+    QJsonArray slides;
+    for (int i = 0; i < 5; ++i)
+        slides.append(QJsonObject { { "title", QStringLiteral("Slide %1").arg(i) },
+            { "image", QStringLiteral("%1/poster/%2.jpg").arg(base).arg(2000 + i) },
+            { "poster", poster(base, i) } });
+    QJsonArray genres;
+    for (int g = 0; g < 20; ++g) {
+        QJsonArray posters;
+        for (int k = 0; k < 30; ++k)
+            posters.append(poster(base, g * 30 + k));
+        genres.append(QJsonObject {
+            { "id", g + 1 }, { "title", QStringLiteral("Genre %1").arg(g + 1) }, { "posters", posters } });
+    }
+    return QJsonDocument(QJsonObject { { "slides", slides }, { "genres", genres } })
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray gridPageJson(const QString &base, int page)
+{
+    QJsonArray posters;
+    if (page < 10) {
+        for (int k = 0; k < gridPageSize; ++k)
+            posters.append(poster(base, page * gridPageSize + k));
+    }
+    return QJsonDocument(posters).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+int runCadrixBench(const QString &mode)
+{
+    // The image cache and the preferences go to throw-away places.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir preferences;
+    PreferenceStore::setDirectory(preferences.path());
+
+    std::vector<QByteArray> pictures;
+    for (int i = 0; i < distinctPictures; ++i)
+        pictures.push_back(jpeg(posterPicture(i)));
+    test::FixtureServer server;
+    const QString base = server.baseUrl();
+    server.routeHandler("/poster/", [pictures](const FixtureRequest &request) {
+        const int n = request.path.mid(8).split('.').first().toInt();
+        return FixtureResponse::text(pictures[size_t(n % distinctPictures)]).withContentType("image/jpeg");
+    });
+    const QByteArray keys = QByteArray("/") + build::apiKey + "/" + build::apiClientKey + "/";
+    const QByteArray home = homeJson(base);
+    server.routeHandler("/api/", [base, keys, home](const FixtureRequest &request) {
+        QByteArray path = request.path.mid(4);
+        if (path.endsWith(keys))
+            path.chop(keys.size() - 1);
+        if (path == "/first/")
+            return FixtureResponse::json(home);
+        if (path.startsWith("/movie/by/filtres/0/created/"))
+            return FixtureResponse::json(gridPageJson(base, path.split('/').at(6).toInt()));
+        return FixtureResponse::json("[]");
+    });
+    PreferenceStore().setString(QLatin1String(SessionKeys::apiUrl), base + QStringLiteral("/api/"));
+
+    KeyTimedWindow window;
+    window.clock.start();
+    window.resize(1920, 1080);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *navigator = new Navigator;
+    navigator->setTransitionDuration(0);
+    layout->addWidget(navigator);
+    window.show();
+
+    const bool grid = mode == QLatin1String("grid");
+    QWidget *screen = grid ? static_cast<QWidget *>(new cadrix::Movies(Qt::red)) : new cadrix::Home(Qt::red);
+    navigator->push(screen);
+    std::vector<Qt::Key> presses;
+    auto repeat = [&presses](Qt::Key key, int times) { presses.insert(presses.end(), size_t(times), key); };
+    if (grid) {
+        auto *page = static_cast<cadrix::GridPage *>(screen);
+        if (!test::waitUntil([&] { return page->isDataVisible(); }, 60000)) {
+            std::fprintf(stderr, "the grid did not load\n");
+            return 1;
+        }
+        // 400 keys: down the fifty lines and along them, the pages coming in on the way.
+        for (int i = 0; i < 50; ++i) {
+            repeat(Qt::Key_Down, 1);
+            repeat(Qt::Key_Right, i % 2 ? 5 : 0);
+            repeat(Qt::Key_Left, i % 2 ? 0 : 2);
+        }
+        while (presses.size() < 400)
+            presses.push_back(presses.size() % 3 ? Qt::Key_Right : Qt::Key_Left);
+        presses.resize(400);
+    } else {
+        auto *page = static_cast<cadrix::Home *>(screen);
+        if (!test::waitUntil([&] { return page->isDataVisible(); }, 60000)) {
+            std::fprintf(stderr, "the home did not load\n");
+            return 1;
+        }
+        repeat(Qt::Key_Right, 3);
+        repeat(Qt::Key_Down, 3);
+        repeat(Qt::Key_Right, 12);
+        repeat(Qt::Key_Down, 6);
+        repeat(Qt::Key_Right, 8);
+        repeat(Qt::Key_Down, 10);
+        repeat(Qt::Key_Left, 6);
+        repeat(Qt::Key_Up, 12);
+    }
+    test::spin(1500);
+
+    for (Qt::Key key : presses) {
+        QWidget *target = navigator->currentRoute()->screen();
+        window.keySentNs = window.clock.nsecsElapsed();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        test::spin(grid ? 60 : 180);
+    }
+    if (grid) {
+        auto *page = static_cast<cadrix::GridPage *>(screen);
+        test::waitUntil([&] { return page->posters().size() >= 600; }, 30000);
+        std::printf("posters_loaded %lld\n", static_cast<long long>(page->posters().size()));
+    }
+    test::spin(600);
+    std::printf("mode cadrix-%s keys %zu\n", grid ? "grid" : "home", presses.size());
+    std::printf("key_to_paint_ms_median %.2f\n", median(window.keyToPaint));
+    std::printf("key_to_paint_ms_max %.2f\n",
+        window.keyToPaint.empty() ? 0.0
+                                  : *std::max_element(window.keyToPaint.begin(), window.keyToPaint.end()));
+    std::printf("peak_rss_mb %.1f\n", peakRssMb());
+    return 0;
+}
+
+} // namespace corvane::bench
