@@ -16,6 +16,7 @@
 #include "ui/auth/Login.h"
 #include "widget/CastLoadingWidget.h"
 #include "widget/CastWidget.h"
+#include "widget/ClassicRoutes.h"
 #include "widget/MoviesWidget.h"
 #include "widget/RelatedLoadingWidget.h"
 #include "widget/SeasonLoadingWidget.h"
@@ -796,8 +797,7 @@ void Serie::goToActorDetail()
 {
     if (m_cast.isEmpty() || m_posX >= m_cast.size())
         return;
-    // TODO(actor page): the classic actor page opens here once it is in the tree.
-    qInfo().noquote() << "No actor page yet";
+    classic::ClassicRoutes::openActor(this, m_cast.at(m_posX), m_color);
 }
 
 void Serie::goToSerieDetail()
