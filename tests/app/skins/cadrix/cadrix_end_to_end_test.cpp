@@ -9,6 +9,10 @@ using namespace corvane;
 
 namespace {
 
+// Answers come over a socket from a server that also draws the pictures the
+// screens ask for; on a busy machine that takes a while.
+constexpr int answerMs = 30000;
+
 class CadrixEndToEndTest : public test::ScreenTest
 {
 };
@@ -26,7 +30,7 @@ TEST_F(CadrixEndToEndTest, FromTheLauncherThroughTheHomeToAMovieAndTheMoviesGrid
     auto *launcher = new AndroidTVLauncher2(&homes);
     push(launcher, "/home");
     advance(0);
-    ASSERT_TRUE(waitFor([&] { return launcher->cards().size() == 6; }));
+    ASSERT_TRUE(waitFor([&] { return launcher->cards().size() == 6; }, answerMs));
     // "Cadrix Video" is the directory's third service.
     press(Qt::Key_Right, 2);
     press(Qt::Key_Return);
@@ -35,7 +39,7 @@ TEST_F(CadrixEndToEndTest, FromTheLauncherThroughTheHomeToAMovieAndTheMoviesGrid
     ASSERT_TRUE(home);
     EXPECT_EQ(home->color(), QColor("#2563EB"));
     advance(0);
-    ASSERT_TRUE(waitFor([&] { return home->isDataVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return home->isDataVisible(); }, answerMs));
 
     // The first genre row, its second card.
     press({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Return });
@@ -51,7 +55,7 @@ TEST_F(CadrixEndToEndTest, FromTheLauncherThroughTheHomeToAMovieAndTheMoviesGrid
     ASSERT_TRUE(movies);
     EXPECT_EQ(navigator.routes().size(), 1);
     advance(0);
-    ASSERT_TRUE(waitFor([&] { return movies->isDataVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return movies->isDataVisible(); }, answerMs));
     press({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Return });
     detail = screen<cadrix::CadrixMovieDetailsScreen>();
     ASSERT_TRUE(detail);

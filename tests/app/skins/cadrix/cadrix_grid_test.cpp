@@ -17,6 +17,10 @@ using corvane::test::FixtureResponse;
 
 namespace {
 
+// Answers come over a socket from a server that also draws the pictures the
+// screens ask for; on a busy machine that takes a while.
+constexpr int answerMs = 30000;
+
 QByteArray apiPath(const QByteArray &endpoint)
 {
     return "/api" + endpoint + build::apiKey + '/' + build::apiClientKey + '/';
@@ -49,7 +53,8 @@ protected:
     bool settled()
     {
         return waitFor(
-            [&] { return !grid->isLoading() && (grid->isDataVisible() || grid->isTryAgainVisible()); });
+            [&] { return !grid->isLoading() && (grid->isDataVisible() || grid->isTryAgainVisible()); },
+            answerMs);
     }
     QPair<int, int> at() const { return { grid->cursor().posY, grid->cursor().posX }; }
     QStringList listRequests() const { return apiRequests().filter("/by/filtres/"); }
@@ -67,12 +72,12 @@ TEST_F(CadrixGridTest, LinesOfTwelveLoadPageByPageAsTheCursorGoesDown)
     EXPECT_EQ(grid->builtLineCount(), 2);
     // With two lines the step onto the filter bar already asks for the next page.
     press(Qt::Key_Down);
-    ASSERT_TRUE(waitFor([&] { return grid->posters().size() == 36; }));
+    ASSERT_TRUE(waitFor([&] { return grid->posters().size() == 36; }, answerMs));
     EXPECT_EQ(grid->cursor().lineCounts, QList<int>({ 12, 12, 12 }));
     press({ Qt::Key_Down, Qt::Key_Right, Qt::Key_Right });
     EXPECT_EQ(at(), qMakePair(0, 2));
     EXPECT_TRUE(grid->card(0, 2)->isFocused());
-    ASSERT_TRUE(waitFor([&] { return grid->posters().size() == 48; }));
+    ASSERT_TRUE(waitFor([&] { return grid->posters().size() == 48; }, answerMs));
     EXPECT_EQ(listRequests(),
         QStringList({ "GET /movie/by/filtres/0/created/0/", "GET /movie/by/filtres/0/created/1/",
             "GET /movie/by/filtres/0/created/2/" }));
@@ -140,7 +145,7 @@ TEST_F(CadrixGridTest, TheGenrePanelChoosesTheGenreAndBackClosesItFirst)
 {
     open<cadrix::Movies>();
     ASSERT_TRUE(settled());
-    ASSERT_TRUE(waitFor([&] { return grid->genres().size() > 2; }));
+    ASSERT_TRUE(waitFor([&] { return grid->genres().size() > 2; }, answerMs));
     EXPECT_EQ(grid->genreBoxText(), "All genres");
     press({ Qt::Key_Down, Qt::Key_Return });
     ASSERT_TRUE(grid->cursor().genresOpen);

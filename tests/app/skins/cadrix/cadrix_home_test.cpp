@@ -27,6 +27,10 @@ using corvane::test::FixtureResponse;
 
 namespace {
 
+// Answers come over a socket from a server that also draws the pictures the
+// screens ask for; on a busy machine that takes a while.
+constexpr int answerMs = 30000;
+
 QByteArray firstPath()
 {
     return QByteArray("/api/first/") + build::apiKey + '/' + build::apiClientKey + '/';
@@ -67,7 +71,7 @@ protected:
     }
     bool loaded()
     {
-        return waitFor([&] { return home->isDataVisible() || home->isTryAgainVisible(); });
+        return waitFor([&] { return home->isDataVisible() || home->isTryAgainVisible(); }, answerMs);
     }
     QPair<int, int> at() const { return { home->cursor().posY, home->cursor().posX }; }
     QString topClass() const { return QString::fromLatin1(top()->metaObject()->className()); }
@@ -203,10 +207,10 @@ TEST_F(CadrixHomeTest, AnAnswerToAnEarlierAttemptIsDroppedAndRowsAreNotDoubled)
     const QPoint inButton = home->tryAgainPanel()->buttonRect().center();
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, inButton);
     advance(100);
-    ASSERT_TRUE(waitFor([&] { return calls == 2; }));
+    ASSERT_TRUE(waitFor([&] { return calls == 2; }, answerMs));
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, inButton);
     advance(100);
-    ASSERT_TRUE(waitFor([&] { return home->isDataVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return home->isDataVisible(); }, answerMs));
     // The late answer comes over the network in real time; it must change nothing.
     test::spin(600);
     EXPECT_EQ(calls, 3);

@@ -13,6 +13,10 @@ using corvane::test::FixtureResponse;
 
 namespace {
 
+// Answers come over a socket from a server that also draws the pictures the
+// screens ask for; on a busy machine that takes a while.
+constexpr int answerMs = 30000;
+
 QByteArray searchPath(const QByteArray &query)
 {
     return "/api/search/" + query + '/' + build::apiKey + '/' + build::apiClientKey + '/';
@@ -31,7 +35,8 @@ protected:
     bool answered()
     {
         return waitFor(
-            [&] { return !search->isLoading() && (search->isDataVisible() || search->isTryAgainVisible()); });
+            [&] { return !search->isLoading() && (search->isDataVisible() || search->isTryAgainVisible()); },
+            answerMs);
     }
 
     cadrix::Search *search = nullptr;

@@ -16,6 +16,10 @@ using corvane::test::FixtureResponse;
 
 namespace {
 
+// Answers come over a socket from a server that also draws the pictures the
+// screens ask for; on a busy machine that takes a while.
+constexpr int answerMs = 30000;
+
 QByteArray apiPath(const QByteArray &endpoint)
 {
     return "/api" + endpoint + build::apiKey + '/' + build::apiClientKey + '/';
@@ -47,9 +51,11 @@ protected:
     }
     bool loaded()
     {
-        return waitFor([&] {
-            return !serie->isSeasonsLoading() && !serie->isCastLoading() && !serie->isRelatedLoading();
-        });
+        return waitFor(
+            [&] {
+                return !serie->isSeasonsLoading() && !serie->isCastLoading() && !serie->isRelatedLoading();
+            },
+            answerMs);
     }
 
     cadrix::Serie *serie = nullptr;
