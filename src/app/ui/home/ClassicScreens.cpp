@@ -14,6 +14,7 @@
 #include "ui/player/VideoPlayer2.h"
 #include "ui/review/ReviewAdd.h"
 #include "ui/review/Reviews.h"
+#include "ui/search/Search.h"
 #include "ui/serie/Serie.h"
 #include "widget/ClassicRoutes.h"
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "model/Poster.h"
+#include "toolkit/ScrollListController.h"
+#include "widget/ClassicScreen.h"
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace corvane {
+class TryAgainPanel;
+} // namespace corvane
+
+namespace corvane::classic {
+
+class Backdrop;
+class GradientOverlay;
+class MovieShortDetailWidget;
+class MoviesWidget;
+
+// The classic search: a text field whose every change asks the service, the
+// focused title's backdrop and summary, and one row of results, "Films and
+// TV series". Only the answer to the latest text is shown.
+class Search : public ClassicScreen
+{
+    Q_OBJECT
+
+public:
+    explicit Search(const QColor &accent, QWidget *parent = nullptr);
+
+    bool isError() const { return m_error; }
+    bool isResultsShown() const { return m_resultsShown; }
+    const QList<Poster> &posters() const { return m_posters; }
+    const std::optional<Poster> &focusedPoster() const { return m_focusedPoster; }
+    QLineEdit *field() const { return m_field; }
+    MoviesWidget *resultsRow() const { return m_row; }
+    bool isEmptyPanelShown() const;
+    TryAgainPanel *tryAgainPanel() const { return m_tryAgain; }
+
+    void redraw() override;
+
+protected:
+    void start() override;
+    void handleRemoteKey(int code) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void search();
+    void askForKeyboard();
+    void focusField();
+    void layoutParts();
+
+    quint64 m_generation = 0;
+    bool m_error = false;
+    bool m_resultsShown = false;
+    QList<Poster> m_posters;
+    std::optional<Poster> m_focusedPoster;
+    ScrollListController m_rowController;
+
+    Backdrop *m_backdrop;
+    GradientOverlay *m_sweep;
+    GradientOverlay *m_floor;
+    QWidget *m_upArrow;
+    QWidget *m_empty;
+    MovieShortDetailWidget *m_summary = nullptr;
+    std::optional<qint64> m_summaryFor;
+    TryAgainPanel *m_tryAgain;
+    MoviesWidget *m_row = nullptr;
+    QLineEdit *m_field;
+};
+
+} // namespace corvane::classic

@@ -1,0 +1,117 @@
+#include "support/EventLoop.h"
+#include "support/ScreenTest.h"
+#include "toolkit/TryAgainPanel.h"
+#include "ui/search/Search.h"
+#include "widget/CardBase.h"
+#include "widget/ClassicRoutes.h"
+#include "widget/MoviesWidget.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace corvane::classic {
+namespace {
+
+QByteArray answer(int count, int firstId)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject { { "id", firstId + i }, { "title", QString("R%1").arg(firstId + i) },
+            { "type", i % 2 ? "serie" : "movie" }, { "sources", QJsonArray() } });
+    return QJsonDocument(QJsonObject { { "posters", list } }).toJson();
+}
+
+class ClassicSearch : public test::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ClassicRoutes::Builders b;
+        b.movie = [this](const QColor &, const Poster &p) { return stand("Movie " + p.title.value_or("")); };
+        b.serie = [this](const QColor &, const Poster &p) { return stand("Serie " + p.title.value_or("")); };
+        previous = ClassicRoutes::install(b);
+    }
+    void TearDown() override { ClassicRoutes::install(previous); }
+    QWidget *stand(const QString &name)
+    {
+        opened << name;
+        return new QWidget;
+    }
+    Search *openSearch()
+    {
+        auto *search = new Search(Qt::darkMagenta);
+        push(search, "/search");
+        advance(0);
+        return search;
+    }
+    QStringList searches() const
+    {
+        QStringList lines = apiRequests();
+        lines.removeIf([](const QString &line) { return !line.startsWith("GET /search/"); });
+        return lines;
+    }
+
+    QStringList opened;
+    ClassicRoutes::Builders previous;
+};
+
+TEST_F(ClassicSearch, EveryChangeSearchesAndOnlyTheLatestAnswerShows)
+{
+    server.routePrefix("/api/search/a/", test::FixtureResponse::json(answer(12, 1)).withDelay(600));
+    server.routePrefix("/api/search/ab/", test::FixtureResponse::json(answer(5, 100)));
+    Search *search = openSearch();
+    EXPECT_TRUE(search->field()->hasFocus());
+    type("ab");
+    ASSERT_TRUE(waitFor([&] { return search->isResultsShown(); }));
+    test::spin(800);
+    EXPECT_EQ(searches(), QStringList({ "GET /search/a/", "GET /search/ab/" }));
+    ASSERT_EQ(search->posters().size(), 5);
+    // The last poster of the answer is focused until the cursor enters the row.
+    EXPECT_EQ(search->focusedPoster()->id, 104);
+    press(Qt::Key_Down);
+    EXPECT_EQ(search->posY(), 0);
+    EXPECT_EQ(search->focusedPoster()->id, 100);
+    press(Qt::Key_Right, 9);
+    EXPECT_EQ(search->posX(), 4);
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList({ "Movie R104" }));
+    navigator.pop();
+    settle();
+    press(Qt::Key_Up);
+    EXPECT_EQ(search->posY(), -2);
+    EXPECT_TRUE(search->field()->hasFocus());
+
+    search->field()->clear();
+    ASSERT_TRUE(waitFor([&] { return searches().contains("GET /search//"); }));
+}
+
+TEST_F(ClassicSearch, AnEmptyAnswerShowsTheEmptyPanelAndAFailureTheTryAgainPanel)
+{
+    server.routePrefix("/api/search/", test::FixtureResponse::json("{}"));
+    Search *search = openSearch();
+    type("x");
+    ASSERT_TRUE(waitFor([&] { return search->isResultsShown(); }));
+    EXPECT_TRUE(search->isEmptyPanelShown());
+    press(Qt::Key_Down);
+    EXPECT_EQ(search->posY(), -2);
+
+    server.routePrefix("/api/search/", test::FixtureResponse::text("down", 503));
+    type("y");
+    ASSERT_TRUE(waitFor([&] { return search->isError(); }));
+    EXPECT_TRUE(search->tryAgainPanel()->isVisible());
+    server.routePrefix("/api/search/", test::FixtureResponse::json(answer(2, 7)));
+    QTest::mouseClick(
+        search->tryAgainPanel(), Qt::LeftButton, {}, search->tryAgainPanel()->buttonRect().center());
+    settle();
+    EXPECT_EQ(search->posY(), 0);
+    advance(100);
+    ASSERT_TRUE(waitFor([&] { return search->isResultsShown(); }));
+    EXPECT_EQ(search->posters().size(), 2);
+}
+
+} // namespace
+} // namespace corvane::classic
