@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QUrl>
+#include <gst/gst.h>
 
 using namespace orlo::test;
 using corvane::test::spin;
@@ -13,6 +14,33 @@ using corvane::test::TestMedia;
 using corvane::test::waitUntil;
 
 namespace {
+
+// GStreamer's leaks tracer, watching pipelines only, is on for this whole
+// program: tracers are chosen when GStreamer starts, before any test runs.
+const bool leaksTracerChosen = [] {
+    if (qEnvironmentVariableIsEmpty("GST_TRACERS"))
+        qputenv("GST_TRACERS", "leaks(GstPipeline)");
+    return true;
+}();
+
+// Pipelines alive now, as the leaks tracer counts them; none without the tracer.
+std::optional<guint> livePipelines()
+{
+    std::optional<guint> count;
+    GList *tracers = gst_tracing_get_active_tracers();
+    for (GList *entry = tracers; entry; entry = entry->next) {
+        if (g_strcmp0(G_OBJECT_TYPE_NAME(entry->data), "GstLeaksTracer") != 0)
+            continue;
+        GstStructure *live = nullptr;
+        g_signal_emit_by_name(entry->data, "get-live-objects", &live);
+        if (live) {
+            count = gst_value_list_get_size(gst_structure_get_value(live, "live-objects-list"));
+            gst_structure_free(live);
+        }
+    }
+    g_list_free_full(tracers, gst_object_unref);
+    return count;
+}
 
 double number(const EncodableValue &event, const char *key)
 {
@@ -285,6 +313,21 @@ TEST_F(OrloPlayback, DisposeWhileOpeningIsClean)
     }
     // Replies to everything still arrive, and the newest player works.
     EXPECT_EQ(orlo.openReady(id, log, TestMedia::path("video.mp4")), TestMedia::videoDurationMs);
+}
+
+TEST_F(OrloPlayback, DisposedPlayersLeaveNoPipelineBehind)
+{
+    ASSERT_TRUE(leaksTracerChosen);
+    const std::optional<guint> before = livePipelines();
+    ASSERT_TRUE(before.has_value()) << "the leaks tracer is not active";
+    for (int i = 0; i < 3; ++i) {
+        orlo.openReady(id, log, TestMedia::path("video.mp4"));
+        play();
+        ASSERT_TRUE(orlo.waitForEvent(log, "position"));
+        orlo.call("dispose", id64(id));
+        EXPECT_EQ(livePipelines(), before) << "after cycle " << i + 1;
+        id = orlo.createAndListen(&log);
+    }
 }
 
 TEST_F(OrloPlayback, AFileThatDoesNotExistGivesAnErrorWithoutItsPath)

@@ -428,13 +428,18 @@ struct MediaPlayer::Item
         return TimeRange { demuxedStart, end - demuxedStart };
     }
 
+    // A sync handler that answers GST_BUS_DROP owns the message: the bus does
+    // not unref it. The queue takes that reference; an extra one would keep
+    // each message, and through its source the whole pipeline, alive.
     static GstBusSyncReply onBusSync(GstBus *, GstMessage *message, gpointer data)
     {
         auto *relay = static_cast<std::shared_ptr<BusRelay> *>(data)->get();
         std::lock_guard lock(relay->mutex);
-        if (!relay->wake)
+        if (!relay->wake) {
+            gst_message_unref(message);
             return GST_BUS_DROP;
-        relay->messages.push_back(gst_message_ref(message));
+        }
+        relay->messages.push_back(message);
         if (!relay->wakePending) {
             relay->wakePending = true;
             relay->wake();
