@@ -90,6 +90,7 @@ struct MediaPlayer::Item
     bool network = false;
     GstState targetState = GST_STATE_PAUSED;
     ItemStatus status = ItemStatus::Unknown;
+    bool hasPlayed = false; // the pipeline has reached PLAYING
     std::string error;
     std::optional<Nanoseconds> duration;
     QSize size { 0, 0 };
@@ -644,6 +645,10 @@ void MediaPlayer::handleMessage(GstMessage *message)
         if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STATE_CHANGED) {
             GstState newState = GST_STATE_VOID_PENDING;
             gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
+            if (newState == GST_STATE_PLAYING && !item->hasPlayed) {
+                item->hasPlayed = true;
+                applySelection();
+            }
             if (newState < GST_STATE_PAUSED || item->status != ItemStatus::Unknown)
                 break;
         }
@@ -700,7 +705,16 @@ void MediaPlayer::handleMessage(GstMessage *message)
         std::sort(selected.begin(), selected.end());
         m_selectedStreams = std::move(selected);
         m_streamsSelected = true;
-        applySelection();
+        // Not from inside the handling of playbin3's own report, while its
+        // switch may still be under way: the next turn of the loop sends ours,
+        // and a newer item makes it moot.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation = m_generation]() {
+                if (generation == m_generation)
+                    applySelection();
+            },
+            Qt::QueuedConnection);
         break;
     }
     case GST_MESSAGE_APPLICATION: {
@@ -1102,10 +1116,41 @@ void MediaPlayer::applySelection()
     // stream nobody asked for), and only when ours differs from it.
     if (!m_streamsSelected)
         return;
-    std::vector<std::string> wanted = m_selection.wantedStreams();
-    std::sort(wanted.begin(), wanted.end());
     const std::vector<std::string> &current
         = m_requestedStreams.empty() ? m_selectedStreams : m_requestedStreams;
+    std::vector<std::string> wanted = m_selection.wantedStreams();
+    if (!m_item->hasPlayed) {
+        // Until the item first plays only the text part is ours. Before
+        // preroll the decoding bin is still attaching streams to its outputs
+        // on streaming threads, and an audio switch then was seen to meet a
+        // stream it was letting go (a GST_IS_STREAM assertion), after which
+        // the item never became ready; prerolled and paused, the audio sink
+        // holds its stream lock while the switch rebuilds the audio chain,
+        // which deadlocked. The audio choice follows once it plays. An unasked
+        // text stream goes now, so that one chosen later starts afresh with
+        // its first cue.
+        std::vector<std::string> textStreams;
+        for (const MediaSelectionGroup &group : m_selection.groups()) {
+            if (group.mediaType == MediaType::Text) {
+                for (const MediaSelectionOption &option : group.options)
+                    textStreams.push_back(option.streamId);
+            }
+        }
+        auto isText = [&](const std::string &id) {
+            return std::find(textStreams.begin(), textStreams.end(), id) != textStreams.end();
+        };
+        std::vector<std::string> early;
+        for (const std::string &id : current) {
+            if (!isText(id))
+                early.push_back(id);
+        }
+        for (const std::string &id : wanted) {
+            if (isText(id))
+                early.push_back(id);
+        }
+        wanted = std::move(early);
+    }
+    std::sort(wanted.begin(), wanted.end());
     if (wanted.empty() || wanted == current)
         return;
     m_requestedStreams = wanted;

@@ -1,6 +1,7 @@
 #include "PlayerPlaybackFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace corvane;
 using corvane::test::kPatienceMs;
@@ -26,15 +27,22 @@ protected:
             .toStdString();
     }
     QString soundFile() const { return preferences.filePath(QStringLiteral("sound.raw")); }
-    // The tone of the last quarter second written, from its zero crossings.
-    double recentFrequency() const
+    static constexpr qint64 kWindowBytes = kRate / 4 * 2;
+
+    qint64 soundBytes() const { return QFileInfo(soundFile()).size(); }
+    // The tone of the quarter second that ends `end` bytes into the sound (the
+    // newest one by default), from its zero crossings; 0 before there is one.
+    double frequencyBefore(qint64 end = -1) const
     {
         QFile file(soundFile());
         if (!file.open(QIODevice::ReadOnly) || file.size() < kRate / 2)
             return 0;
-        const qint64 bytes = kRate / 4 * 2;
-        file.seek((file.size() - bytes) & ~qint64(1));
-        const QByteArray data = file.read(bytes);
+        if (end < 0 || end > file.size())
+            end = file.size();
+        if (end < kWindowBytes)
+            return 0;
+        file.seek((end - kWindowBytes) & ~qint64(1));
+        const QByteArray data = file.read(kWindowBytes);
         const auto *samples = reinterpret_cast<const qint16 *>(data.constData());
         const int count = int(data.size() / 2);
         int crossings = 0;
@@ -54,7 +62,7 @@ TEST_F(PlayerAudioTest, ChoosingTheFrenchTrackChangesTheTone)
         },
         kPatienceMs));
     ASSERT_TRUE(waitUntil([&] { return player->controller()->position.value() > 1000; }, kPatienceMs));
-    EXPECT_NEAR(recentFrequency(), 440.0, 40.0);
+    EXPECT_NEAR(frequencyBefore(), 440.0, 40.0);
 
     QString french;
     for (const auto &[key, track] : player->controller()->mediaInfo.value()->audioTracks) {
@@ -66,10 +74,25 @@ TEST_F(PlayerAudioTest, ChoosingTheFrenchTrackChangesTheTone)
     // Room left to hear the new track before the item ends.
     ASSERT_LT(switchedAt, corvane::test::TestMedia::hlsDurationMs - 2000);
     choose("audioMenu", french);
-    // The new tone is what plays once a little time has passed.
-    ASSERT_TRUE(
-        waitUntil([&] { return player->controller()->position.value() > switchedAt + 1500; }, kPatienceMs));
-    EXPECT_NEAR(recentFrequency(), 880.0, 60.0);
+    // How long the old track's queued sound plays on depends on the load, so
+    // the tone is measured only once the switch has settled: the first
+    // quarter second that is mostly the new, higher tone, then the whole
+    // quarter second after it, which holds nothing of the old track.
+    qint64 settled = -1;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const qint64 end = soundBytes();
+            const double hz = frequencyBefore(end);
+            // Far above the new tone is noise in a gap, not the new track.
+            if (hz < 660.0 || hz > 1000.0)
+                return false;
+            settled = end;
+            return true;
+        },
+        kPatienceMs))
+        << "the tone never rose; last heard " << frequencyBefore() << " Hz";
+    ASSERT_TRUE(waitUntil([&] { return soundBytes() >= settled + kWindowBytes; }, kPatienceMs));
+    EXPECT_NEAR(frequencyBefore(settled + kWindowBytes), 880.0, 60.0);
 }
 
 } // namespace
