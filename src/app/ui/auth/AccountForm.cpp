@@ -143,8 +143,8 @@ void AccountForm::hideMessage()
 
 void AccountForm::moveToButton()
 {
-    setFocus(Qt::OtherFocusReason);
     m_cursor = 1;
+    setFocus(Qt::OtherFocusReason);
     redraw();
 }
 
@@ -202,6 +202,17 @@ void AccountForm::keyPressEvent(QKeyEvent *event)
         break;
     }
     redraw();
+}
+
+void AccountForm::focusInEvent(QFocusEvent *event)
+{
+    // With the cursor on the fields, typing belongs to them: the form passes
+    // on a focus that the navigator or the window hands it.
+    if (m_cursor == 0 && !m_fields.isEmpty()) {
+        focusField(0);
+        return;
+    }
+    QWidget::focusInEvent(event);
 }
 
 void AccountForm::resizeEvent(QResizeEvent *)

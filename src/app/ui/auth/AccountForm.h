@@ -69,6 +69,7 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     int lastPosition() const { return m_privacy ? 2 : 1; }

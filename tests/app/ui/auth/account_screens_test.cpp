@@ -49,6 +49,7 @@ TEST_F(LoginTest, ASixCharacterCodeSignsInAndTheSessionIsStoredBeforeClosing)
     enterCode(login, "12345");
     EXPECT_FALSE(login->field(0)->isValid());
     EXPECT_EQ(login->cursor(), 1);
+    EXPECT_TRUE(login->hasFocus()); // keys now move the cursor
     spin(50);
     EXPECT_TRUE(apiRequests().isEmpty());
 
