@@ -73,16 +73,19 @@ void CommunityRow::paintEvent(QPaintEvent *)
     painter.drawEllipse(QRectF(margin - 1, margin - 1, pictureSize + 2, pictureSize + 2));
 
     const int right = width() - margin - topRightWidth();
+    // With something on the right of the top line (a rating), the date goes
+    // under the name; otherwise it sits at the line's right end.
+    const bool dateBelow = topRightWidth() > 0;
     painter.setPen(Qt::white);
     painter.setFont(AccountStyle::font(12, QFont::Bold));
-    const QString name
-        = painter.fontMetrics().elidedText(m_user, Qt::ElideRight, std::max(0, right - textLeft - 90));
-    painter.drawText(
-        QRect(textLeft, margin - 2, right - textLeft, 18), Qt::AlignLeft | Qt::AlignVCenter, name);
+    const int nameWidth = std::max(0, right - textLeft - (dateBelow ? 4 : 90));
+    const QString name = painter.fontMetrics().elidedText(m_user, Qt::ElideRight, nameWidth);
+    painter.drawText(QRect(textLeft, margin - 2, nameWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, name);
     painter.setFont(AccountStyle::font(10));
     painter.setPen(AccountStyle::dimWhite());
     const int dateWidth = painter.fontMetrics().horizontalAdvance(m_created);
-    const QRect date(right - dateWidth, margin - 2, dateWidth, 18);
+    const QRect date = dateBelow ? QRect(textLeft + 16, margin + 14, dateWidth, 16)
+                                 : QRect(right - dateWidth, margin - 2, dateWidth, 18);
     painter.drawText(date, Qt::AlignRight | Qt::AlignVCenter, m_created);
     IconFont::paint(painter, QRectF(date.left() - 16, date.top() + 2, 14, 14), QStringLiteral("access_time"),
         AccountStyle::dimWhite());

@@ -66,6 +66,8 @@ Privacy::Privacy(const QString &address, QWidget *parent)
     m_view->setObjectName(QStringLiteral("privacyText"));
     m_view->setFocusPolicy(Qt::NoFocus);
     m_view->setFrameShape(QFrame::NoFrame);
+    // The keys scroll the page; a scroll bar would only clutter the panel.
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->viewport()->setAutoFillBackground(false);
     m_view->setStyleSheet(QStringLiteral("background: transparent;"));
     m_view->setStyleOverride(QStringLiteral("* { color: white; font-size: medium; }"));
