@@ -33,6 +33,8 @@ QByteArray postersJson(int count, int firstId, const QString &type = "movie")
 class ClassicGrids : public test::ScreenTest
 {
 protected:
+    // Answers share a busy fixture server with the pictures it draws: wait generously.
+    bool waitLong(const std::function<bool()> &condition) { return waitFor(condition, 20000); }
     void SetUp() override
     {
         ClassicRoutes::Builders b;
@@ -56,7 +58,7 @@ protected:
         auto *grid = new T(Qt::darkCyan);
         push(grid, "/grid");
         advance(0);
-        EXPECT_TRUE(waitFor([&] { return grid->isDataShown() || grid->isError(); }));
+        EXPECT_TRUE(waitLong([&] { return grid->isDataShown() || grid->isError(); }));
         return grid;
     }
     QStringList catalogueRequests() const
@@ -86,7 +88,7 @@ TEST_F(ClassicGrids, OpensOnItsPillAndLoadsPageByPageAsTheCursorGoesDown)
     EXPECT_EQ(grid->posY(), -1);
     EXPECT_EQ(grid->posX(), 0);
     press(Qt::Key_Down); // line 0 is the trigger row of three lines
-    ASSERT_TRUE(waitFor([&] { return grid->posters().size() == 28; }));
+    ASSERT_TRUE(waitLong([&] { return grid->posters().size() == 28; }));
     EXPECT_EQ(catalogueRequests().count("GET /movie/by/filtres/0/created/1/"), 1);
     press(Qt::Key_Right, 6);
     press(Qt::Key_Down, 2);
@@ -113,8 +115,8 @@ TEST_F(ClassicGrids, AnAnswerForAnOlderQueryIsDropped)
     press(Qt::Key_Right, 2);
     press(Qt::Key_Return); // "Views"
     EXPECT_EQ(grid->selectedOrder(), 2);
-    ASSERT_TRUE(waitFor([&] { return grid->isDataShown(); }));
-    ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 3; }));
+    ASSERT_TRUE(waitLong([&] { return grid->isDataShown(); }));
+    ASSERT_TRUE(waitLong([&] { return server.requests().size() >= 3; }));
     test::spin(900);
     ASSERT_EQ(grid->posters().size(), 2);
     EXPECT_EQ(grid->posters().first().id, 50);
@@ -123,7 +125,7 @@ TEST_F(ClassicGrids, AnAnswerForAnOlderQueryIsDropped)
 TEST_F(ClassicGrids, TheGenrePanelChoosesTheFilterAndTryAgainOnlyReloads)
 {
     auto *grid = openGrid<Movies>();
-    ASSERT_TRUE(waitFor([&] { return grid->genres().size() > 2; }));
+    ASSERT_TRUE(waitLong([&] { return grid->genres().size() > 2; }));
     EXPECT_EQ(grid->genres().first().title, "All genres");
     press(Qt::Key_Down);
     press(Qt::Key_Return);
@@ -133,7 +135,7 @@ TEST_F(ClassicGrids, TheGenrePanelChoosesTheFilterAndTryAgainOnlyReloads)
     EXPECT_FALSE(grid->isPanelVisible());
     EXPECT_EQ(grid->selectedGenre(), 2);
     const QString genreId = QString::number(grid->genres()[2].id.value_or(0));
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitLong(
         [&] { return catalogueRequests().contains("GET /movie/by/filtres/" + genreId + "/created/0/"); }));
     // A tap on a panel line chooses it 200 ms later; the veil closes.
     press(Qt::Key_Return);
@@ -144,11 +146,11 @@ TEST_F(ClassicGrids, TheGenrePanelChoosesTheFilterAndTryAgainOnlyReloads)
     server.routePrefix("/api/movie/by/filtres/", test::FixtureResponse::text("down", 500));
     press(Qt::Key_Right, 4);
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return grid->isError(); }));
+    ASSERT_TRUE(waitLong([&] { return grid->isError(); }));
     EXPECT_EQ(grid->selectedOrder(), 4);
     const int before = int(catalogueRequests().size());
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return catalogueRequests().size() == before + 1; }));
+    ASSERT_TRUE(waitLong([&] { return catalogueRequests().size() == before + 1; }));
     EXPECT_EQ(grid->selectedOrder(), 4);
     EXPECT_TRUE(catalogueRequests().last().startsWith("GET /movie/by/filtres/0/imdb/0/"));
     press(Qt::Key_Up);

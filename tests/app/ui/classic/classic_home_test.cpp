@@ -27,6 +27,8 @@ namespace {
 class ClassicHome : public test::ScreenTest
 {
 protected:
+    // Answers share a busy fixture server with the pictures it draws: wait generously.
+    bool waitLong(const std::function<bool()> &condition) { return waitFor(condition, 20000); }
     void SetUp() override
     {
         ClassicRoutes::Builders b;
@@ -57,7 +59,7 @@ protected:
         auto *home = new Home(QColor(0x20, 0x30, 0x40));
         push(home, "/classic");
         advance(0);
-        EXPECT_TRUE(waitFor([&] { return home->isDataShown() || home->isError(); }));
+        EXPECT_TRUE(waitLong([&] { return home->isDataShown() || home->isError(); }));
         return home;
     }
     QStringList restRequests() const
@@ -188,7 +190,7 @@ TEST_F(ClassicHome, AFailedOrUndecodableLoadShowsTryAgainAndTryAgainReloads)
     settle();
     EXPECT_EQ(home->posY(), -1);
     advance(100);
-    ASSERT_TRUE(waitFor([&] { return home->isDataShown(); }));
+    ASSERT_TRUE(waitLong([&] { return home->isDataShown(); }));
     EXPECT_FALSE(home->tryAgainPanel()->isVisible());
 }
 
@@ -231,14 +233,14 @@ TEST_F(ClassicIntro, LeavesAtTheLaterOfTheCheckAndFiveSeconds)
     // A fast check: the home comes at 5 s.
     push(new Splash, "/splash");
     advance(0);
-    ASSERT_TRUE(waitFor([&] { return restRequests().contains("GET /version/check/0/0/"); }));
+    ASSERT_TRUE(waitLong([&] { return restRequests().contains("GET /version/check/0/0/"); }));
     test::spin(100);
     advance(4999);
     EXPECT_EQ(qobject_cast<Splash *>(top())->stepsShown(), 10);
     EXPECT_TRUE(opened.isEmpty());
     advance(1);
     EXPECT_EQ(opened.value(0), "Home #000000");
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<Home *>(top()); }));
+    ASSERT_TRUE(waitLong([&] { return qobject_cast<Home *>(top()); }));
     EXPECT_EQ(navigator.routes().size(), 1);
 
     // A slow check: the home comes when the answer does.
@@ -247,7 +249,7 @@ TEST_F(ClassicIntro, LeavesAtTheLaterOfTheCheckAndFiveSeconds)
     push(new Splash, "/splash");
     advance(6000);
     EXPECT_TRUE(opened.isEmpty());
-    ASSERT_TRUE(waitFor([&] { return !opened.isEmpty(); }));
+    ASSERT_TRUE(waitLong([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened.first(), "Home #000000");
 }
 
@@ -263,7 +265,7 @@ TEST_F(ClassicIntro, StoresThePremiumStateAndSignsOutOn403)
                                         .toJson()));
     push(new Splash, "/splash");
     advance(0);
-    ASSERT_TRUE(waitFor([&] { return !preferences().contains(SessionKeys::loggedUser); }));
+    ASSERT_TRUE(waitLong([&] { return !preferences().contains(SessionKeys::loggedUser); }));
     EXPECT_TRUE(restRequests().contains("GET /version/check/0/7/"));
     EXPECT_EQ(preferences().getString(SessionKeys::newSubscribeEnabled), "TRUE");
     EXPECT_FALSE(preferences().contains(SessionKeys::nameUser));

@@ -28,6 +28,8 @@ QByteArray answer(int count, int firstId)
 class ClassicSearch : public test::ScreenTest
 {
 protected:
+    // Answers share a busy fixture server with the pictures it draws: wait generously.
+    bool waitLong(const std::function<bool()> &condition) { return waitFor(condition, 20000); }
     void SetUp() override
     {
         ClassicRoutes::Builders b;
@@ -66,9 +68,12 @@ TEST_F(ClassicSearch, EveryChangeSearchesAndOnlyTheLatestAnswerShows)
     Search *search = openSearch();
     EXPECT_TRUE(search->field()->hasFocus());
     type("ab");
-    ASSERT_TRUE(waitFor([&] { return search->isResultsShown(); }));
+    ASSERT_TRUE(waitLong([&] { return search->isResultsShown(); }));
     test::spin(800);
-    EXPECT_EQ(searches(), QStringList({ "GET /search/a/", "GET /search/ab/" }));
+    // Two connections: the server may see them in either order.
+    QStringList sent = searches();
+    sent.sort();
+    EXPECT_EQ(sent, QStringList({ "GET /search/a/", "GET /search/ab/" }));
     ASSERT_EQ(search->posters().size(), 5);
     // The last poster of the answer is focused until the cursor enters the row.
     EXPECT_EQ(search->focusedPoster()->id, 104);
@@ -86,7 +91,7 @@ TEST_F(ClassicSearch, EveryChangeSearchesAndOnlyTheLatestAnswerShows)
     EXPECT_TRUE(search->field()->hasFocus());
 
     search->field()->clear();
-    ASSERT_TRUE(waitFor([&] { return searches().contains("GET /search//"); }));
+    ASSERT_TRUE(waitLong([&] { return searches().contains("GET /search//"); }));
 }
 
 TEST_F(ClassicSearch, AnEmptyAnswerShowsTheEmptyPanelAndAFailureTheTryAgainPanel)
@@ -94,14 +99,14 @@ TEST_F(ClassicSearch, AnEmptyAnswerShowsTheEmptyPanelAndAFailureTheTryAgainPanel
     server.routePrefix("/api/search/", test::FixtureResponse::json("{}"));
     Search *search = openSearch();
     type("x");
-    ASSERT_TRUE(waitFor([&] { return search->isResultsShown(); }));
+    ASSERT_TRUE(waitLong([&] { return search->isResultsShown(); }));
     EXPECT_TRUE(search->isEmptyPanelShown());
     press(Qt::Key_Down);
     EXPECT_EQ(search->posY(), -2);
 
     server.routePrefix("/api/search/", test::FixtureResponse::text("down", 503));
     type("y");
-    ASSERT_TRUE(waitFor([&] { return search->isError(); }));
+    ASSERT_TRUE(waitLong([&] { return search->isError(); }));
     EXPECT_TRUE(search->tryAgainPanel()->isVisible());
     server.routePrefix("/api/search/", test::FixtureResponse::json(answer(2, 7)));
     QTest::mouseClick(
@@ -109,7 +114,7 @@ TEST_F(ClassicSearch, AnEmptyAnswerShowsTheEmptyPanelAndAFailureTheTryAgainPanel
     settle();
     EXPECT_EQ(search->posY(), 0);
     advance(100);
-    ASSERT_TRUE(waitFor([&] { return search->isResultsShown(); }));
+    ASSERT_TRUE(waitLong([&] { return search->isResultsShown(); }));
     EXPECT_EQ(search->posters().size(), 2);
 }
 

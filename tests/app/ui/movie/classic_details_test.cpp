@@ -65,6 +65,8 @@ Source source(const QString &type, const QString &url, const QString &premium = 
 class ClassicDetails : public test::ScreenTest
 {
 protected:
+    // Answers share a busy fixture server with the pictures it draws: wait generously.
+    bool waitLong(const std::function<bool()> &condition) { return waitFor(condition, 20000); }
     void SetUp() override
     {
         ClassicRoutes::Builders b;
@@ -173,10 +175,10 @@ TEST_F(ClassicDetails, TheActorPageLoadsTheFilmographyAndShowsTheFullPicture)
     EXPECT_EQ(
         ActorDetail::fullPicture("http://h/a/uploads/cache/actor_thumb/uploads/cache/actor_thumb/x.png"),
         "http://h/a/x.png");
-    ASSERT_TRUE(waitFor([&] { return !page->isLoadingFilms(); }));
+    ASSERT_TRUE(waitLong([&] { return !page->isLoadingFilms(); }));
     EXPECT_EQ(restRequests(), QStringList({ "GET /movie/by/actor/8/" }));
     // The page asks for the full picture, never the thumbnail.
-    EXPECT_TRUE(waitFor([&] { return apiRequests().contains("GET /images/actor-8.png"); }));
+    EXPECT_TRUE(waitLong([&] { return apiRequests().contains("GET /images/actor-8.png"); }));
     EXPECT_FALSE(apiRequests().contains("GET /images/uploads/cache/actor_thumb/actor-8.png"));
     ASSERT_NE(page->filmsRow(), nullptr);
     EXPECT_EQ(page->filmsRow()->title(), "Filmography");
@@ -206,7 +208,7 @@ TEST_F(ClassicDetails, AFailedOrUndecodableFilmographyLeavesTheRowEmpty)
         Actor actor;
         actor.id = 3;
         auto *page = open(new ActorDetail(actor, Qt::black));
-        ASSERT_TRUE(waitFor([&] { return !page->isLoadingFilms(); }));
+        ASSERT_TRUE(waitLong([&] { return !page->isLoadingFilms(); }));
         EXPECT_TRUE(page->films().isEmpty());
         ASSERT_NE(page->filmsRow(), nullptr);
         EXPECT_EQ(page->filmsRow()->count(), 0);
@@ -330,7 +332,7 @@ TEST_F(ClassicDetails, TheMovieButtonRowAndItsHiddenPositions)
 TEST_F(ClassicDetails, TheMovieOpensItsCastAndRelatedTitlesAndBackRestartsAtHome)
 {
     auto *movie = open(new Movie(Qt::darkBlue, demoPoster(1)));
-    ASSERT_TRUE(waitFor([&] { return !movie->isCastLoading() && !movie->isRelatedLoading(); }));
+    ASSERT_TRUE(waitLong([&] { return !movie->isCastLoading() && !movie->isRelatedLoading(); }));
     // Both go out at once, so either may reach the server first.
     QStringList firstTwo = restRequests().mid(0, 2);
     firstTwo.sort();
@@ -365,7 +367,7 @@ TEST_F(ClassicDetails, TheMovieOpensItsCastAndRelatedTitlesAndBackRestartsAtHome
 TEST_F(ClassicDetails, TheSeriesPlaysTheChosenSeasonAndWaitsForThePlayer)
 {
     auto *serie = open(new Serie(Qt::darkGreen, demoPoster(102)));
-    ASSERT_TRUE(waitFor([&] { return !serie->isSeasonsLoading(); }));
+    ASSERT_TRUE(waitLong([&] { return !serie->isSeasonsLoading(); }));
     ASSERT_GE(serie->seasons().size(), 2);
     EXPECT_EQ(serie->button(0)->label(), "Season 1 | Episode 1");
     EXPECT_TRUE(serie->button(0)->isVisible());
@@ -418,7 +420,7 @@ TEST_F(ClassicDetails, ASeriesWithoutSeasonsShowsItsTextsAndKeepsTheCursorOnTheT
 {
     server.routePrefix("/api/season/by/serie/", test::FixtureResponse::text("down", 500));
     auto *serie = open(new Serie(Qt::black, demoPoster(101)));
-    ASSERT_TRUE(waitFor([&] { return !serie->isSeasonsLoading(); }));
+    ASSERT_TRUE(waitLong([&] { return !serie->isSeasonsLoading(); }));
     EXPECT_EQ(serie->seasonsText(), "No Seasons Available");
     EXPECT_EQ(serie->episodesText(), "No Episodes Available");
     EXPECT_FALSE(serie->button(0)->isVisible());
@@ -529,9 +531,9 @@ TEST_F(ClassicDetails, ThePersonalListFollowsTheAnswersAndIgnoresASecondPressInF
     server.routePrefix("/api/add/mylist/", test::FixtureResponse::text("200").withDelay(200));
     press(Qt::Key_Return);
     EXPECT_TRUE(detail->isMyListBusy());
-    ASSERT_TRUE(waitFor([&] { return detail->button(2)->label() == "Loading ..."; }));
+    ASSERT_TRUE(waitLong([&] { return detail->button(2)->label() == "Loading ..."; }));
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !detail->isMyListBusy(); }));
+    ASSERT_TRUE(waitLong([&] { return !detail->isMyListBusy(); }));
     EXPECT_EQ(detail->button(2)->label(), "Remove from List");
     QList<test::FixtureRequest> posts;
     for (const auto &request : server.requests())
@@ -542,11 +544,11 @@ TEST_F(ClassicDetails, ThePersonalListFollowsTheAnswersAndIgnoresASecondPressInF
 
     server.routePrefix("/api/add/mylist/", test::FixtureResponse::text("202"));
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !detail->isMyListBusy(); }));
+    ASSERT_TRUE(waitLong([&] { return !detail->isMyListBusy(); }));
     EXPECT_EQ(detail->button(2)->label(), "Add to My List");
     server.routePrefix("/api/add/mylist/", test::FixtureResponse::text("200", 500));
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !detail->isMyListBusy(); }));
+    ASSERT_TRUE(waitLong([&] { return !detail->isMyListBusy(); }));
     EXPECT_EQ(detail->button(2)->label(), "Add to My List");
 }
 
@@ -563,7 +565,7 @@ TEST_F(ClassicDetails, TheChannelCursorAndBackClosePanelsFirst)
     channel.categories << second;
     auto *detail = open(new ChannelDetail(channel));
     EXPECT_TRUE(detail->categoryIdText().endsWith(",12"));
-    ASSERT_TRUE(waitFor([&] { return !detail->isRelatedLoading(); }));
+    ASSERT_TRUE(waitLong([&] { return !detail->isRelatedLoading(); }));
     EXPECT_EQ(restRequests().first(), "GET /channel/random/" + detail->categoryIdText() + "/");
     press(Qt::Key_Right, 9);
     EXPECT_EQ(detail->posX(), 5);
