@@ -57,8 +57,10 @@ protected:
     // Moves the manual clock forward, then lets the events it caused run.
     void advance(int ms);
     // Runs the event loop until `condition` holds: answers from the fixture
-    // server arrive in real time, so wait for them rather than advance.
-    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+    // server arrive in real time, so wait for them rather than advance. The
+    // limit is generous because a loaded two-core machine running sanitized
+    // builds in parallel answers slowly; a passing wait returns at once.
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000);
     // Lets queued events run, including deferred deletes.
     void settle();
 
