@@ -215,16 +215,20 @@ DemoCatalogue::DemoCatalogue(const QString &base, DemoPictures &pictures)
     const QStringList channelNames = { "Corvane News 24", "Arena Sports", "Cine Classics", "Kids Planet",
         "Beat TV", "Wild Earth", "Euro Info", "Match Day", "Drama One", "Toon Town", "Jazz Lounge",
         "Planet Docs", "Metro Local", "Goal Plus" };
-    for (int i = 0; i < channelNames.size(); ++i) {
+    // Regional editions after the named channels: enough for several pages of the live-television grid.
+    const QStringList editions
+        = { QString(), QStringLiteral(" East"), QStringLiteral(" West"), QStringLiteral(" Plus") };
+    for (int i = 0; i < channelNames.size() * editions.size(); ++i) {
         const int id = i + 1;
+        const QString name = channelNames.at(i % channelNames.size()) + editions.at(i / channelNames.size());
         const QString file = QStringLiteral("channel-%1.png").arg(id);
-        pictures.poster(file, channelNames.at(i),
-            m_categories.at(i % m_categories.size()).toObject()["title"].toString(), 200 + id);
+        pictures.poster(
+            file, name, m_categories.at(i % m_categories.size()).toObject()["title"].toString(), 200 + id);
         QJsonArray sources { source(5000 + id * 10 + 1, "m3u8", "Live HD"),
             source(5000 + id * 10 + 2, "mp4", "Backup") };
         m_channels.append(QJsonObject {
             { "id", id },
-            { "title", channelNames.at(i) },
+            { "title", name },
             { "type", "channel" },
             { "label", i % 4 == 0 ? QJsonValue("LIVE") : QJsonValue() },
             { "sublabel", QJsonValue() },
@@ -232,7 +236,7 @@ DemoCatalogue::DemoCatalogue(const QString &base, DemoPictures &pictures)
             { "comment", true },
             { "playas", "1" },
             { "description",
-                channelNames.at(i)
+                name
                     + " broadcasts around the clock with its own studio programmes "
                       "and the best of its archive." },
             { "classification", "G" },

@@ -6,6 +6,7 @@
 #include "Search.h"
 #include "Serie.h"
 #include "Series.h"
+#include "skins/nomix/ChannelDetailsScreen.h"
 #include "widget/ClassicRoutes.h"
 
 // Outside any namespace, as the resource initialiser requires.
@@ -69,7 +70,8 @@ const CadrixValues &cadrix()
         v.screens.search = [](const QColor &color) -> QWidget * { return new Search(color); };
         v.screens.serieDetail
             = [](const QColor &color, const Poster &poster) -> QWidget * { return new Serie(color, poster); };
-        // TODO(channel detail): the live-television skin's channel detail opens here once it is in the tree.
+        v.screens.channelDetail
+            = [](const Channel &channel) -> QWidget * { return new nomix::ChannelDetailsScreen(channel); };
         return v;
     }();
     return values;

@@ -268,7 +268,11 @@ TEST_F(CadrixHomeTest, BackReplacesTheHomeByTheLauncher)
     ASSERT_TRUE(loaded());
     press(Qt::Key_Escape);
     ASSERT_EQ(navigator.routes().size(), 1);
-    EXPECT_EQ(topClass(), "corvane::AndroidTVLauncher2");
+    auto *launcher = screen<AndroidTVLauncher2>();
+    ASSERT_TRUE(launcher);
+    // Let the launcher's own requests finish before the fixture goes.
+    advance(0);
+    EXPECT_TRUE(waitFor([&] { return launcher->cards().size() == 6; }, answerMs));
 }
 
 } // namespace

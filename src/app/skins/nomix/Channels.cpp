@@ -1,0 +1,632 @@
+#include "Channels.h"
+
+#include "api/apiRest.h"
+#include "core/Navigator.h"
+#include "core/RemoteKeys.h"
+#include "skins/cadrix/NavigationWidget.h"
+#include "skins/common/SkinTryAgainPanel.h"
+#include "toolkit/Clock.h"
+#include "toolkit/Curves.h"
+#include "toolkit/IconFont.h"
+#include "toolkit/ScrollList.h"
+#include "toolkit/TryAgainPanel.h"
+#include "widget/CategoriesDialog.h"
+#include "widget/ChannelWidget.h"
+#include "widget/ClassicRoutes.h"
+#include "widget/CountriesDialog.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace corvane::nomix {
+
+namespace {
+
+constexpr int filterRowHeight = 50;
+constexpr int sideInset = 45;
+constexpr int cardDelayMs = 250;
+constexpr int panelScrollDelayMs = 100;
+constexpr int choiceDelayMs = 200;
+const QColor white70(255, 255, 255, 179);
+
+// A drop-down of the filter row: the chosen entry's title and an arrow.
+class DropDown : public QWidget
+{
+public:
+    std::function<void()> onTap;
+    QString text;
+    bool focused = false;
+
+    using QWidget::QWidget;
+    QSize sizeHint() const override
+    {
+        QFont font = this->font();
+        font.setPixelSize(16);
+        font.setBold(true);
+        return QSize(QFontMetrics(font).horizontalAdvance(text) + 20 + 34, filterRowHeight - 14);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor foreground = focused ? QColor(Qt::black) : white70;
+        painter.setPen(focused ? Qt::NoPen : QPen(white70, 2));
+        painter.setBrush(focused ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+        QFont font = this->font();
+        font.setPixelSize(16);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(foreground);
+        painter.drawText(rect().adjusted(10, 0, -40, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        IconFont::paint(painter, QRectF(width() - 38, (height() - 30) / 2.0, 30, 30),
+            QStringLiteral("arrow_drop_down"), foreground, 30);
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (onTap && rect().contains(event->position().toPoint()))
+            onTap();
+    }
+};
+
+} // namespace
+
+const QStringList &Channels::orders()
+{
+    static const QStringList list = { QStringLiteral("created"), QStringLiteral("views"),
+        QStringLiteral("rating"), QStringLiteral("title") };
+    return list;
+}
+
+Channels::Channels(const cadrix::CadrixValues &values, QWidget *parent)
+    : QWidget(parent)
+    , m_values(values)
+    , m_bar(new cadrix::NavigationWidget(values, 4, QColor(Qt::black), this))
+    , m_tryAgain(new TryAgainPanel(QStringLiteral("Please check your internet connexion and try again  !"),
+          QStringLiteral("Try Again"), this))
+    , m_panel(new QWidget(this))
+    , m_categoryBox(new DropDown(m_panel))
+    , m_countryBox(new DropDown(m_panel))
+    , m_lines(new ScrollList(Qt::Vertical, m_panel))
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, values.style.page);
+    setPalette(palette);
+    setFocusPolicy(Qt::StrongFocus);
+    m_categories = { Category { 0, QStringLiteral("All Categories") } };
+    m_countries = { Country { 0, QStringLiteral("All countries"), std::nullopt } };
+    m_tryAgain->hide();
+    connect(m_tryAgain, &TryAgainPanel::tryAgain, this, &Channels::tapTryAgain);
+    m_panel->hide();
+    static_cast<DropDown *>(m_categoryBox)->onTap = [this] {
+        m_posY = -1;
+        m_posX = 0;
+        showCategories();
+    };
+    static_cast<DropDown *>(m_countryBox)->onTap = [this] {
+        m_posY = -1;
+        m_posX = 1;
+        showCountries();
+    };
+    rebuildPanels();
+    Clock::singleShot(0, this, [this] {
+        setFocus();
+        getCountries();
+        getCategories();
+        getList();
+    });
+    redraw();
+}
+
+QList<int> Channels::lineCounts() const
+{
+    QList<int> counts;
+    for (int start = 0; start < m_channels.size(); start += lineLength)
+        counts.append(qMin(lineLength, int(m_channels.size()) - start));
+    return counts;
+}
+
+QString Channels::categoryText() const
+{
+    return m_categories.value(m_selectedCategory).title.value_or(QString());
+}
+
+QString Channels::countryText() const
+{
+    return m_countries.value(m_selectedCountry).title.value_or(QString());
+}
+
+classic::ChannelWidget *Channels::card(int line, int place) const
+{
+    if (line < 0 || line >= m_cards.size() || place < 0 || place >= m_cards.at(line).size())
+        return nullptr;
+    return m_cards.at(line).at(place);
+}
+
+void Channels::rebuildPanels()
+{
+    const QRect area = rect();
+    delete m_categoriesDialog;
+    delete m_countriesDialog;
+    m_categoriesDialog = new classic::CategoriesDialog(
+        m_categories, m_categoriesOpen, m_focusedCategory, m_selectedCategory, &m_categoriesController,
+        [this] {
+            m_categoriesOpen = false;
+            redraw();
+        },
+        [this](int index) {
+            m_focusedCategory = index;
+            redraw();
+            Clock::singleShot(choiceDelayMs, this, [this] {
+                if (m_categoriesOpen)
+                    applyCategory();
+            });
+        },
+        this);
+    m_countriesDialog = new classic::CountriesDialog(
+        m_countries, m_countriesOpen, m_focusedCountry, m_selectedCountry, &m_countriesController,
+        [this] {
+            m_countriesOpen = false;
+            redraw();
+        },
+        [this](int index) {
+            m_focusedCountry = index;
+            redraw();
+            Clock::singleShot(choiceDelayMs, this, [this] {
+                if (m_countriesOpen)
+                    applyCountry();
+            });
+        },
+        this);
+    m_categoriesDialog->setGeometry(area);
+    m_countriesDialog->setGeometry(area);
+}
+
+template <typename T> static std::optional<QList<T>> decodedArray(const apiRest::Response &response)
+{
+    if (!response || response->statusCode != 200)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(response->bytes);
+    if (!document.isArray())
+        return std::nullopt;
+    Decoded<QList<T>> list = decodeList<T>(document.array());
+    if (!list)
+        return std::nullopt;
+    return std::move(list).value();
+}
+
+void Channels::getCategories()
+{
+    apiRest::getCategories(this, [this](apiRest::Response response) {
+        const QJsonDocument document = response ? QJsonDocument::fromJson(response->bytes) : QJsonDocument();
+        if (!response || response->statusCode != 200 || !document.isArray())
+            return;
+        for (const QJsonValue &value : document.array()) {
+            const QJsonObject object = value.toObject();
+            // An entry without an id cannot go into a request.
+            if (!object.value(QStringLiteral("id")).isDouble())
+                continue;
+            m_categories.append(Category { object.value(QStringLiteral("id")).toInteger(),
+                object.value(QStringLiteral("title")).toString() });
+        }
+        rebuildPanels();
+        redraw();
+    });
+}
+
+void Channels::getCountries()
+{
+    apiRest::getCountries(this, [this](apiRest::Response response) {
+        const QJsonDocument document = response ? QJsonDocument::fromJson(response->bytes) : QJsonDocument();
+        if (!response || response->statusCode != 200 || !document.isArray())
+            return;
+        for (const QJsonValue &value : document.array()) {
+            const QJsonObject object = value.toObject();
+            if (!object.value(QStringLiteral("id")).isDouble())
+                continue;
+            m_countries.append(Country { object.value(QStringLiteral("id")).toInteger(),
+                object.value(QStringLiteral("title")).toString(),
+                object.value(QStringLiteral("image")).toString() });
+        }
+        rebuildPanels();
+        redraw();
+    });
+}
+
+void Channels::request(int page, std::function<void(std::optional<QList<Channel>>)> done)
+{
+    apiRest::getChannelsByFiltres(m_countries.value(m_selectedCountry).id.value_or(0),
+        m_categories.value(m_selectedCategory).id.value_or(0), orders().at(m_selectedOrder - 2), page, this,
+        [done = std::move(done)](apiRest::Response response) { done(decodedArray<Channel>(response)); });
+}
+
+void Channels::getList()
+{
+    // A new first page supersedes every load in flight.
+    const quint64 generation = ++m_generation;
+    qInfo().noquote() << m_selectedOrder;
+    m_channels.clear();
+    m_page = 0;
+    m_loadingMore = false;
+    m_loading = true;
+    m_dataVisible = false;
+    m_tryAgainVisible = false;
+    syncLines();
+    redraw();
+    request(0, [this, generation](std::optional<QList<Channel>> channels) {
+        if (generation != m_generation)
+            return;
+        m_loading = false;
+        if (channels) {
+            m_channels = std::move(*channels);
+            m_page = 1;
+            m_dataVisible = true;
+        } else {
+            m_tryAgainVisible = true;
+        }
+        syncLines();
+        // A shorter answer must not leave the cursor on a card that is gone.
+        const QList<int> counts = lineCounts();
+        if (m_posY >= counts.size())
+            m_posY = counts.isEmpty() ? -1 : int(counts.size()) - 1;
+        if (m_posY >= 0)
+            m_posX = qMin(m_posX, counts.at(m_posY) - 1);
+        redraw();
+    });
+}
+
+void Channels::loadMore()
+{
+    if (m_loading || m_loadingMore)
+        return;
+    m_loadingMore = true;
+    const quint64 generation = m_generation;
+    request(m_page, [this, generation](std::optional<QList<Channel>> channels) {
+        if (generation != m_generation)
+            return;
+        m_loadingMore = false;
+        if (!channels)
+            return;
+        m_channels.append(*channels);
+        ++m_page;
+        syncLines();
+        for (int count : lineCounts())
+            qInfo().noquote() << count;
+    });
+}
+
+void Channels::syncLines()
+{
+    const QList<int> counts = lineCounts();
+    int keep = 0;
+    while (keep < m_cards.size() && keep < counts.size() && m_cards.at(keep).size() == counts.at(keep)
+        && m_cards.at(keep).constFirst()->channel().title == m_channels.at(keep * lineLength).title)
+        ++keep;
+    if (keep < m_cards.size()) {
+        m_lines->clear();
+        m_lineLists.clear();
+        m_cards.clear();
+        keep = 0;
+    }
+    for (int line = keep; line < counts.size(); ++line) {
+        auto *row = new ScrollList(Qt::Horizontal);
+        row->setFixedHeight(lineHeight);
+        row->setLeadingPadding(40);
+        row->setTrailingPadding(40);
+        QList<classic::ChannelWidget *> cards;
+        for (int place = 0; place < counts.at(line); ++place) {
+            auto *card = new classic::ChannelWidget(false, m_channels.at(line * lineLength + place));
+            card->setFixedHeight(cardRowHeight);
+            connect(card, &classic::ChannelWidget::tapped, this, [this, line, place] {
+                m_posY = line;
+                m_posX = place;
+                redraw();
+                const int index = line * lineLength + place;
+                Clock::singleShot(cardDelayMs, this, [this, index] { openChannel(index); });
+            });
+            row->addItem(card);
+            cards.append(card);
+        }
+        m_lines->addItem(row);
+        m_lineLists.append(row);
+        m_cards.append(cards);
+    }
+}
+
+void Channels::redraw()
+{
+    m_bar->setCursor(m_posY, m_posX);
+    m_tryAgain->setVisible(m_tryAgainVisible);
+    m_tryAgain->setButtonFocused(m_tryAgainVisible && m_posY == -1);
+    m_panel->setVisible(m_dataVisible);
+    auto *category = static_cast<DropDown *>(m_categoryBox);
+    auto *country = static_cast<DropDown *>(m_countryBox);
+    category->text = categoryText();
+    country->text = countryText();
+    category->focused = m_posY == -1 && m_posX == 0 && m_dataVisible;
+    country->focused = m_posY == -1 && m_posX == 1 && m_dataVisible;
+    category->resize(category->sizeHint());
+    country->resize(country->sizeHint());
+    country->move(category->geometry().right() + 1 + 7, category->y());
+    category->update();
+    country->update();
+    for (int line = 0; line < m_cards.size(); ++line) {
+        for (int place = 0; place < m_cards.at(line).size(); ++place)
+            m_cards.at(line).at(place)->setFocused(line == m_posY && place == m_posX);
+    }
+    m_categoriesDialog->setState(m_categoriesOpen, m_focusedCategory, m_selectedCategory);
+    m_countriesDialog->setState(m_countriesOpen, m_focusedCountry, m_selectedCountry);
+    m_bar->raise();
+    m_categoriesDialog->raise();
+    m_countriesDialog->raise();
+}
+
+void Channels::resizeEvent(QResizeEvent *)
+{
+    m_bar->placeIn(size());
+    m_tryAgain->setGeometry(skins::SkinTryAgainPanel::placement(size()));
+    const int panelHeight = qMin(height(), height() / 2 + 280);
+    m_panel->setGeometry(0, height() - panelHeight, width(), panelHeight);
+    m_categoryBox->move(sideInset, 7);
+    m_lines->setGeometry(0, filterRowHeight, width(), qMax(0, panelHeight - filterRowHeight));
+    m_categoriesDialog->setGeometry(rect());
+    m_countriesDialog->setGeometry(rect());
+    redraw();
+}
+
+void Channels::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus();
+}
+
+void Channels::keyPressEvent(QKeyEvent *event)
+{
+    // Through the key layer the page answers the remote's codes and the keyboard alike.
+    const int code = RemoteKeys::remoteKeyCode(event);
+    if (code == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    key(code);
+    redraw();
+    scrollPanel();
+}
+
+void Channels::key(int code)
+{
+    const bool panel = m_categoriesOpen || m_countriesOpen;
+    const QList<int> counts = lineCounts();
+    const int lines = int(counts.size());
+    auto cannot = [] { qInfo().noquote() << QStringLiteral("nothing to do"); };
+    switch (code) {
+    case RemoteKeys::KeyCodeUp:
+        if (m_loading)
+            return cannot();
+        if (m_tryAgainVisible) {
+            if (m_posY == -1) {
+                m_posY = -2;
+                m_posX = 4;
+            } else {
+                cannot();
+            }
+        } else if (panel) {
+            int &focused = m_categoriesOpen ? m_focusedCategory : m_focusedCountry;
+            if (focused > 0)
+                --focused;
+        } else if (m_posY == -1) {
+            m_posY = -2;
+            m_posX = 4;
+        } else if (m_posY == 0) {
+            m_posY = -1;
+            m_posX = 0;
+        } else if (m_posY > 0) {
+            --m_posY;
+            scrollTo(m_posX, m_posY);
+        } else {
+            cannot();
+        }
+        return;
+    case RemoteKeys::KeyCodeDown:
+        if (m_tryAgainVisible) {
+            if (m_posY == -2)
+                m_posY = -1;
+            else
+                cannot();
+        } else if (m_loading) {
+            cannot();
+        } else if (panel) {
+            int &focused = m_categoriesOpen ? m_focusedCategory : m_focusedCountry;
+            const int count = int(m_categoriesOpen ? m_categories.size() : m_countries.size());
+            if (focused < count - 1)
+                ++focused;
+        } else if (m_posY == lines - 1) {
+            cannot();
+        } else {
+            ++m_posY;
+            if (m_posY == -1) {
+                m_posX = 0;
+            } else if (m_posY >= 0) {
+                m_posX = qMin(m_posX, counts.at(m_posY) - 1);
+                scrollTo(m_posX, m_posY);
+            }
+            if (lines == m_posY + 3)
+                loadMore();
+        }
+        return;
+    case RemoteKeys::KeyCodeLeft:
+    case RemoteKeys::KeyCodeRight: {
+        const bool left = code == RemoteKeys::KeyCodeLeft;
+        if (panel)
+            return cannot();
+        int first = 0;
+        int last = 5;
+        if (m_posY == -2) {
+            first = 1;
+        } else {
+            if (m_loading || m_tryAgainVisible)
+                return cannot();
+            if (m_posY >= 0)
+                last = counts.value(m_posY) - 1;
+        }
+        const int target = m_posX + (left ? -1 : 1);
+        if (target < first || target > last)
+            return cannot();
+        m_posX = target;
+        if (m_posY >= 0)
+            scrollTo(m_posX, m_posY);
+        return;
+    }
+    case RemoteKeys::KeyCodeSelect:
+        select();
+        return;
+    default:
+        return;
+    }
+}
+
+void Channels::select()
+{
+    if (m_categoriesOpen) {
+        applyCategory();
+        return;
+    }
+    if (m_countriesOpen) {
+        applyCountry();
+        return;
+    }
+    Navigator *navigator = Navigator::of(this);
+    const skins::SkinScreens &screens = m_values.screens;
+    if (m_posY == -2) {
+        const skins::NavItem *item = m_values.navItemAt(m_posX);
+        if (!item || !navigator)
+            return;
+        using Action = skins::NavItem::Action;
+        const QColor black(Qt::black);
+        if (item->action == Action::Search && screens.search) {
+            navigator->push(screens.search(black), Route::Transition::None);
+            return;
+        }
+        QWidget *screen = nullptr;
+        if (item->action == Action::Home && screens.home)
+            screen = screens.home(black);
+        else if (item->action == Action::Movies && screens.movies)
+            screen = screens.movies(black);
+        else if (item->action == Action::Series && screens.series)
+            screen = screens.series(black);
+        if (screen)
+            navigator->pushReplacement(screen, Route::Transition::None);
+        return;
+    }
+    if (m_posY == -1) {
+        if (m_tryAgainVisible) {
+            // "Try Again" only retries.
+            getList();
+        } else if (m_dataVisible && m_posX >= 2 && m_posX <= 5) {
+            m_selectedOrder = m_posX;
+            redraw();
+            getList();
+        } else if (m_dataVisible && m_posX == 0) {
+            showCategories();
+        } else if (m_dataVisible && m_posX == 1) {
+            showCountries();
+        }
+        return;
+    }
+    openChannel(m_posY * lineLength + m_posX);
+}
+
+void Channels::openChannel(int index)
+{
+    if (index >= 0 && index < m_channels.size())
+        classic::ClassicRoutes::openChannel(this, m_channels.at(index));
+}
+
+void Channels::showCategories()
+{
+    m_categoriesOpen = true;
+    redraw();
+    Clock::singleShot(panelScrollDelayMs, this, [this] {
+        m_categoriesController.scrollToIndex(m_selectedCategory, 500, Curves::easeInOutQuart(), 0.43);
+    });
+}
+
+void Channels::showCountries()
+{
+    m_countriesOpen = true;
+    redraw();
+    Clock::singleShot(panelScrollDelayMs, this, [this] {
+        m_countriesController.scrollToIndex(m_selectedCountry, 500, Curves::easeInOutQuart(), 0.43);
+    });
+}
+
+void Channels::applyCategory()
+{
+    m_selectedCategory = m_focusedCategory;
+    m_categoriesOpen = false;
+    redraw();
+    getList();
+}
+
+void Channels::applyCountry()
+{
+    m_selectedCountry = m_focusedCountry;
+    m_countriesOpen = false;
+    redraw();
+    getList();
+}
+
+void Channels::scrollTo(int column, int line)
+{
+    if (line >= 0 && line < m_lineLists.size())
+        m_lineLists.at(line)->scrollToIndex(column, 500, Curves::fastOutSlowIn(), 0.04);
+    m_lines->scrollToIndex(line, 500, Curves::easeInOutQuart(), 0.0);
+}
+
+void Channels::scrollPanel()
+{
+    if (m_categoriesOpen)
+        m_categoriesController.scrollToIndex(m_focusedCategory, 500, Curves::easeInOutQuart(), 0.43);
+    if (m_countriesOpen)
+        m_countriesController.scrollToIndex(m_focusedCountry, 500, Curves::easeInOutQuart(), 0.43);
+}
+
+void Channels::tapTryAgain()
+{
+    m_posY = -1;
+    redraw();
+    Clock::singleShot(skins::SkinTryAgainPanel::tapDelayMs, this, [this] {
+        if (m_tryAgainVisible && m_posY == -1)
+            getList();
+        m_posY = -2;
+    });
+}
+
+bool Channels::handleBack()
+{
+    if (m_categoriesOpen || m_countriesOpen) {
+        if (m_categoriesOpen)
+            m_categoriesOpen = false;
+        else
+            m_countriesOpen = false;
+        redraw();
+        return true;
+    }
+    Navigator *navigator = Navigator::of(this);
+    QWidget *home = navigator && m_values.screens.home ? m_values.screens.home(QColor(Qt::black)) : nullptr;
+    if (home)
+        navigator->pushReplacement(home, Route::Transition::Default);
+    return true;
+}
+
+} // namespace corvane::nomix

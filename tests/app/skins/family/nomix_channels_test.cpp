@@ -1,0 +1,120 @@
+#include "corvane/BuildSettings.h"
+#include "skins/cadrix/Home.h"
+#include "skins/nomix/Channels.h"
+#include "skins/nomix/NomixValues.h"
+#include "support/ScreenTest.h"
+#include "widget/CategoriesDialog.h"
+
+using namespace corvane;
+using corvane::test::FixtureResponse;
+
+namespace {
+
+// Answers come over a socket from a server that also draws the pictures the
+// screens ask for; on a busy machine that takes a while.
+constexpr int answerMs = 30000;
+
+QByteArray channelsPath(const QByteArray &rest)
+{
+    return "/api/channel/by/filtres/tv/" + rest + build::apiKey + '/' + build::apiClientKey + '/';
+}
+
+class NomixChannelsTest : public test::ScreenTest
+{
+protected:
+    nomix::Channels *open()
+    {
+        page = new nomix::Channels(nomix::values());
+        push(page, "/live");
+        advance(0);
+        return page;
+    }
+    bool settled()
+    {
+        return waitFor([&] { return !page->isLoading(); }, answerMs);
+    }
+    QPair<int, int> at() const { return { page->posY(), page->posX() }; }
+
+    nomix::Channels *page = nullptr;
+};
+
+TEST_F(NomixChannelsTest, StartsOnAllCategoriesAndCountriesAndPagesInLinesOfSix)
+{
+    open();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(apiRequests().filter("/channel/").first(), "GET /channel/by/filtres/tv/0/0/0/created/");
+    EXPECT_EQ(page->categoryText(), "All Categories");
+    EXPECT_EQ(page->countryText(), "All countries");
+    EXPECT_EQ(at(), qMakePair(-2, 4));
+    // A first page of 18: lines of 6; the third line from the end asks for the next page.
+    ASSERT_EQ(page->lineCounts(), QList<int>({ 6, 6, 6 }));
+    press({ Qt::Key_Down, Qt::Key_Down });
+    EXPECT_EQ(at(), qMakePair(0, 0));
+    ASSERT_TRUE(waitFor([&] { return page->channels().size() > 18; }, answerMs));
+    EXPECT_EQ(apiRequests().filter("/channel/").last(), "GET /channel/by/filtres/tv/0/0/1/created/");
+    // Keys on the bar: Left stops at Home, Right at search.
+    press(Qt::Key_Up, 2);
+    press(Qt::Key_Left, 5);
+    EXPECT_EQ(at(), qMakePair(-2, 1));
+    press(Qt::Key_Right, 6);
+    EXPECT_EQ(at(), qMakePair(-2, 5));
+}
+
+TEST_F(NomixChannelsTest, AShortLastLineAndTheOrderColumns)
+{
+    server.route(channelsPath("0/0/0/created/"), FixtureResponse::json("[]"));
+    open();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(page->isDataVisible());
+    press({ Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return });
+    EXPECT_EQ(page->selectedOrder(), 4);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(apiRequests().filter("/channel/").last(), "GET /channel/by/filtres/tv/0/0/0/rating/");
+    EXPECT_EQ(page->lineCounts().last(), page->channels().size() % 6 ? page->channels().size() % 6 : 6);
+}
+
+TEST_F(NomixChannelsTest, ThePanelsChooseAndBackClosesThemFirst)
+{
+    open();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(
+        waitFor([&] { return page->categories().size() > 1 && page->countries().size() > 1; }, answerMs));
+    press({ Qt::Key_Down, Qt::Key_Return });
+    ASSERT_TRUE(page->isCategoriesPanelVisible());
+    press({ Qt::Key_Down, Qt::Key_Left });
+    EXPECT_EQ(page->focusedCategory(), 1);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(page->isCategoriesPanelVisible());
+    const qint64 category = page->categories().at(1).id.value();
+    EXPECT_EQ(page->categoryText(), page->categories().at(1).title.value());
+    EXPECT_EQ(apiRequests().filter("/channel/").last(),
+        QStringLiteral("GET /channel/by/filtres/tv/%1/0/0/created/").arg(category));
+    // The country panel: Back hides it and the page stays.
+    press({ Qt::Key_Right, Qt::Key_Return });
+    ASSERT_TRUE(page->isCountriesPanelVisible());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(page->isCountriesPanelVisible());
+    EXPECT_EQ(top(), page);
+    press(Qt::Key_Escape);
+    auto *home = screen<cadrix::Home>();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->color(), QColor(Qt::black));
+}
+
+TEST_F(NomixChannelsTest, TryAgainOnlyRetries)
+{
+    server.route(channelsPath("0/0/0/created/"), FixtureResponse::text("down", 500));
+    open();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(page->isTryAgainVisible());
+    press({ Qt::Key_Down, Qt::Key_Right });
+    EXPECT_EQ(at(), qMakePair(-1, 4));
+    const int before = int(apiRequests().filter("/channel/").size());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(apiRequests().filter("/channel/").size(), before + 1);
+    EXPECT_FALSE(page->isCategoriesPanelVisible());
+}
+
+} // namespace
