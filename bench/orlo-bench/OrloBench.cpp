@@ -1,6 +1,8 @@
 // Plays one file or URL through the plug-in's channels, as the app does,
 // with a silent audio sink, and prints one "name value" line per figure:
 //   orlo-bench URL SECONDS
+// It stops after SECONDS of playback or at the item's end, whichever comes
+// first; play_to_end_ms is -1 unless the end came first.
 #include "engine/Engine.h"
 #include "engine/EventChannel.h"
 #include "engine/MethodChannel.h"
@@ -48,6 +50,8 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceOpen;
     qint64 toMediaInfo = -1;
     qint64 toFirstFrame = -1;
+    qint64 playToEnd = -1;
+    QElapsedTimer sincePlay;
     long frames = 0;
     int64_t id = 0;
     int exitCode = 0;
@@ -76,12 +80,15 @@ int main(int argc, char *argv[])
                 if (name == "mediaInfo" && toMediaInfo < 0) {
                     toMediaInfo = sinceOpen.elapsed();
                     channel.invokeMethod("play", corvane::engine::encodableInt(id));
+                    sincePlay.start();
                     QTimer::singleShot(int(seconds * 1000), &app, finish);
                 } else if (name == "error") {
                     std::fprintf(stderr, "error: %s\n", event.find("value")->toString().c_str());
                     exitCode = 1;
                     finish();
                 } else if (name == "finished") {
+                    // Longer than the item when decoding could not keep up.
+                    playToEnd = sincePlay.elapsed();
                     finish();
                 }
             });
@@ -101,6 +108,7 @@ int main(int argc, char *argv[])
     std::printf("open_to_mediainfo_ms %lld\n", static_cast<long long>(toMediaInfo));
     std::printf("open_to_first_frame_ms %lld\n", static_cast<long long>(toFirstFrame));
     std::printf("frames %ld\n", frames);
+    std::printf("play_to_end_ms %lld\n", static_cast<long long>(playToEnd));
     std::printf("cpu_s %.3f\n", cpuSeconds(usage));
     std::printf("peak_rss_mb %.1f\n", double(usage.ru_maxrss) / 1024.0);
     return exitCode;

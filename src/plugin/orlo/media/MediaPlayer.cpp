@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -15,6 +16,7 @@
 #include <gst/video/video.h>
 #include <limits>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace orlo::media {
@@ -36,6 +38,15 @@ void ensureGstreamer()
 {
     if (!gst_is_initialized())
         gst_init(nullptr, nullptr);
+}
+
+// Frame threads for a picture of this size and rate: one for each 1080p30's
+// worth of pixels a second and one in reserve, within the machine's cores.
+int decoderThreads(int width, int height, double framesPerSecond)
+{
+    const double load = double(width) * double(height) * framesPerSecond / (1920.0 * 1080.0 * 30.0);
+    const int cores = int(std::max(2u, std::thread::hardware_concurrency()));
+    return std::clamp(int(std::ceil(load)) + 1, 2, cores);
 }
 
 bool isNetworkScheme(const QUrl &url)
@@ -253,6 +264,36 @@ struct MediaPlayer::Item
         return GST_FLOW_OK;
     }
 
+    // Streaming thread, before the decoder opens for these caps: frame
+    // threads each hold pictures of their own, so beyond what the picture
+    // rate needs they cost memory (about half of it at 1080p) and no less CPU.
+    static GstPadProbeReturn onDecoderCaps(GstPad *pad, GstPadProbeInfo *info, gpointer)
+    {
+        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
+            return GST_PAD_PROBE_OK;
+        GstCaps *caps = nullptr;
+        gst_event_parse_caps(event, &caps);
+        const GstStructure *s
+            = caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
+        int width = 0;
+        int height = 0;
+        int fpsN = 0;
+        int fpsD = 1;
+        if (!s || !gst_structure_get_int(s, "width", &width) || !gst_structure_get_int(s, "height", &height))
+            return GST_PAD_PROBE_OK;
+        if (!gst_structure_get_fraction(s, "framerate", &fpsN, &fpsD) || fpsN <= 0 || fpsD <= 0) {
+            // Unknown or variable: plan for a high rate.
+            fpsN = 60;
+            fpsD = 1;
+        }
+        if (GstElement *decoder = GST_ELEMENT(gst_pad_get_parent(pad))) {
+            g_object_set(decoder, "max-threads", decoderThreads(width, height, double(fpsN) / fpsD), nullptr);
+            gst_object_unref(decoder);
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
     // Streaming thread: the picture size travels through the bus so that it
     // reaches the main thread in order with everything else.
     static void onCapsChanged(GstPad *pad, GParamSpec *, gpointer)
@@ -325,6 +366,15 @@ struct MediaPlayer::Item
             return;
         }
         const gchar *klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+        if (klass && strstr(klass, "Decoder/Video")
+            && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads")) {
+            if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
+                gst_pad_add_probe(
+                    sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &Item::onDecoderCaps, nullptr, nullptr);
+                gst_object_unref(sinkPad);
+            }
+            return;
+        }
         if (!klass || !strstr(klass, "Demuxer/Adaptive"))
             return;
         g_signal_connect(element, "pad-added", G_CALLBACK(&Item::onDemuxerPadAdded), data);
