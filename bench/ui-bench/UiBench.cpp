@@ -4,6 +4,7 @@
 // end of the next painted frame, and the peak resident memory.
 #include "BenchPictures.h"
 #include "CadrixBench.h"
+#include "HomeBench.h"
 #include "PosterWall.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
@@ -94,6 +95,9 @@ int main(int argc, char **argv)
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode.startsWith(QLatin1String("--cadrix-")))
         return corvane::bench::runCadrixBench(mode.mid(9));
+    // "ui-bench home": the real Varnel home instead of the bare poster wall.
+    if (argc > 1 && QByteArray(argv[1]) == "home")
+        return corvane::bench::runHomeBench();
 
     std::vector<QByteArray> pictures;
     for (int i = 0; i < distinctPictures; ++i)

@@ -9,6 +9,12 @@ SkinTryAgainPanel::SkinTryAgainPanel(QWidget *parent)
     setObjectName(QStringLiteral("tryAgainPanel"));
 }
 
+SkinTryAgainPanel::SkinTryAgainPanel(const QString &message, const QString &buttonLabel, QWidget *parent)
+    : TryAgainPanel(message, buttonLabel, parent)
+{
+    setObjectName(QStringLiteral("tryAgainPanel"));
+}
+
 QRect SkinTryAgainPanel::placement(const QSize &page)
 {
     return QRect(45, 70, qMax(0, page.width() - 90), qMax(0, page.height() - 70));

@@ -13,6 +13,8 @@ public:
     static constexpr int tapDelayMs = 100;
 
     explicit SkinTryAgainPanel(QWidget *parent = nullptr);
+    // The same panel with other texts (the series grids word it differently).
+    SkinTryAgainPanel(const QString &message, const QString &buttonLabel, QWidget *parent = nullptr);
 
     static QRect placement(const QSize &page);
 };

@@ -1,6 +1,7 @@
 #include "skins/olvani/OlvaniValues.h"
 
 #include "model/ContinueWatchingList.h"
+#include "skins/olvani/GridPages.h"
 #include "skins/olvani/Home.h"
 #include "skins/olvani/MovieDetailScreen.h"
 #include "skins/olvani/SlideItemWidget.h"
@@ -33,6 +34,8 @@ skins::SkinValues makeValues()
     v.channelPlay.logRefusal = true;
 
     v.screens.home = [](const QColor &color) -> QWidget * { return new Home(color); };
+    v.screens.movies = [](const QColor &color) -> QWidget * { return new Movies(color); };
+    v.screens.series = [](const QColor &color) -> QWidget * { return new Series(color); };
     v.screens.movieDetail = [](const Poster &poster) -> QWidget * { return new MovieDetailScreen(poster); };
     v.screens.channelDetail = [](const Channel &channel) -> QWidget * { return new TVDetailScreen(channel); };
     v.slideItem = [](const skins::SkinValues &values, const Slide &slide) -> skins::SlidePage * {

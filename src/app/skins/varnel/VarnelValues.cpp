@@ -2,6 +2,7 @@
 
 #include "model/ContinueWatchingList.h"
 #include "skins/nomix/ChannelDetailsScreen.h"
+#include "skins/varnel/GridPage.h"
 #include "skins/varnel/Home.h"
 #include "skins/varnel/MovieDetailScreen.h"
 #include "skins/varnel/SlideItemWidget.h"
@@ -30,6 +31,8 @@ skins::SkinValues makeValues()
     v.style.slideGlow = QColor(255, 0, 0, 77); // red at 30 %
 
     v.screens.home = [](const QColor &color) -> QWidget * { return new Home(color); };
+    v.screens.movies = [](const QColor &color) -> QWidget * { return new Movies(color); };
+    v.screens.series = [](const QColor &color) -> QWidget * { return new Series(color); };
     v.screens.movieDetail = [](const Poster &poster) -> QWidget * { return new MovieDetailScreen(poster); };
     // Until Varnel's own series detail exists, a series opens the classic one.
     v.screens.serieDetail = [](const QColor &color, const Poster &poster) -> QWidget * {

@@ -2,6 +2,7 @@
 #include "platform/PreferenceStore.h"
 #include "skins/common/ContinueWatchingReader.h"
 #include "skins/common/ContinueWatchingRow.h"
+#include "skins/common/GridCursor.h"
 #include "skins/common/HomeCursor.h"
 #include "skins/common/PlayRule.h"
 #include "skins/common/WideLayout.h"
@@ -254,4 +255,99 @@ TEST(ContinueWatchingReaderTest, DropsOnlyBadEntriesAndThoseWithNothingToPlay)
     ContinueWatchingCard card(style, entries[0]);
     EXPECT_EQ(card.progress(), 0.0);
     EXPECT_EQ(card.episodeText(), QString());
+}
+
+namespace {
+
+using GE = GridCursor::Effect;
+
+struct GridStep
+{
+    K key;
+    int posY, posX;
+    GE effect;
+    bool loadMore = false;
+};
+
+void walkGrid(GridCursor &cursor, const std::vector<GridStep> &steps)
+{
+    int n = 0;
+    for (const GridStep &step : steps) {
+        const GridCursor::Result result = cursor.press(step.key);
+        EXPECT_EQ(cursor.posY, step.posY) << "step " << n;
+        EXPECT_EQ(cursor.posX, step.posX) << "step " << n;
+        EXPECT_EQ(result.effect, step.effect) << "step " << n;
+        EXPECT_EQ(result.loadMore, step.loadMore) << "step " << n;
+        ++n;
+    }
+}
+
+} // namespace
+
+TEST(GridCursorTest, LinesOfTwelvePagingAndTheBars)
+{
+    GridCursor cursor; // the movies page: starts on its own pill, column 3
+    cursor.setPosterCount(30);
+    EXPECT_EQ(cursor.lines(), 3);
+    EXPECT_EQ(cursor.lineCount(2), 6);
+    walkGrid(cursor,
+        {
+            { K::ArrowLeft, -2, 2, GE::Moved },
+            { K::ArrowLeft, -2, 1, GE::Moved },
+            { K::ArrowLeft, -2, 1, GE::None }, // never onto the back arrow
+            { K::ArrowDown, -1, 0, GE::Moved },
+            { K::ArrowRight, -1, 1, GE::Moved },
+            { K::ArrowRight, -1, 2, GE::Moved },
+            { K::ArrowRight, -1, 3, GE::Moved },
+            { K::ArrowRight, -1, 4, GE::Moved },
+            { K::ArrowRight, -1, 5, GE::Moved },
+            { K::ArrowRight, -1, 6, GE::Moved },
+            { K::ArrowRight, -1, 6, GE::None },
+            { K::ArrowUp, -2, 3, GE::Moved }, // back on this page's pill
+            { K::ArrowDown, -1, 0, GE::Moved },
+            { K::ArrowDown, 0, 0, GE::Scroll, true }, // three lines before the end
+            { K::ArrowRight, 0, 1, GE::Scroll },
+        });
+    cursor.posX = 9;
+    walkGrid(cursor,
+        { { K::ArrowDown, 1, 9, GE::Scroll }, { K::ArrowDown, 2, 5, GE::Scroll },
+            { K::ArrowRight, 2, 5, GE::None }, { K::ArrowDown, 2, 5, GE::None },
+            { K::ArrowUp, 1, 5, GE::Scroll } });
+
+    GridCursor twoLines;
+    twoLines.setPosterCount(24);
+    walkGrid(twoLines, { { K::ArrowDown, -1, 0, GE::Moved, true } });
+    GridCursor oneLine;
+    oneLine.setPosterCount(12);
+    walkGrid(oneLine, { { K::ArrowDown, -1, 0, GE::Moved }, { K::ArrowDown, 0, 0, GE::Scroll } });
+    GridCursor empty;
+    walkGrid(empty, { { K::ArrowDown, -1, 0, GE::Moved }, { K::ArrowDown, -1, 0, GE::None } });
+}
+
+TEST(GridCursorTest, TryAgainGenrePanelAndAShorterList)
+{
+    GridCursor failed;
+    failed.tryAgainShown = true;
+    failed.posY = -1;
+    failed.posX = 4;
+    walkGrid(failed,
+        { { K::ArrowRight, -1, 4, GE::None }, { K::ArrowUp, -2, 0, GE::Moved },
+            { K::ArrowUp, -2, 0, GE::None }, { K::ArrowDown, -1, 0, GE::Moved } });
+
+    GridCursor panel;
+    panel.genresShown = true;
+    panel.genreCount = 3;
+    EXPECT_EQ(panel.press(K::ArrowDown).effect, GE::GenreMoved);
+    EXPECT_EQ(panel.press(K::ArrowDown).effect, GE::GenreMoved);
+    EXPECT_EQ(panel.press(K::ArrowDown).effect, GE::None);
+    EXPECT_EQ(panel.genreCursor, 2);
+    EXPECT_EQ(panel.press(K::ArrowLeft).effect, GE::None);
+
+    GridCursor shrinking;
+    shrinking.setPosterCount(30);
+    shrinking.posY = 2;
+    shrinking.posX = 5;
+    shrinking.setPosterCount(14); // another genre: line 1 holds two
+    EXPECT_EQ(shrinking.posY, 1);
+    EXPECT_EQ(shrinking.posX, 1);
 }

@@ -5,10 +5,12 @@
 #include "skins/common/PosterRow.h"
 #include "skins/common/SkinTryAgainPanel.h"
 #include "skins/nomix/ChannelDetailsScreen.h"
+#include "skins/olvani/GridPages.h"
 #include "skins/olvani/Home.h"
 #include "skins/olvani/MovieDetailScreen.h"
 #include "skins/olvani/OlvaniValues.h"
 #include "skins/olvani/TVDetailScreen.h"
+#include "skins/varnel/GridPage.h"
 #include "skins/varnel/Home.h"
 #include "skins/varnel/MovieDetailScreen.h"
 #include "skins/varnel/NavigationWidget.h"
@@ -39,6 +41,7 @@ struct SkinCase
     const char *listKey;
     const char *otherListKey;
     int searchColumn;
+    std::function<QWidget *(const QColor &)> makeGrid; // the movies page
 };
 
 std::ostream &operator<<(std::ostream &out, const SkinCase &c)
@@ -48,10 +51,10 @@ std::ostream &operator<<(std::ostream &out, const SkinCase &c)
 
 const SkinCase varnelCase { "Varnel", [](const QColor &c) { return new varnel::Home(c); },
     "corvane::varnel::MovieDetailScreen", "corvane::nomix::ChannelDetailsScreen", "varnel_continue_watching",
-    "olvaniplus_continue_watching", 4 };
+    "olvaniplus_continue_watching", 4, [](const QColor &c) -> QWidget * { return new varnel::Movies(c); } };
 const SkinCase olvaniCase { "Olvani", [](const QColor &c) -> varnel::Home * { return new olvani::Home(c); },
     "corvane::olvani::MovieDetailScreen", "corvane::olvani::TVDetailScreen", "olvaniplus_continue_watching",
-    "varnel_continue_watching", 5 };
+    "varnel_continue_watching", 5, [](const QColor &c) -> QWidget * { return new olvani::Movies(c); } };
 
 class SkinHomeTest : public SkinScreenTest, public ::testing::WithParamInterface<SkinCase>
 {
@@ -268,4 +271,79 @@ TEST_P(SkinHomeTest, ATappedPosterLightsInItsRowAndOpensAfterTheCardDelay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, SkinHomeTest, ::testing::Values(varnelCase, olvaniCase),
+    [](const ::testing::TestParamInfo<SkinCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+class SkinGridTest : public SkinHomeTest
+{
+};
+
+} // namespace
+
+TEST_P(SkinGridTest, TheHomesMoviesItemOpensTheGridWhichPagesSortsAndOpensItsPosters)
+{
+    openHome();
+    press(Qt::Key_Right, 2); // the "Movies" pill
+    press(Qt::Key_Return);
+    auto *grid = screen<varnel::GridPage>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(navigator.routes().size(), 1); // it replaced the home
+    ASSERT_TRUE(waitFor([&] { return grid->isDataShown(); }, 15000));
+    EXPECT_TRUE(apiRequests().contains("GET /movie/by/filtres/0/created/0/"));
+    EXPECT_TRUE(grid->navigation()->isFocused(3));
+    const int firstPage = int(grid->posters().size());
+    ASSERT_GT(firstPage, 0);
+
+    // 18 posters make two lines, so entering the filter bar asks for the next page.
+    press(Qt::Key_Down);
+    ASSERT_TRUE(waitFor([&] { return grid->page() == 2; }, 15000));
+    EXPECT_TRUE(apiRequests().contains("GET /movie/by/filtres/0/created/1/"));
+    EXPECT_GT(grid->posters().size(), firstPage);
+
+    press(Qt::Key_Right, 3); // the hidden "rating" order
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->sortOrder(), 3);
+    ASSERT_TRUE(waitFor([&] { return apiRequests().contains("GET /movie/by/filtres/0/rating/0/"); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return grid->isDataShown() && grid->page() == 1; }, 15000));
+
+    press(Qt::Key_Down); // line 0 keeps the filter bar's column
+    press(Qt::Key_Right);
+    EXPECT_TRUE(grid->card(4)->isFocused());
+    press(Qt::Key_Return);
+    EXPECT_EQ(topClass(), GetParam().movieDetail);
+    navigator.pop();
+    settle();
+
+    press(Qt::Key_Escape);
+    auto *home = screen<varnel::Home>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->color(), QColor(Qt::black));
+}
+
+TEST_P(SkinGridTest, TheGenrePanelChoosesTheGenreThatTheNextLoadSends)
+{
+    push(GetParam().makeGrid(Qt::red), QStringLiteral("grid"));
+    auto *grid = screen<varnel::GridPage>();
+    ASSERT_TRUE(waitFor([&] { return grid->isDataShown() && grid->genres().size() > 2; }, 15000));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return); // the genre box opens the panel
+    ASSERT_TRUE(grid->cursor().genresShown);
+    press(Qt::Key_Down, 2);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(grid->cursor().genresShown);
+    EXPECT_EQ(grid->genreIndex(), 2);
+    const qint64 id = grid->genres().at(2).id.value();
+    ASSERT_TRUE(waitFor([&] {
+        return apiRequests().contains(QStringLiteral("GET /movie/by/filtres/%1/created/0/").arg(id));
+    }));
+    // Back with the panel open closes the panel only.
+    press(Qt::Key_Return);
+    ASSERT_TRUE(grid->cursor().genresShown);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(grid->cursor().genresShown);
+    EXPECT_EQ(top(), grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, SkinGridTest, ::testing::Values(varnelCase, olvaniCase),
     [](const ::testing::TestParamInfo<SkinCase> &info) { return std::string(info.param.name); });

@@ -1,0 +1,458 @@
+#include "skins/varnel/GridPage.h"
+
+#include "api/apiRest.h"
+#include "core/Navigator.h"
+#include "skins/common/DetailOpener.h"
+#include "skins/common/PosterRow.h"
+#include "skins/common/SkinTryAgainPanel.h"
+#include "skins/varnel/NavigationWidget.h"
+#include "skins/varnel/VarnelValues.h"
+#include "toolkit/Curves.h"
+#include "toolkit/IconFont.h"
+#include "toolkit/ScrollList.h"
+#include "widget/GenresDialog.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace corvane::varnel {
+
+using skins::GridCursor;
+
+namespace {
+
+constexpr int lineHeight = 150;
+constexpr int filterBarHeight = 50;
+
+// The filter bar's genre box: the chosen genre's title and a drop-down arrow.
+class GenreBox : public QWidget
+{
+public:
+    QString title;
+    bool lit = false;
+    std::function<void()> onTap;
+
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        font.setBold(true);
+        const int textWidth = QFontMetrics(font).horizontalAdvance(title);
+        const QRectF box(1, 5, textWidth + 60, height() - 10);
+        painter.setPen(QPen(QColor(0xFFE0E0E0), 2));
+        painter.setBrush(lit ? QColor(Qt::white) : QColor(Qt::transparent));
+        painter.drawRoundedRect(box, 8, 8);
+        const QColor ink = lit ? QColor(Qt::black) : QColor(0xFFE0E0E0);
+        painter.setPen(ink);
+        painter.setFont(font);
+        painter.drawText(box.adjusted(16, 0, -36, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
+        IconFont::paint(painter, QRectF(box.right() - 32, box.top() + (box.height() - 24) / 2, 24, 24),
+            QStringLiteral("arrow_drop_down"), ink, 24);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && onTap)
+            onTap();
+    }
+};
+
+} // namespace
+
+const QStringList &GridPage::sortKeys()
+{
+    static const QStringList keys = { QStringLiteral("created"), QStringLiteral("views"),
+        QStringLiteral("rating"), QStringLiteral("imdb"), QStringLiteral("title"), QStringLiteral("year") };
+    return keys;
+}
+
+GridPage::GridPage(const skins::SkinValues &values, Kind kind, const QColor &color, QWidget *parent)
+    : QWidget(parent)
+    , m_values(values)
+    , m_kind(kind)
+    , m_color(color)
+    , m_navigation(new NavigationWidget(values, kind == Kind::Movies ? 3 : 2, color, this))
+    , m_tryAgain(kind == Kind::Movies
+              ? new skins::SkinTryAgainPanel(this)
+              : new skins::SkinTryAgainPanel(
+                  QStringLiteral("Please check your internet connexion and try again  !"),
+                  QStringLiteral("Try Again"), this))
+    , m_panel(new QWidget(this))
+    , m_genreBox(new GenreBox(m_panel))
+    , m_lines(new ScrollList(Qt::Vertical, m_panel))
+{
+    setObjectName(kind == Kind::Movies ? QStringLiteral("skinMovies") : QStringLiteral("skinSeries"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, values.style.page);
+    setPalette(palette);
+    m_cursor.posX = m_cursor.ownColumn = kind == Kind::Movies ? 3 : 2;
+    m_cursor.navigationLastColumn = values.navigationLastColumn;
+    m_tryAgain->hide();
+    m_panel->hide();
+    static_cast<GenreBox *>(m_genreBox)->onTap = [this] {
+        m_cursor.posY = -1;
+        m_cursor.posX = 0;
+        redraw();
+        m_values.delay(this, 50, [this] { showGenresDialog(); });
+    };
+    connect(m_tryAgain, &TryAgainPanel::tryAgain, this, [this] {
+        m_cursor.posY = -1;
+        redraw();
+        m_values.delay(this, skins::SkinTryAgainPanel::tapDelayMs, [this] {
+            if (m_cursor.tryAgainShown && m_cursor.posY == -1)
+                getList();
+            m_cursor.posY = -2;
+        });
+    });
+    m_genres = { Genre { 0, QStringLiteral("All genres"), {} } };
+    rebuildGenresPanel();
+    QTimer::singleShot(0, this, [this] {
+        setFocus();
+        getGenres();
+        getList();
+    });
+    redraw();
+}
+
+skins::PosterCard *GridPage::card(int poster) const
+{
+    const int line = poster / GridCursor::perLine;
+    if (poster < 0 || line >= m_cards.size())
+        return nullptr;
+    return m_cards[line].value(poster % GridCursor::perLine);
+}
+
+void GridPage::getGenres()
+{
+    apiRest::getGenres(this, [this](apiRest::Response response) {
+        if (!response || response->statusCode != 200)
+            return;
+        for (const QJsonValue &element : QJsonDocument::fromJson(response->body.toUtf8()).array()) {
+            if (Decoded<Genre> genre = Genre::fromJson(element); genre && genre->id)
+                m_genres.append(genre.value());
+        }
+        m_cursor.genreCount = int(m_genres.size());
+        rebuildGenresPanel();
+    });
+}
+
+void GridPage::request(int page, std::function<void(std::optional<QList<Poster>>)> done)
+{
+    const qint64 genre = m_genres.value(m_genreIndex).id.value_or(0);
+    const QString order = sortKeys().value(m_sortOrder - 1);
+    auto handle = [done](apiRest::Response response) {
+        if (!response || response->statusCode != 200)
+            return done(std::nullopt);
+        const QJsonDocument document = QJsonDocument::fromJson(response->body.toUtf8());
+        if (!document.isArray())
+            return done(std::nullopt);
+        QList<Poster> posters;
+        for (const QJsonValue &element : document.array()) {
+            Decoded<Poster> poster = Poster::fromJson(element);
+            if (!poster)
+                return done(std::nullopt);
+            posters.append(std::move(poster).value());
+        }
+        done(posters);
+    };
+    if (m_kind == Kind::Movies)
+        apiRest::getMoviesByFiltres(genre, order, page, this, handle);
+    else
+        apiRest::getSeriesByFiltres(genre, order, page, this, handle);
+}
+
+void GridPage::getList()
+{
+    // A new query supersedes every answer still on its way.
+    const quint64 generation = ++m_listGeneration;
+    m_loadingMore = false;
+    m_posters.clear();
+    m_page = 0;
+    rebuildLines();
+    request(0, [this, generation](std::optional<QList<Poster>> posters) {
+        if (generation != m_listGeneration)
+            return;
+        if (!posters) {
+            m_cursor.tryAgainShown = true;
+            m_dataShown = false;
+        } else {
+            m_posters = *posters;
+            m_page = 1;
+            m_cursor.tryAgainShown = false;
+            m_dataShown = true;
+        }
+        rebuildLines();
+        redraw();
+    });
+}
+
+void GridPage::loadMore()
+{
+    // One next page at a time.
+    if (m_loadingMore)
+        return;
+    m_loadingMore = true;
+    const quint64 generation = m_listGeneration;
+    request(m_page, [this, generation](std::optional<QList<Poster>> posters) {
+        if (generation != m_listGeneration)
+            return;
+        m_loadingMore = false;
+        if (!posters)
+            return;
+        m_posters.append(*posters);
+        ++m_page;
+        rebuildLines();
+        redraw();
+    });
+}
+
+void GridPage::rebuildLines()
+{
+    m_cursor.setPosterCount(int(m_posters.size()));
+    const int lines = m_cursor.lines();
+    // Lines already built keep their cards; only new posters get cards.
+    while (m_cards.size() > lines || (!m_cards.isEmpty() && m_posters.isEmpty())) {
+        m_cards.removeLast();
+        m_lineLists.removeLast();
+    }
+    if (m_posters.isEmpty() || m_lines->count() > lines) {
+        m_lines->clear();
+        m_cards.clear();
+        m_lineLists.clear();
+    }
+    for (int line = 0; line < lines; ++line) {
+        if (line >= m_lineLists.size()) {
+            auto *list = new ScrollList(Qt::Horizontal);
+            list->setLeadingPadding(m_values.style.rowFirstCardIndent);
+            list->setFixedHeight(lineHeight);
+            m_lineLists.append(list);
+            m_cards.append(QList<skins::PosterCard *>());
+            m_lines->addItem(list);
+        }
+        QList<skins::PosterCard *> &cards = m_cards[line];
+        for (int i = int(cards.size()); i < m_cursor.lineCount(line); ++i) {
+            const int index = line * GridCursor::perLine + i;
+            auto *card = new skins::PosterCard(m_values.style, m_posters[index]);
+            connect(card, &skins::PosterCard::tapped, this, [this, index] {
+                if (index >= m_posters.size())
+                    return;
+                m_cursor.posY = index / GridCursor::perLine;
+                m_cursor.posX = index % GridCursor::perLine;
+                redraw();
+                const Poster poster = m_posters[index];
+                m_values.delay(this, skins::PosterRow::tapDelayMs, [this, poster] { openPoster(poster); });
+            });
+            cards.append(card);
+            m_lineLists[line]->addItem(card);
+        }
+    }
+}
+
+void GridPage::rebuildGenresPanel()
+{
+    delete m_genresPanel;
+    m_genresPanel = new classic::GenresDialog(
+        m_genres, m_cursor.genresShown, m_cursor.genreCursor, m_genreIndex, &m_genresController,
+        [this] { closeGenreDialog(); },
+        [this](int index) {
+            m_cursor.genreCursor = index;
+            redraw();
+            m_values.delay(this, 200, [this] { selectedGenre(); });
+        },
+        this);
+    m_genresPanel->setGeometry(rect());
+    m_genresPanel->raise();
+}
+
+void GridPage::redraw()
+{
+    const int posY = m_cursor.posY;
+    m_navigation->setCursor(posY, m_cursor.posX);
+    m_tryAgain->setVisible(m_cursor.tryAgainShown);
+    m_tryAgain->setButtonFocused(m_cursor.tryAgainShown && posY == -1);
+    m_panel->setVisible(m_dataShown && !m_cursor.tryAgainShown);
+    auto *box = static_cast<GenreBox *>(m_genreBox);
+    box->title = m_genres.value(m_genreIndex).title.value_or(QString());
+    box->lit = posY == -1 && m_cursor.posX == 0 && !m_cursor.tryAgainShown;
+    box->update();
+    for (int line = 0; line < m_cards.size(); ++line) {
+        for (int i = 0; i < m_cards[line].size(); ++i)
+            m_cards[line][i]->setFocused(line == posY && i == m_cursor.posX);
+    }
+    if (m_genresPanel)
+        m_genresPanel->setState(m_cursor.genresShown, m_cursor.genreCursor, m_genreIndex);
+    layoutPage();
+    m_navigation->raise();
+    if (m_genresPanel)
+        m_genresPanel->raise();
+}
+
+void GridPage::layoutPage()
+{
+    const int w = width();
+    const int h = height();
+    m_navigation->setGeometry(0, m_navigation->targetOffset(), w, NavigationWidget::barBandHeight);
+    m_tryAgain->setGeometry(skins::SkinTryAgainPanel::placement(size()));
+    const int panelHeight = h / 2 + (m_cursor.posY < 0 ? 200 : 250);
+    m_panel->setGeometry(0, h - panelHeight, w, panelHeight);
+    m_genreBox->setGeometry(50, 0, 400, filterBarHeight);
+    m_lines->setGeometry(0, filterBarHeight, w, qMax(0, panelHeight - filterBarHeight));
+    if (m_genresPanel)
+        m_genresPanel->setGeometry(rect());
+}
+
+void GridPage::resizeEvent(QResizeEvent *)
+{
+    layoutPage();
+}
+
+void GridPage::scrollToIndexXY(int column, int line)
+{
+    if (line >= 0 && line < m_lineLists.size())
+        m_lineLists[line]->scrollToIndex(column, 500, Curves::fastOutSlowIn(), 0.04);
+    m_lines->scrollToIndex(line, 500, Curves::easeInOutQuart(), 0.0);
+}
+
+void GridPage::keyPressEvent(QKeyEvent *event)
+{
+    const RemoteKeys::LogicalKey key = RemoteKeys::logicalKey(event);
+    if (key == RemoteKeys::Enter) {
+        enter();
+        return;
+    }
+    if (key != RemoteKeys::ArrowUp && key != RemoteKeys::ArrowDown && key != RemoteKeys::ArrowLeft
+        && key != RemoteKeys::ArrowRight) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const GridCursor::Result result = m_cursor.press(key);
+    if (result.effect == GridCursor::Effect::Scroll)
+        scrollToIndexXY(result.column, result.row);
+    if (result.loadMore)
+        loadMore();
+    redraw();
+    if (m_cursor.genresShown)
+        m_genresController.scrollToIndex(m_cursor.genreCursor, 500, Curves::easeInOutQuart(), 0.43);
+}
+
+void GridPage::enter()
+{
+    const int x = m_cursor.posX;
+    const int y = m_cursor.posY;
+    const skins::NavItem *item = y == -2 ? m_values.navItemAt(x) : nullptr;
+    using Action = skins::NavItem::Action;
+    // Each action acts only at its own place; a page change ends the list.
+    if (y == -1 && x >= 1 && x <= GridCursor::sortCount && !m_cursor.tryAgainShown) {
+        m_sortOrder = x;
+        redraw();
+        getList();
+        return;
+    }
+    if (item && item->action == Action::Search) {
+        if (Navigator *navigator = Navigator::of(this); navigator && m_values.screens.search)
+            navigator->push(m_values.screens.search(m_color), Route::Transition::None);
+        return;
+    }
+    if (item && item->action == Action::Home)
+        return replaceWith(m_values.screens.home, m_color, false);
+    if (item && item->action == Action::Series && m_kind == Kind::Movies)
+        return replaceWith(m_values.screens.series, m_color, false);
+    if (item && item->action == Action::Movies && m_kind == Kind::Series)
+        return replaceWith(m_values.screens.movies, m_color, false);
+    if (y >= 0) {
+        const int index = m_cursor.focusedPoster();
+        if (index >= 0 && index < m_posters.size())
+            openPoster(m_posters[index]);
+        return;
+    }
+    if (m_cursor.tryAgainShown) {
+        // Enter on "Try again" only retries.
+        if (y == -1)
+            getList();
+        return;
+    }
+    if (m_cursor.genresShown)
+        selectedGenre();
+    else
+        showGenresDialog();
+}
+
+void GridPage::openPoster(const Poster &poster)
+{
+    // The grid opens its own kind whatever the poster says.
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QWidget *detail = nullptr;
+    if (m_kind == Kind::Movies && m_values.screens.movieDetail)
+        detail = m_values.screens.movieDetail(poster);
+    else if (m_kind == Kind::Series && m_values.screens.serieDetail)
+        detail = m_values.screens.serieDetail(m_color, poster);
+    if (detail)
+        navigator->push(detail, Route::Transition::None);
+}
+
+void GridPage::showGenresDialog()
+{
+    if (m_cursor.posY != -1 || m_cursor.posX != 0 || m_cursor.tryAgainShown)
+        return;
+    m_cursor.genresShown = true;
+    redraw();
+    m_values.delay(this, 100,
+        [this] { m_genresController.scrollToIndex(m_genreIndex, 500, Curves::easeInOutQuart(), 0.43); });
+}
+
+void GridPage::selectedGenre()
+{
+    m_genreIndex = qBound(0, m_cursor.genreCursor, int(m_genres.size()) - 1);
+    m_cursor.genresShown = false;
+    redraw();
+    getList();
+}
+
+void GridPage::closeGenreDialog()
+{
+    m_cursor.genresShown = false;
+    redraw();
+}
+
+bool GridPage::handleBack()
+{
+    if (m_cursor.genresShown) {
+        closeGenreDialog();
+        return true;
+    }
+    replaceWith(m_values.screens.home, Qt::black, true);
+    return true;
+}
+
+void GridPage::replaceWith(
+    const std::function<QWidget *(const QColor &)> &page, const QColor &color, bool withTransition)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || !page)
+        return;
+    navigator->pushReplacement(
+        page(color), withTransition ? Route::Transition::Default : Route::Transition::None);
+}
+
+Movies::Movies(const QColor &color, QWidget *parent)
+    : GridPage(varnel::values(), Kind::Movies, color, parent)
+{ }
+
+Series::Series(const QColor &color, QWidget *parent)
+    : GridPage(varnel::values(), Kind::Series, color, parent)
+{ }
+
+} // namespace corvane::varnel
