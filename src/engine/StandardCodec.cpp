@@ -1,5 +1,6 @@
 #include "StandardCodec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace corvane::engine {
@@ -21,6 +22,8 @@ enum TypeByte : uint8_t {
 // Deep enough for any real message, shallow enough that hostile input
 // cannot exhaust the stack.
 constexpr int maxDepth = 64;
+
+constexpr size_t initialListCapacity = 16;
 
 class Writer
 {
@@ -210,7 +213,10 @@ public:
             if (!size(n))
                 return false;
             EncodableList list;
-            list.reserve(n);
+            // A count is only a claim until its elements are read, and every
+            // open list would reserve against the same remaining bytes, each
+            // element taking far more memory than its one byte: grow as they arrive.
+            list.reserve(std::min<size_t>(n, initialListCapacity));
             for (size_t i = 0; i < n; ++i) {
                 EncodableValue item;
                 if (!value(item, depth + 1))

@@ -23,7 +23,8 @@ class StandardMessageCodec
 public:
     static QByteArray encode(const EncodableValue &value);
     // Refuses truncated input, unknown type bytes, sizes beyond the input,
-    // nesting deeper than a fixed limit and trailing bytes; never reads out of bounds.
+    // nesting deeper than a fixed limit and trailing bytes; never reads out of
+    // bounds, and allocates in proportion to the elements really present.
     static DecodeResult decode(const QByteArray &bytes);
 };
 

@@ -1,10 +1,79 @@
 #include "engine/StandardCodec.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <new>
 #include <random>
 
 using namespace corvane::engine;
+
+// Counts what this thread allocates while a budget is set and refuses what
+// would go beyond it, as a small device would.
+namespace {
+thread_local bool budgetSet = false;
+thread_local long long budgetBytes = 0;
+thread_local long long liveBytes = 0;
+thread_local long long peakBytes = 0;
+
+void *allocate(size_t size)
+{
+    if (budgetSet && liveBytes + static_cast<long long>(size) > budgetBytes)
+        throw std::bad_alloc();
+    void *p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    if (budgetSet) {
+        liveBytes += static_cast<long long>(malloc_usable_size(p));
+        peakBytes = std::max(peakBytes, liveBytes);
+    }
+    return p;
+}
+
+void release(void *p) noexcept
+{
+    if (p && budgetSet)
+        liveBytes -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+
+struct Budget
+{
+    explicit Budget(long long bytes)
+    {
+        budgetBytes = bytes;
+        liveBytes = peakBytes = 0;
+        budgetSet = true;
+    }
+    ~Budget() { budgetSet = false; }
+};
+} // namespace
+
+void *operator new(size_t size)
+{
+    return allocate(size);
+}
+void *operator new[](size_t size)
+{
+    return allocate(size);
+}
+void operator delete(void *p) noexcept
+{
+    release(p);
+}
+void operator delete[](void *p) noexcept
+{
+    release(p);
+}
+void operator delete(void *p, size_t) noexcept
+{
+    release(p);
+}
+void operator delete[](void *p, size_t) noexcept
+{
+    release(p);
+}
 
 namespace {
 
@@ -105,6 +174,39 @@ TEST(StandardMessageCodec, RefusesMalformedInput)
     for (int i = 1; i < deep.size(); i += 2)
         deep[i] = 1;
     EXPECT_FALSE(StandardMessageCodec::decode(deep).ok());
+}
+
+TEST(StandardMessageCodec, HostileNestedListsStayWithinASmallMemoryBudget)
+{
+    // Lists nested to the deepest allowed level, each claiming as many
+    // elements as the whole message has bytes left, and no element follows.
+    constexpr int size = 1 << 20;
+    QByteArray hostile;
+    for (int depth = 0; depth <= 64; ++depth) {
+        const uint32_t claim = static_cast<uint32_t>(size - hostile.size() - 6);
+        hostile.append('\x0c');
+        hostile.append('\xff');
+        hostile.append(reinterpret_cast<const char *>(&claim), 4);
+    }
+    hostile.append(QByteArray(size - hostile.size(), '\x63'));
+
+    // A well-formed message of the same size that really holds that many elements.
+    QByteArray flat;
+    {
+        EncodableList items(100'000, EncodableValue(int32_t(7)));
+        flat = StandardMessageCodec::encode(EncodableValue(std::move(items)));
+    }
+
+    // 32 MiB is far below what the claims add up to (gigabytes) and well
+    // above what the well-formed message really needs.
+    auto decodeWithinBudget = [](const QByteArray &bytes) {
+        Budget budget(32LL << 20);
+        DecodeResult result;
+        EXPECT_NO_THROW(result = StandardMessageCodec::decode(bytes));
+        return result;
+    };
+    EXPECT_FALSE(decodeWithinBudget(hostile).ok());
+    EXPECT_TRUE(decodeWithinBudget(flat).ok());
 }
 
 TEST(StandardMessageCodec, SurvivesEveryTruncationAndRandomBytes)
