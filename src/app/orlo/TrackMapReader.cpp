@@ -38,9 +38,10 @@ bool TrackMapReader::optionalPositive(
         number = value->toInt();
     } else if (value->isDouble()) {
         const double d = value->toDouble();
-        if (!std::isfinite(d))
+        // Only a value of at least one survives the cut; converting one outside
+        // the 64-bit range (either side) would be undefined.
+        if (!std::isfinite(d) || d < 1.0)
             return true;
-        // Out-of-range doubles would be undefined to convert.
         if (d >= 9.0e18)
             number = 9'000'000'000'000'000'000LL;
         else

@@ -3,7 +3,9 @@
 #include "VideoController.h"
 #include "engine/MethodChannel.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 namespace orlo {
@@ -202,7 +204,10 @@ void OrloPlugin::handleMethodCall(const MethodCall &call, MethodResult result)
             result.error(argumentError, "\"position\" must be an int and \"fast\" a bool.");
             return;
         }
-        c.seekTo(*position, *fast);
+        // The position arrives in milliseconds and becomes nanoseconds further on:
+        // keep it where that cannot overflow. Before the start is the start.
+        constexpr int64_t latestMs = std::numeric_limits<int64_t>::max() / 1'000'000;
+        c.seekTo(std::clamp<int64_t>(*position, 0, latestMs), *fast);
         break;
     }
     case SetVolume:

@@ -1,8 +1,10 @@
 #include "FakeOrloPlugin.h"
 #include "orlo/VideoController.h"
+#include "orlo/VideoControllerAudioInfo.h"
 #include "support/EventLoop.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace corvane;
 using corvane::engine::encodableInt;
@@ -232,6 +234,35 @@ TEST_F(VideoControllerTest, MediaInfoNotifiesInOrderAndStartsPlayback)
     EXPECT_EQ(tracks[0].second.bitRate, 96000);
     EXPECT_FALSE(tracks[1].second.language);
     EXPECT_FALSE(tracks[1].second.bitRate);
+}
+
+TEST(VideoControllerAudioInfoTest, HostileNumbersAreCutAtTheBoundary)
+{
+    const struct
+    {
+        double value;
+        std::optional<qint64> expected;
+    } cases[] = {
+        { 128000.9, 128000 },
+        { 1.0, 1 },
+        { 0.99, std::nullopt },
+        { 0.0, std::nullopt },
+        { -1.0, std::nullopt },
+        { -1e19, std::nullopt },
+        { -std::numeric_limits<double>::infinity(), std::nullopt },
+        { std::numeric_limits<double>::quiet_NaN(), std::nullopt },
+        { 1e19, 9'000'000'000'000'000'000LL },
+        { 1e300, 9'000'000'000'000'000'000LL },
+        { std::numeric_limits<double>::infinity(), std::nullopt },
+    };
+    for (const auto &c : cases) {
+        const auto info = VideoControllerAudioInfo::fromMap(
+            EncodableValue(EncodableMap { { EncodableValue("bitRate"), EncodableValue(c.value) },
+                { EncodableValue("channels"), EncodableValue(c.value) } }));
+        ASSERT_TRUE(info) << c.value;
+        EXPECT_EQ(info->bitRate, c.expected) << c.value;
+        EXPECT_EQ(info->channels, c.expected) << c.value;
+    }
 }
 
 TEST_F(VideoControllerTest, PositionBufferAndSizeFollowTheirRules)

@@ -2,6 +2,8 @@
 #include "OrloHarness.h"
 #include "support/TestMedia.h"
 
+#include <limits>
+
 using namespace orlo::test;
 using corvane::test::spin;
 using corvane::test::TestMedia;
@@ -71,6 +73,18 @@ TEST(OrloDispatch, MalformedCommandsGetAnErrorAndUnknownOnesNotImplemented)
     EXPECT_TRUE(unknown.value.isNull());
     EXPECT_TRUE(orlo.call("dispose", id64(id + 1000)).isSuccess());
     EXPECT_TRUE(orlo.engine.textures()->isRegistered(id));
+}
+
+TEST(OrloDispatch, SeekPositionsAtTheEdgesOfTheIntegerRangeAreTakenWithoutOverflow)
+{
+    OrloHarness orlo;
+    const int64_t id = orlo.call("create").value.find("id")->toInt();
+    for (const int64_t position : { std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+             int64_t(9'300'000'000'000), int64_t(-1) }) {
+        const MethodResponse reply = orlo.call("seekTo",
+            args({ { "id", id64(id) }, { "position", id64(position) }, { "fast", EncodableValue(true) } }));
+        EXPECT_TRUE(reply.isSuccess()) << position;
+    }
 }
 
 TEST(OrloDispatch, SourcesThatMakeNoAddressGiveInvalidSource)
