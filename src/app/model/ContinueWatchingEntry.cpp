@@ -9,8 +9,21 @@ namespace corvane {
 
 QString ContinueWatchingEntry::formatTimestamp(const QDateTime &time, int microseconds)
 {
-    QString text = time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    if (microseconds > 0)
+    // Only four-digit years read back: a time that an offset carried past
+    // either end is written as the nearest one that does. A time never set
+    // is written as now, as reading it without one would take.
+    static const QDateTime earliest(QDate(1, 1, 1), QTime(0, 0));
+    static const QDateTime latest(QDate(9999, 12, 31), QTime(23, 59, 59, 999));
+    QDateTime kept = time.isValid() ? time.toLocalTime() : QDateTime::currentDateTime();
+    if (kept < earliest) {
+        kept = earliest;
+        microseconds = 0;
+    } else if (kept > latest) {
+        kept = latest;
+        microseconds = 999;
+    }
+    QString text = kept.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (microseconds > 0 && microseconds <= 999)
         text += QStringLiteral("%1").arg(microseconds, 3, 10, QLatin1Char('0'));
     return text;
 }
@@ -37,7 +50,11 @@ bool ContinueWatchingEntry::parseTimestamp(const QString &text, QDateTime &time,
     } else {
         int offset = 0;
         if (!m.captured(9).isEmpty()) {
-            offset = (m.captured(10).toInt() * 60 + m.captured(11).toInt()) * 60;
+            const int offsetHours = m.captured(10).toInt();
+            const int offsetMinutes = m.captured(11).toInt();
+            if (offsetHours > 23 || offsetMinutes > 59)
+                return false;
+            offset = (offsetHours * 60 + offsetMinutes) * 60;
             if (m.captured(9) == QLatin1String("-"))
                 offset = -offset;
         }

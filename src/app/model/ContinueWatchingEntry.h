@@ -35,10 +35,12 @@ struct ContinueWatchingEntry
     QJsonObject toJson() const;
 
     // ISO-8601 local time: "2024-05-06T07:08:09.123", then three digits of
-    // microseconds only when they are not zero; no zone designator.
+    // microseconds only when they are not zero; no zone designator. Times
+    // outside years 1 to 9999 are written as the nearest end of that range.
     static QString formatTimestamp(const QDateTime &time, int microseconds);
     // Accepts the ISO-8601 forms (date alone, "T" or blank, fractions, "Z" or
-    // an offset, which is turned into local time). False when it is not one.
+    // an offset of at most 23:59, which is turned into local time). False when
+    // it is not one.
     static bool parseTimestamp(const QString &text, QDateTime &time, int &microseconds);
 };
 

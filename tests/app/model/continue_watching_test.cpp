@@ -104,6 +104,10 @@ TEST(ContinueWatchingEntry, WhatDecodesAndWhatFails)
         { R"({"poster":{"sources":[]},"timestamp":"2024-02-03 10:00:00"})", true },
         { R"({"poster":{"sources":[]},"timestamp":"2024-02-03T10:00:00Z"})", true },
         { R"({"poster":{"sources":[]},"timestamp":"2024-02-03"})", true },
+        { R"({"poster":{"sources":[]},"timestamp":"2024-02-03T10:00:00+23:59"})", true },
+        { R"({"poster":{"sources":[]},"timestamp":"2024-02-03T10:00:00+99:99"})", false },
+        { R"({"poster":{"sources":[]},"timestamp":"2024-02-03T10:00:00-24:00"})", false },
+        { R"({"poster":{"sources":[]},"timestamp":"2024-02-03T10:00:00+0160"})", false },
         { R"({"poster":{"sources":[]},"episode":{}})", false },
         { R"({"poster":{"sources":[]},"season":{"episodes":null}})", true },
         { R"({"poster":{"sources":[]},"seasons":{}})", false },
@@ -130,6 +134,31 @@ TEST(ContinueWatchingEntry, WhatDecodesAndWhatFails)
     const auto utc = ContinueWatchingEntry::fromJson(
         jsonValue(R"({"poster":{"sources":[]},"timestamp":"2024-02-03T10:00:00Z"})"));
     EXPECT_EQ(utc->timestamp.toUTC(), QDateTime(QDate(2024, 2, 3), QTime(10, 0), Qt::UTC));
+}
+
+TEST(ContinueWatchingEntry, TimestampsAtTheEdgesOfTheCalendarReadBackAfterWriting)
+{
+    // Offsets carry these past year 9999 or before year 1 in local time.
+    const char *stamps[] = {
+        "9999-12-31T23:59:59.999-14:00",
+        "9999-12-31T12:00:00-23:59",
+        "0001-01-01T00:00:00+14:00",
+        "0001-01-01T11:00:00.5+23:59",
+        "9999-12-31T23:59:59.999999",
+        "0001-01-01",
+    };
+    for (const char *stamp : stamps) {
+        SCOPED_TRACE(stamp);
+        const QByteArray json = QByteArray(R"({"poster":{"sources":[]},"timestamp":")") + stamp + "\"}";
+        const auto read = ContinueWatchingEntry::fromJson(jsonValue(json.constData()));
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        const QJsonObject written = read->toJson();
+        const auto again = ContinueWatchingEntry::fromJson(written);
+        ASSERT_TRUE(again.ok()) << written.value(QLatin1String("timestamp")).toString().toStdString();
+        EXPECT_EQ(again->toJson(), written);
+        const QDate date = again->timestamp.date();
+        EXPECT_TRUE(date.year() >= 1 && date.year() <= 9999) << date.year();
+    }
 }
 
 TEST(ContinueWatchingList, ReadingDropsOnlyTheBadEntries)
