@@ -5,13 +5,14 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace corvane {
 
 namespace {
 
-// Split into blocks separated by blank lines, whatever the line endings.
-QList<QStringList> blocksOf(const QString &text)
+// The file's lines, whatever the line endings.
+QStringList linesOf(const QString &text)
 {
     QString normalized = text;
     if (normalized.startsWith(QChar(0xFEFF)))
@@ -19,40 +20,47 @@ QList<QStringList> blocksOf(const QString &text)
     normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     normalized.replace(QChar(0), QChar(0xFFFD));
-
-    QList<QStringList> blocks;
-    QStringList current;
-    const auto lines = QStringView(normalized).split(QLatin1Char('\n'));
-    for (QStringView line : lines) {
-        if (line.trimmed().isEmpty()) {
-            if (!current.isEmpty())
-                blocks.append(current);
-            current.clear();
-        } else {
-            current.append(line.toString());
-        }
-    }
-    if (!current.isEmpty())
-        blocks.append(current);
-    return blocks;
+    return normalized.split(QLatin1Char('\n'));
 }
 
-// "start --> end [settings]": the two times, or false.
-bool parseTiming(const QString &line, qint64 *start, qint64 *end)
+bool isBlank(const QString &line)
 {
-    const qsizetype arrow = line.indexOf(QLatin1String("-->"));
-    if (arrow < 0)
+    return line.trimmed().isEmpty();
+}
+
+bool isSpaceOrTab(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// A time starting at pos: as many characters as a time can hold; -1 when they
+// are not one.
+qint64 timeAt(QStringView line, qsizetype &pos)
+{
+    const qsizetype from = pos;
+    while (pos < line.size()
+        && ((line[pos] >= QLatin1Char('0') && line[pos] <= QLatin1Char('9')) || line[pos] == QLatin1Char(':')
+            || line[pos] == QLatin1Char('.') || line[pos] == QLatin1Char(',')))
+        ++pos;
+    return SubtitleParser::parseTime(line.mid(from, pos - from));
+}
+
+// "start --> end [settings]": the two times, or false. Whatever follows the
+// end time (WebVTT cue settings, SubRip coordinates) is not looked at.
+bool parseTiming(QStringView line, qint64 *start, qint64 *end)
+{
+    qsizetype pos = 0;
+    while (pos < line.size() && isSpaceOrTab(line[pos]))
+        ++pos;
+    *start = timeAt(line, pos);
+    while (pos < line.size() && isSpaceOrTab(line[pos]))
+        ++pos;
+    if (!line.mid(pos).startsWith(QLatin1String("-->")))
         return false;
-    const QStringView left = QStringView(line).left(arrow).trimmed();
-    QStringView right = QStringView(line).mid(arrow + 3).trimmed();
-    // WebVTT cue settings (and stray SubRip coordinates) follow the end time.
-    const qsizetype space = right.indexOf(QLatin1Char(' '));
-    const qsizetype tab = right.indexOf(QLatin1Char('\t'));
-    qsizetype cut = space < 0 ? tab : (tab < 0 ? space : std::min(space, tab));
-    if (cut >= 0)
-        right = right.left(cut);
-    *start = SubtitleParser::parseTime(left);
-    *end = SubtitleParser::parseTime(right);
+    pos += 3;
+    while (pos < line.size() && isSpaceOrTab(line[pos]))
+        ++pos;
+    *end = timeAt(line, pos);
     return *start >= 0 && *end >= *start;
 }
 
@@ -60,25 +68,17 @@ bool isNumber(const QString &line, int *value)
 {
     bool ok = false;
     const int number = line.trimmed().toInt(&ok);
-    if (ok)
+    if (ok && value)
         *value = number;
     return ok;
-}
-
-// The timing line is the first or, after the cue's number or name, the second; -1 when neither.
-qsizetype timingLineOf(const QStringList &block)
-{
-    for (qsizetype i = 0; i < std::min<qsizetype>(2, block.size()); ++i) {
-        if (block[i].contains(QLatin1String("-->")))
-            return i;
-    }
-    return -1;
 }
 
 } // namespace
 
 qint64 SubtitleParser::parseTime(QStringView text)
 {
+    // Far beyond any film, far below where milliseconds would overflow.
+    constexpr qint64 maxHours = 999'999'999'999LL;
     text = text.trimmed();
     qsizetype fraction = -1;
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
@@ -111,9 +111,15 @@ qint64 SubtitleParser::parseTime(QStringView text)
     qint64 minutes = 0;
     qint64 seconds = 0;
     qint64 ms = 0;
-    // Bounded field widths keep every value far from overflow.
-    if (fields.size() == 3 && !digits(fields[0], 6, &hours))
-        return -1;
+    // Hours take any number of digits, as long as the time stays countable;
+    // the other fields are bounded in width.
+    if (fields.size() == 3) {
+        QStringView hourDigits = fields[0];
+        while (hourDigits.size() > 1 && hourDigits.front() == QLatin1Char('0'))
+            hourDigits = hourDigits.mid(1);
+        if (!digits(hourDigits, 12, &hours) || hours > maxHours)
+            return -1;
+    }
     if (!digits(fields[fields.size() - 2], 2, &minutes) || !digits(fields[fields.size() - 1], 2, &seconds))
         return -1;
     if (minutes > 59 || seconds > 59)
@@ -152,38 +158,141 @@ QList<SubtitleParser::Cue> SubtitleParser::parse(const QString &text, Format for
 
 QList<SubtitleParser::Cue> SubtitleParser::parseSubRip(const QString &text)
 {
+    // Blank lines separate cues, but files in the wild miss some: a timing
+    // line after a number line, or one that reads as a timing, starts a new
+    // cue wherever it stands. A cue whose timing does not read is skipped up
+    // to the next blank line.
+    enum class State { between, afterFirstLine, inCue, skipping };
+    State state = State::between;
     QList<Cue> cues;
-    for (const QStringList &block : blocksOf(text)) {
-        const qsizetype timingLine = timingLineOf(block);
-        Cue cue;
-        if (timingLine < 0 || !parseTiming(block[timingLine], &cue.start, &cue.end))
+    Cue cue;
+    QStringList cueLines;
+    std::optional<int> number;
+    auto finish = [&]() {
+        if (state == State::inCue) {
+            cue.text = cueLines.join(QLatin1Char('\n'));
+            cues.append(cue);
+        }
+        cueLines.clear();
+    };
+    auto startCue = [&](const QString &line) {
+        Cue next;
+        if (parseTiming(line, &next.start, &next.end)) {
+            next.number = number ? *number : int(cues.size()) + 1;
+            cue = next;
+            state = State::inCue;
+        } else {
+            state = State::skipping;
+        }
+        number.reset();
+    };
+
+    for (const QString &line : linesOf(text)) {
+        if (isBlank(line)) {
+            finish();
+            state = State::between;
+            number.reset();
             continue;
-        if (timingLine == 0 || !isNumber(block[0], &cue.number))
-            cue.number = int(cues.size()) + 1;
-        cue.text = block.mid(timingLine + 1).join(QLatin1Char('\n'));
-        cues.append(cue);
+        }
+        const bool arrow = line.contains(QLatin1String("-->"));
+        switch (state) {
+        case State::between: {
+            // The cue's number (or, tolerated, any name) or its timing.
+            if (arrow) {
+                startCue(line);
+            } else {
+                int value = 0;
+                if (isNumber(line, &value))
+                    number = value;
+                state = State::afterFirstLine;
+            }
+            break;
+        }
+        case State::afterFirstLine:
+            if (arrow)
+                startCue(line);
+            else
+                state = State::skipping;
+            break;
+        case State::inCue: {
+            int value = 0;
+            const bool afterNumber = !cueLines.isEmpty() && isNumber(cueLines.last(), &value);
+            qint64 start = 0;
+            qint64 end = 0;
+            if (arrow && (afterNumber || parseTiming(line, &start, &end))) {
+                if (afterNumber)
+                    cueLines.removeLast();
+                finish();
+                if (afterNumber)
+                    number = value;
+                startCue(line);
+            } else {
+                cueLines.append(line);
+            }
+            break;
+        }
+        case State::skipping:
+            break;
+        }
     }
+    finish();
     return cues;
 }
 
 QList<SubtitleParser::Cue> SubtitleParser::parseWebVtt(const QString &text)
 {
+    // The WebVTT file-parsing rules: blocks end at an empty line (a line of
+    // spaces is text); a line holding "-->" is a cue's timing when it is the
+    // block's first line or its second (after the cue's identifier), and
+    // anywhere further down it starts a new block. Blocks without a timing
+    // line (the header, comments, style and region definitions) hold no cue.
+    const QStringList lines = linesOf(text);
+    const qsizetype count = lines.size();
+    qsizetype at = 0;
     QList<Cue> cues;
-    const QList<QStringList> blocks = blocksOf(text);
-    for (qsizetype b = 0; b < blocks.size(); ++b) {
-        const QStringList &block = blocks[b];
-        const QString &first = block.first();
-        // The header block, comments and style or region definitions hold no cue.
-        if ((b == 0 && first.startsWith(QLatin1String("WEBVTT"))) || first.startsWith(QLatin1String("NOTE"))
-            || first.startsWith(QLatin1String("STYLE")) || first.startsWith(QLatin1String("REGION")))
-            continue;
-        const qsizetype timingLine = timingLineOf(block);
-        Cue cue;
-        if (timingLine < 0 || !parseTiming(block[timingLine], &cue.start, &cue.end))
-            continue;
-        cue.number = int(cues.size()) + 1;
-        cue.text = block.mid(timingLine + 1).join(QLatin1Char('\n'));
-        cues.append(cue);
+
+    // The header runs to the first empty line, or up to a timing line.
+    if (count > 0 && lines[0].startsWith(QLatin1String("WEBVTT"))) {
+        at = 1;
+        while (at < count && !lines[at].isEmpty() && !lines[at].contains(QLatin1String("-->")))
+            ++at;
+    }
+
+    while (at < count) {
+        while (at < count && lines[at].isEmpty())
+            ++at;
+        if (at >= count)
+            break;
+        std::optional<Cue> cue;
+        bool seenArrow = false;
+        QStringList buffer;
+        for (int lineCount = 1; at < count; ++lineCount) {
+            const QString &line = lines[at];
+            if (line.contains(QLatin1String("-->"))) {
+                if (lineCount == 1 || (lineCount == 2 && !seenArrow)) {
+                    seenArrow = true;
+                    Cue timed;
+                    if (parseTiming(line, &timed.start, &timed.end)) {
+                        cue = timed;
+                        buffer.clear();
+                    } else {
+                        cue.reset();
+                    }
+                    ++at;
+                    continue;
+                }
+                break; // the next block starts here
+            }
+            ++at;
+            if (line.isEmpty())
+                break;
+            buffer.append(line);
+        }
+        if (cue) {
+            cue->number = int(cues.size()) + 1;
+            cue->text = buffer.join(QLatin1Char('\n'));
+            cues.append(*cue);
+        }
     }
     return cues;
 }

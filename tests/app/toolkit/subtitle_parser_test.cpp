@@ -73,7 +73,27 @@ INSTANTIATE_TEST_SUITE_P(Files, SubtitleParserTable,
         Case { "WebVttMalformedTimesSkipped", vtt,
             "WEBVTT\n\n00:01 --> 00:02.000\nno fraction ok\n\n00:1a.000 --> 00:02.000\nbad\n\n"
             "00:01.0000 --> 00:02.000\ntoo many digits\n",
-            { { 1000, 2000, "no fraction ok" } } }),
+            { { 1000, 2000, "no fraction ok" } } },
+        Case { "SubRipMissingBlankLines", srt,
+            "1\n00:00:01,000 --> 00:00:02,000\nA\n2\n00:00:03,000 --> 00:00:04,000\nB\nC --> D\n"
+            "00:00:05,000 --> 00:00:06,000\nE\n\n3\n00:00:09,000 --> 00:00:08,000\nskipped\n",
+            { { 1000, 2000, "A" }, { 3000, 4000, "B\nC --> D" }, { 5000, 6000, "E" } } },
+        Case { "WebVttCuesWithoutBlankLinesBetween", vtt,
+            "WEBVTT\n00:01.000 --> 00:02.000\nA\n00:03.000 --> 00:04.000\nB\nid\n00:05.000 --> "
+            "00:06.000\nC\n",
+            { { 1000, 2000, "A" }, { 3000, 4000, "B\nid" }, { 5000, 6000, "C" } } },
+        Case { "WebVttOnlyAnEmptyLineEndsACue", vtt, "WEBVTT\n\n00:01.000 --> 00:02.000\nA\n   \nB\n\t\nC\n",
+            { { 1000, 2000, "A\n   \nB\n\t\nC" } } },
+        Case { "WebVttBlockNamesAreWholeWords", vtt,
+            "WEBVTT\n\nNOTEWORTHY\n00:01.000 --> 00:02.000\nA\n\nSTYLEd\n00:03.000 --> 00:04.000\nB\n\n"
+            "REGIONAL\n00:05.000 --> 00:06.000\nC\n\nREGION\nid:fred\n\nNOTE\nno cue here\n",
+            { { 1000, 2000, "A" }, { 3000, 4000, "B" }, { 5000, 6000, "C" } } },
+        Case { "WebVttSettingsAndLongHours", vtt,
+            "WEBVTT\n\n00:01.000-->00:02.000\tline:0\nA\n\n"
+            "0000000001:00:00.000 --> 123:00:00.000 align:end\nB\n\n"
+            "99999999999999999999:00:00.000 --> 99999999999999999999:00:01.000\ntoo long\n\n"
+            "00:07.000 --> 00:06.000\nbackwards\n\n--> 00:08.000\nno start\n",
+            { { 1000, 2000, "A" }, { 3600000, 442800000, "B" } } }),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 TEST(SubtitleParserTest, NumbersCuesFromTheFileOrInOrder)
@@ -83,6 +103,12 @@ TEST(SubtitleParserTest, NumbersCuesFromTheFileOrInOrder)
     ASSERT_EQ(cues.size(), 2);
     EXPECT_EQ(cues[0].number, 7);
     EXPECT_EQ(cues[1].number, 2);
+
+    const auto unseparated = SubtitleParser::parseSubRip(
+        "4\n00:00:01,000 --> 00:00:02,000\nA\n9\n00:00:03,000 --> 00:00:04,000\nB\n");
+    ASSERT_EQ(unseparated.size(), 2);
+    EXPECT_EQ(unseparated[0].number, 4);
+    EXPECT_EQ(unseparated[1].number, 9);
 }
 
 TEST(SubtitleParserTest, SurvivesALargeHostileFile)
