@@ -2,6 +2,10 @@
 
 #include "corvane/BuildSettings.h"
 
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,30 +15,78 @@ namespace corvane {
 
 namespace {
 
+// A file that does not read is moved aside rather than overwritten by the
+// next write, so that what it held can still be recovered by hand.
+void keepAside(const QString &path, const char *why)
+{
+    if (path.isEmpty())
+        return;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (QFile::rename(path, aside) || QFile::copy(path, aside))
+        qWarning().noquote() << QStringLiteral(
+            "Preferences file %1 %2; kept it as %3 and started with defaults")
+                                    .arg(path, QLatin1String(why), aside);
+    else
+        qWarning().noquote() << QStringLiteral(
+            "Preferences file %1 %2 and could not be kept aside; started with defaults")
+                                    .arg(path, QLatin1String(why));
+}
+
 // JSON keeps texts, numbers and flags apart, so "33" and 33 stay distinct.
 bool readJson(QIODevice &device, QSettings::SettingsMap &map)
 {
-    const QByteArray bytes = device.readAll();
-    if (bytes.trimmed().isEmpty())
+    if (PreferenceStore::parse(device.readAll(), map))
         return true;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const QJsonValue value = it.value();
-        if (value.isBool())
-            map.insert(it.key(), value.toBool());
-        else if (value.isDouble())
-            map.insert(it.key(), value.toInteger());
-        else if (value.isString())
-            map.insert(it.key(), value.toString());
-    }
+    // Starting empty, not failing: a failed read would still be overwritten.
+    map.clear();
+    auto *file = qobject_cast<QFile *>(&device);
+    keepAside(file ? file->fileName() : QString(), "could not be read");
     return true;
 }
 
 bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    return device.write(PreferenceStore::serialize(map)) >= 0;
+}
+
+QSettings::Format jsonFormat()
+{
+    static const QSettings::Format format
+        = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson, Qt::CaseSensitive);
+    return format;
+}
+
+} // namespace
+
+PreferenceStore::PreferenceStore()
+    : settings(std::make_unique<QSettings>(jsonFormat(), QSettings::UserScope,
+        QString::fromUtf8(build::organizationName), QString::fromUtf8(build::applicationName)))
+{
+    prepare();
+}
+
+PreferenceStore::PreferenceStore(const QString &filePath)
+    : settings(std::make_unique<QSettings>(filePath, jsonFormat()))
+{
+    prepare();
+}
+
+void PreferenceStore::prepare()
+{
+    // Every write goes to a new file that then takes the old one's place, so
+    // that a crash in the middle of a write leaves the previous file whole.
+    settings->setAtomicSyncRequired(true);
+    // An empty file is never written, so one found is damaged; a file that
+    // holds anything is judged when it is read.
+    const QFileInfo info(settings->fileName());
+    if (info.isFile() && info.size() == 0)
+        keepAside(info.filePath(), "is empty");
+}
+
+QByteArray PreferenceStore::serialize(const QSettings::SettingsMap &map)
 {
     QJsonObject object;
     for (auto it = map.begin(); it != map.end(); ++it) {
@@ -52,26 +104,27 @@ bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
             break;
         }
     }
-    return device.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0;
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-QSettings::Format jsonFormat()
+bool PreferenceStore::parse(const QByteArray &bytes, QSettings::SettingsMap &map)
 {
-    static const QSettings::Format format
-        = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson, Qt::CaseSensitive);
-    return format;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QJsonValue value = it.value();
+        if (value.isBool())
+            map.insert(it.key(), value.toBool());
+        else if (value.isDouble())
+            map.insert(it.key(), value.toInteger());
+        else if (value.isString())
+            map.insert(it.key(), value.toString());
+    }
+    return true;
 }
-
-} // namespace
-
-PreferenceStore::PreferenceStore()
-    : settings(std::make_unique<QSettings>(jsonFormat(), QSettings::UserScope,
-        QString::fromUtf8(build::organizationName), QString::fromUtf8(build::applicationName)))
-{ }
-
-PreferenceStore::PreferenceStore(const QString &filePath)
-    : settings(std::make_unique<QSettings>(filePath, jsonFormat()))
-{ }
 
 QSettings::Format PreferenceStore::format()
 {

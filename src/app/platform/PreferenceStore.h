@@ -12,7 +12,10 @@ namespace corvane {
 // written with across restarts (the file is JSON, not INI), and keys are kept
 // intact: "/" and "\" inside a key (as in "resume_" + URL) do not make groups.
 // A read after a write sees the written value at once, before it reaches the
-// disk. Stores on the same file in one process share what they hold.
+// disk. Stores on the same file in one process share what they hold. Every
+// write replaces the file whole; a file that does not read (empty, cut short,
+// garbage) is moved aside with a ".damaged-" suffix, one line is logged, and
+// the store starts from defaults.
 class PreferenceStore
 {
 public:
@@ -39,8 +42,13 @@ public:
     static void setDirectory(const QString &directory);
     static QSettings::Format format();
     static QString escapeKey(const QString &key);
+    // A file's bytes and back; parse is false when the bytes are not a stored file.
+    static QByteArray serialize(const QSettings::SettingsMap &map);
+    static bool parse(const QByteArray &bytes, QSettings::SettingsMap &map);
 
 private:
+    void prepare();
+
     std::unique_ptr<QSettings> settings;
 };
 

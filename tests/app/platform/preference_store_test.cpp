@@ -1,10 +1,16 @@
+#include "LogCapture.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using corvane::PreferenceStore;
@@ -110,6 +116,114 @@ TEST(PreferenceStore, ProgramStoreLivesWhereItIsPointed)
     PreferenceStore store;
     EXPECT_TRUE(store.fileName().startsWith(dir.path())) << store.fileName().toStdString();
     EXPECT_TRUE(store.fileName().endsWith(QLatin1String("Corvane/Corvane.json")));
+}
+
+TEST(PreferenceStore, ADamagedFileIsKeptAsideWithOneLogLineAndTheStoreStartsFromDefaults)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        { "truncated", QByteArray(R"({"api_name": "Nomix", "subtitle_size": 4)") },
+        { "empty", QByteArray() },
+        { "blank", QByteArray(" \n\n") },
+        { "garbage", QByteArray("\x89PNG\r\n\x1a\n\0\0\xff", 11) },
+        { "not an object", QByteArray(R"(["api_name", "Nomix"])") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prefs.json"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        LogCapture log;
+        LogCapture::clear();
+        {
+            PreferenceStore store(path);
+            EXPECT_EQ(store.getString(QStringLiteral("api_name")), std::nullopt);
+            EXPECT_EQ(store.getInt(QStringLiteral("subtitle_size")), std::nullopt);
+            store.setString(QStringLiteral("api_name"), QStringLiteral("Varnel"));
+            store.sync();
+        }
+        const QStringList lines = LogCapture::lines();
+        ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[0].contains(path)) << lines[0].toStdString();
+
+        const QStringList aside
+            = QDir(dir.path()).entryList({ QStringLiteral("prefs.json.damaged-*") }, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(lines[0].contains(aside[0])) << lines[0].toStdString();
+        QFile kept(dir.filePath(aside[0]));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+
+        EXPECT_EQ(fileContent(path).value(QLatin1String("api_name")).toString(), QStringLiteral("Varnel"));
+        EXPECT_EQ(PreferenceStore(path).getString(QStringLiteral("api_name")), QStringLiteral("Varnel"));
+    }
+}
+
+// Run only as the child of the test below: writes the store over and over,
+// each time a large value and the generation it belongs to, until killed.
+TEST(PreferenceStore, DISABLED_WriterUntilKilled)
+{
+    const QString path = qEnvironmentVariable("CORVANE_PREFERENCE_WRITER");
+    ASSERT_FALSE(path.isEmpty());
+    PreferenceStore store(path);
+    for (qint64 generation = 1;; ++generation) {
+        store.setString(
+            QStringLiteral("payload"), QString(2 * 1024 * 1024, QChar(char16_t('a' + generation % 26))));
+        store.setInt(QStringLiteral("generation"), generation);
+        store.sync();
+        fprintf(stdout, "%lld\n", static_cast<long long>(generation));
+        fflush(stdout);
+    }
+}
+
+TEST(PreferenceStore, KillingTheProgramInTheMiddleOfAWriteLeavesAWholeFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.json"));
+    QRandomGenerator random(13);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CORVANE_PREFERENCE_WRITER"), path);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=PreferenceStore.DISABLED_WriterUntilKilled") });
+        ASSERT_TRUE(child.waitForStarted());
+        // Once it has written twice it is busy writing; kill it a moment later.
+        int writes = 0;
+        while (writes < 2 && child.state() == QProcess::Running) {
+            if (!child.canReadLine() && !child.waitForReadyRead(1000))
+                continue;
+            while (child.canReadLine()) {
+                bool number = false;
+                child.readLine().trimmed().toLongLong(&number);
+                writes += number;
+            }
+        }
+        ASSERT_GE(writes, 2) << child.readAllStandardError().toStdString();
+        QThread::msleep(random.bounded(40));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished());
+
+        // The file is one of the generations, whole: its payload matches its number.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QSettings::SettingsMap map;
+        ASSERT_TRUE(PreferenceStore::parse(file.readAll(), map));
+        const qint64 generation = map.value(QStringLiteral("generation")).toLongLong();
+        EXPECT_GE(generation, 2);
+        const QString payload = map.value(QStringLiteral("payload")).toString();
+        EXPECT_EQ(payload, QString(2 * 1024 * 1024, QChar(char16_t('a' + generation % 26))));
+    }
 }
 
 TEST(SessionKeys, InitSettingsWritesOnlyAbsentDefaults)
