@@ -126,16 +126,28 @@ void ImageLoader::load(const QUrl &url, QObject *context, Callback done, bool us
     if (inFlight)
         return;
 
+    fetch(url, key, useDiskCache ? Fetch::preferCache : Fetch::withoutCache);
+}
+
+void ImageLoader::fetch(const QUrl &url, const QString &key, Fetch how)
+{
     QNetworkRequest request(url);
     request.setTransferTimeout(transferTimeoutMs);
-    QNetworkAccessManager *network = m_plainNetwork;
-    if (useDiskCache) {
+    QNetworkAccessManager *network = m_cachedNetwork;
+    switch (how) {
+    case Fetch::preferCache:
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
-        network = m_cachedNetwork;
-    } else {
+        break;
+    case Fetch::refreshCache:
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
+        break;
+    case Fetch::withoutCache:
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        network = m_plainNetwork;
+        break;
     }
     QNetworkReply *reply = network->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, key]() { onReply(reply, key); });
@@ -163,8 +175,16 @@ void ImageLoader::onReply(QNetworkReply *reply, const QString &key)
         else
             image = image.convertToFormat(QImage::Format_RGB32);
         m_memory.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
-    } else if (fromCache || status == 200) {
-        // A stored entry that does not decode would fail forever: drop it.
+    } else if (fromCache) {
+        // A stored entry that does not decode (cut short, damaged) would fail
+        // on every run: drop it and fetch the picture anew for those waiting.
+        const QUrl url = reply->request().url();
+        m_diskCache->remove(url);
+        emit requestFinished(url, fromCache);
+        fetch(url, key, Fetch::refreshCache);
+        return;
+    } else if (status == 200) {
+        // Nor is an answer that is no picture kept to fail again.
         m_diskCache->remove(reply->request().url());
     }
     emit requestFinished(reply->request().url(), fromCache);

@@ -70,6 +70,8 @@ private:
         bool hasContext;
         Callback done;
     };
+    enum class Fetch { preferCache, refreshCache, withoutCache };
+    void fetch(const QUrl &url, const QString &key, Fetch how);
     void finish(const QString &key, const QImage &image);
     void onReply(QNetworkReply *reply, const QString &key);
 

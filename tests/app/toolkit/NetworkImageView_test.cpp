@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -142,6 +143,39 @@ TEST_F(NetworkImageViewTest, MissingOrFailingAddressesShowTheErrorView)
     }
     // The broken entry does not stay in the disk cache to fail again.
     EXPECT_FALSE(loader->diskCache()->metaData(server.url("/broken.png")).isValid());
+}
+
+TEST_F(NetworkImageViewTest, AStoredPictureThatNoLongerDecodesIsFetchedAgain)
+{
+    loader->precache(server.url("/red.png"));
+    ASSERT_TRUE(test::waitUntil([&] { return !loader->cached(server.url("/red.png")).isNull(); }));
+    // Cut the stored picture short after its first 100 bytes, header intact.
+    int damaged = 0;
+    QDirIterator files(cacheDir.path(), { QStringLiteral("*.d") }, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qsizetype picture = file.readAll().indexOf("\x89PNG");
+        ASSERT_GT(picture, 0);
+        ASSERT_TRUE(file.resize(picture + 100));
+        ++damaged;
+    }
+    ASSERT_EQ(damaged, 1);
+
+    auto restarted = makeLoader();
+    auto view = makeView(restarted.get());
+    view->setUrl(server.url("/red.png"));
+    ASSERT_TRUE(settled(*view));
+    EXPECT_EQ(view->state(), NetworkImageView::State::Loaded);
+    EXPECT_EQ(server.requestCount(), 2);
+
+    // Stored whole again: the next start reads it from the disk.
+    auto again = makeLoader();
+    auto fromDisk = makeView(again.get());
+    fromDisk->setUrl(server.url("/red.png"));
+    ASSERT_TRUE(settled(*fromDisk));
+    EXPECT_EQ(fromDisk->state(), NetworkImageView::State::Loaded);
+    EXPECT_EQ(server.requestCount(), 2);
 }
 
 TEST_F(NetworkImageViewTest, ContainAndFitWidthAndCircle)
