@@ -223,6 +223,8 @@ void Home::buildContent()
     });
     m_slideWidget->setParent(this);
     m_slideWidget->stackUnder(m_tryAgain);
+    m_slideWidget->show();
+    layoutPage(false);
 }
 
 void Home::showData()
