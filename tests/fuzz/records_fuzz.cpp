@@ -1,0 +1,92 @@
+// The catalogue records and the continue-watching list on arbitrary JSON.
+// A record that reads must write JSON that reads again the same, and a stored
+// list must keep every entry through a write and a read.
+#include "FuzzSupport.h"
+#include "model/Actor.h"
+#include "model/Category.h"
+#include "model/Channel.h"
+#include "model/Comment.h"
+#include "model/ContinueWatchingEntry.h"
+#include "model/ContinueWatchingList.h"
+#include "model/Country.h"
+#include "model/Episode.h"
+#include "model/Genre.h"
+#include "model/Poster.h"
+#include "model/Review.h"
+#include "model/Season.h"
+#include "model/Slide.h"
+#include "model/Source.h"
+#include "model/Subscription.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace corvane;
+
+namespace {
+
+template <typename T> void readOnly(const QJsonValue &json)
+{
+    const Decoded<T> record = T::fromJson(json);
+    FUZZ_CHECK(record.ok() || !record.error().isEmpty());
+}
+
+template <typename T> void readAndWrite(const QJsonValue &json)
+{
+    const Decoded<T> record = T::fromJson(json);
+    if (!record.ok()) {
+        FUZZ_CHECK(!record.error().isEmpty());
+        return;
+    }
+    const QJsonObject written = record->toJson();
+    const Decoded<T> again = T::fromJson(written);
+    FUZZ_CHECK(again.ok());
+    FUZZ_CHECK(again->toJson() == written);
+}
+
+void readEveryRecord(const QJsonValue &json)
+{
+    readOnly<Actor>(json);
+    readOnly<Category>(json);
+    readOnly<Channel>(json);
+    readOnly<Comment>(json);
+    readOnly<Country>(json);
+    readOnly<Review>(json);
+    readOnly<Slide>(json);
+    readOnly<Subscription>(json);
+    readAndWrite<Episode>(json);
+    readAndWrite<Genre>(json);
+    readAndWrite<Poster>(json);
+    readAndWrite<Season>(json);
+    readAndWrite<Source>(json);
+    readAndWrite<ContinueWatchingEntry>(json);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    corvane::fuzz::silenceConsole();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input = fuzz::bytes(data, size);
+    const QJsonDocument document = QJsonDocument::fromJson(input);
+    if (document.isObject()) {
+        readEveryRecord(document.object());
+    } else if (document.isArray()) {
+        for (const QJsonValue &element : document.array())
+            readEveryRecord(element);
+    }
+
+    // The stored list is a text that may hold anything.
+    const QList<ContinueWatchingEntry> entries = ContinueWatchingList::decode(QString::fromUtf8(input));
+    const QString stored = ContinueWatchingList::encode(entries);
+    const QList<ContinueWatchingEntry> again = ContinueWatchingList::decode(stored);
+    FUZZ_CHECK(again.size() == entries.size());
+    FUZZ_CHECK(ContinueWatchingList::encode(again) == stored);
+    return 0;
+}
