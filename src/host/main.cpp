@@ -7,6 +7,9 @@
 
 int main(int argc, char *argv[])
 {
+    // The web view's engine is loaded only when the first web page opens, and
+    // then needs OpenGL contexts that were shared from the application's start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("Corvane"));

@@ -1,51 +1,93 @@
 #include "toolkit/WebView.h"
 
-#include "toolkit/WebViewPage.h"
+#include "toolkit/WebViewBackend.h"
 
-#include <QPointer>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLibrary>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QtDebug>
 
 namespace corvane {
 
+namespace {
+
+// The engine's module is loaded once, on first use, and stays loaded: the
+// engine cannot be shut down and started again within one process.
+CreateWebViewBackend loadBackend()
+{
+    static const CreateWebViewBackend create = []() -> CreateWebViewBackend {
+        // Loaded into an application made without shared contexts, the engine
+        // stops the whole process; the program's main sets the attribute.
+        if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+            qWarning(
+                "The web view's engine needs Qt::AA_ShareOpenGLContexts set before the application starts");
+            return nullptr;
+        }
+        // Where the build put it, else beside the program.
+        const QString built = QStringLiteral(CORVANE_WEBENGINE_MODULE);
+        const QStringList candidates { built,
+            QCoreApplication::applicationDirPath() + QLatin1Char('/') + QFileInfo(built).fileName() };
+        QString reason;
+        for (const QString &path : candidates) {
+            if (!QFileInfo::exists(path))
+                continue;
+            QLibrary library(path);
+            if (!library.load()) {
+                reason = library.errorString();
+                continue;
+            }
+            if (auto entry
+                = reinterpret_cast<CreateWebViewBackend>(library.resolve(createWebViewBackendSymbol)))
+                return entry;
+            reason = library.errorString();
+        }
+        qWarning().noquote() << "The web view's engine could not be loaded:"
+                             << (reason.isEmpty() ? QStringLiteral("module not found") : reason);
+        return nullptr;
+    }();
+    return create;
+}
+
+} // namespace
+
 WebView::WebView(QWidget *parent)
     : QWidget(parent)
-    , m_profile(new QWebEngineProfile(this)) // off the record: nothing on disk
-    , m_page(new WebViewPage(m_profile, this))
-    , m_view(new QWebEngineView(this))
 {
-    QWebEngineSettings *settings = m_page->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-    m_view->setPage(m_page);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this]() { emit pageStarted(m_page->url()); });
-    connect(m_page, &QWebEnginePage::loadFinished, this, &WebView::pageFinished);
-    connect(m_page, &QWebEnginePage::loadProgress, this, &WebView::progress);
+    if (CreateWebViewBackend create = loadBackend()) {
+        WebViewBackend::Callbacks callbacks;
+        callbacks.pageStarted = [this](const QUrl &url) { emit pageStarted(url); };
+        callbacks.pageFinished = [this](bool ok) { emit pageFinished(ok); };
+        callbacks.progress = [this](int percent) { emit progress(percent); };
+        callbacks.allowNavigation
+            = [this](const QUrl &url, bool isMainFrame) { return allowNavigation(url, isMainFrame); };
+        m_backend.reset(create(this, std::move(callbacks)));
+        layout->addWidget(m_backend->widget());
+    } else {
+        auto *message = new QLabel(tr("Web pages cannot be shown here."), this);
+        message->setAlignment(Qt::AlignCenter);
+        layout->addWidget(message);
+    }
 }
 
 WebView::~WebView()
 {
-    // The page must go before its profile.
-    m_view->setPage(nullptr);
-    delete m_page;
-    m_page = nullptr;
+    // The engine's objects go before this widget's children are deleted.
+    m_backend.reset();
 }
 
 void WebView::setUserAgent(const QString &userAgent)
 {
-    m_profile->setHttpUserAgent(userAgent);
+    if (m_backend)
+        m_backend->setUserAgent(userAgent);
 }
 
 QString WebView::userAgent() const
 {
-    return m_profile->httpUserAgent();
+    return m_backend ? m_backend->userAgent() : QString();
 }
 
 void WebView::setNavigationPolicy(NavigationPolicy policy)
@@ -64,31 +106,35 @@ bool WebView::allowNavigation(const QUrl &url, bool isMainFrame)
 
 void WebView::load(const QUrl &url)
 {
-    m_page->load(url);
+    if (m_backend)
+        m_backend->load(url);
 }
 
 void WebView::setHtml(const QString &html, const QUrl &baseUrl)
 {
-    m_page->setHtml(html, baseUrl);
+    if (m_backend)
+        m_backend->setHtml(html, baseUrl);
 }
 
 QUrl WebView::url() const
 {
-    return m_page->url();
+    return m_backend ? m_backend->url() : QUrl();
 }
 
 QString WebView::title() const
 {
-    return m_page->title();
+    return m_backend ? m_backend->title() : QString();
+}
+
+QWidget *WebView::view() const
+{
+    return m_backend ? m_backend->widget() : nullptr;
 }
 
 void WebView::runJavaScript(const QString &script, std::function<void(const QVariant &)> done)
 {
-    QPointer<WebView> guard(this);
-    m_page->runJavaScript(script, [guard, done = std::move(done)](const QVariant &result) {
-        if (guard && done)
-            done(result);
-    });
+    if (m_backend)
+        m_backend->runJavaScript(script, std::move(done));
 }
 
 } // namespace corvane

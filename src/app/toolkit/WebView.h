@@ -3,17 +3,16 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
-
-class QWebEngineProfile;
-class QWebEngineView;
+#include <memory>
 
 namespace corvane {
 
-class WebViewPage;
+class WebViewBackend;
 
 // An embedded browser for pages that play media: scripts on, a user agent of
 // the caller's choice, and a navigation callback that may refuse a navigation.
-// It keeps no cookies or cache on disk.
+// It keeps no cookies or cache on disk. The browser engine is a module loaded
+// when the first web view opens; without it the view says so and shows nothing.
 class WebView : public QWidget
 {
     Q_OBJECT
@@ -25,6 +24,8 @@ public:
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
 
+    // Whether the browser engine could be loaded.
+    bool isAvailable() const { return m_backend != nullptr; }
     void setUserAgent(const QString &userAgent);
     QString userAgent() const;
     void setNavigationPolicy(NavigationPolicy policy);
@@ -35,7 +36,8 @@ public:
     // Runs a script in the page; the result arrives on the main thread while the view lives.
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done = {});
 
-    QWebEngineView *view() const { return m_view; }
+    // The engine's own view inside this widget (where keys go); null without the engine.
+    QWidget *view() const;
 
 signals:
     void pageStarted(const QUrl &url);
@@ -44,12 +46,9 @@ signals:
     void navigationRefused(const QUrl &url);
 
 private:
-    friend class WebViewPage;
     bool allowNavigation(const QUrl &url, bool isMainFrame);
 
-    QWebEngineProfile *m_profile;
-    WebViewPage *m_page;
-    QWebEngineView *m_view;
+    std::unique_ptr<WebViewBackend> m_backend;
     NavigationPolicy m_policy;
 };
 

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -16,6 +15,13 @@ using corvane::test::FixtureResponse;
 using corvane::test::FixtureServer;
 
 namespace {
+
+// As the program's main does: the web view's engine, loaded when the first
+// view opens, needs contexts shared from the application's start.
+const bool sharedContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
 
 const QString refusedPrefix = QStringLiteral("https://video-sharing.invalid/");
 

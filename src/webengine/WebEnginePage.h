@@ -1,18 +1,20 @@
 #pragma once
 
 #include <QWebEnginePage>
+#include <functional>
 
 namespace corvane {
 
-class WebView;
-
-// The page behind WebView: asks the view's navigation policy before every navigation.
-class WebViewPage : public QWebEnginePage
+// Asks a navigation policy before every navigation, and keeps page scripts'
+// console out of ours.
+class WebEnginePage : public QWebEnginePage
 {
     Q_OBJECT
 
 public:
-    WebViewPage(QWebEngineProfile *profile, WebView *owner);
+    using Policy = std::function<bool(const QUrl &url, bool isMainFrame)>;
+
+    WebEnginePage(QWebEngineProfile *profile, Policy policy, QObject *parent);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -20,7 +22,7 @@ protected:
         const QString &sourceID) override;
 
 private:
-    WebView *m_owner;
+    Policy m_policy;
 };
 
 } // namespace corvane

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Times exec to the first paint, and the idle memory, of the program beside a bare Qt window.
+
+Runs corvane-startup and bare-window (built beside this script's CMakeLists)
+in turns, REPS pairs, and prints each one's median and range and the ratio
+taken pair by pair. Under QT_QPA_PLATFORM as set (offscreen when unset).
+Usage: startup-compare.py BUILD_DIR [--reps 9]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+
+def run(command, env):
+    start = time.time_ns()
+    output = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            stdin=subprocess.DEVNULL, timeout=120).stdout.decode(errors="replace")
+    figures = {}
+    for line in output.splitlines():
+        parts = line.split()
+        if len(parts) == 2:
+            figures[parts[0]] = float(parts[1])
+    if "first_paint_epoch_ns" not in figures or "idle_rss_mb" not in figures:
+        sys.exit(f"no figures from {command[0]}:\n{output}")
+    return (figures["first_paint_epoch_ns"] - start) / 1e6, figures["idle_rss_mb"]
+
+
+def spread(values):
+    return f"{statistics.median(values):.2f} ({min(values):.2f}-{max(values):.2f})"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build")
+    parser.add_argument("--reps", type=int, default=9)
+    args = parser.parse_args()
+    folder = os.path.join(args.build, "bench", "startup-bench")
+    programs = {"corvane": [os.path.join(folder, "corvane-startup")],
+                "bare": [os.path.join(folder, "bare-window")]}
+    env = dict(os.environ)
+    env.setdefault("QT_QPA_PLATFORM", "offscreen")
+    print(f"platform {env['QT_QPA_PLATFORM']}, load average at start: "
+          f"{' '.join(f'{x:.1f}' for x in os.getloadavg())}")
+    for command in programs.values():  # warm the page cache
+        run(command, env)
+    results = {name: [] for name in programs}
+    for rep in range(args.reps):
+        order = list(programs) if rep % 2 == 0 else list(reversed(programs))
+        for name in order:
+            results[name].append(run(programs[name], env))
+    for name, values in results.items():
+        print(f"{name:8s} first paint ms {spread([v[0] for v in values])}   idle MB {spread([v[1] for v in values])}")
+    corvane, bare = results["corvane"], results["bare"]
+    print(f"corvane / bare  first paint {spread([a[0] / b[0] for a, b in zip(corvane, bare)])}"
+          f"   idle memory {spread([a[1] / b[1] for a, b in zip(corvane, bare)])}")
+    print(f"load average at end: {' '.join(f'{x:.1f}' for x in os.getloadavg())}")
+
+
+if __name__ == "__main__":
+    main()
