@@ -180,10 +180,12 @@ public:
         : owner(owner)
     { }
 
-    quint16 listen()
+    quint16 listen(quint16 preferredPort)
     {
         server = new QTcpServer(this);
-        if (!server->listen(QHostAddress::LocalHost, 0))
+        // The preferred port when it is free, else any.
+        if (!(preferredPort != 0 && server->listen(QHostAddress::LocalHost, preferredPort))
+            && !server->listen(QHostAddress::LocalHost, 0))
             return 0;
         connect(server, &QTcpServer::newConnection, this, [this] { accept(); });
         return server->serverPort();
@@ -384,7 +386,7 @@ private:
     std::map<QTcpSocket *, Connection> connections;
 };
 
-FixtureServer::FixtureServer()
+FixtureServer::FixtureServer(quint16 preferredPort)
 {
     fallback = FixtureResponse::text("not found", 404);
     thread = new QThread;
@@ -394,7 +396,8 @@ FixtureServer::FixtureServer()
     thread->start();
     quint16 port = 0;
     QMetaObject::invokeMethod(
-        worker, [this, &port] { port = worker->listen(); }, Qt::BlockingQueuedConnection);
+        worker, [this, &port, preferredPort] { port = worker->listen(preferredPort); },
+        Qt::BlockingQueuedConnection);
     QMutexLocker lock(&mutex);
     listenPort = port;
 }

@@ -87,8 +87,9 @@ class FixtureServer
 public:
     using Handler = std::function<FixtureResponse(const FixtureRequest &)>;
 
-    // Starts listening on an ephemeral 127.0.0.1 port.
-    FixtureServer();
+    // Starts listening on 127.0.0.1: on `preferredPort` when it is given and
+    // free, else on an ephemeral port.
+    explicit FixtureServer(quint16 preferredPort = 0);
     ~FixtureServer();
     FixtureServer(const FixtureServer &) = delete;
     FixtureServer &operator=(const FixtureServer &) = delete;

@@ -331,3 +331,22 @@ TEST(DemoService, ServesTheDirectoryTheCatalogueAndPicturesDrawnOnRequest)
     client.send(get("/api/services"));
     EXPECT_TRUE(client.readAnswers().endsWith("\r\n\r\n[]"));
 }
+
+TEST(FixtureServer, ListensOnThePreferredPortWhenItIsFreeAndOnAnotherWhenTaken)
+{
+    FixtureServer any;
+    const quint16 taken = any.port();
+    FixtureServer second(taken);
+    EXPECT_NE(second.port(), 0);
+    EXPECT_NE(second.port(), taken);
+    // A port freed again is taken as preferred.
+    quint16 freed = 0;
+    {
+        FixtureServer scratch;
+        freed = scratch.port();
+    }
+    FixtureServer preferred(freed);
+    EXPECT_EQ(preferred.port(), freed);
+    RawClient client(preferred.port());
+    EXPECT_TRUE(client.connected);
+}

@@ -2,7 +2,11 @@
 // every service of the directory points at, with pictures and media, on
 // 127.0.0.1. Prints its address and serves until it is stopped.
 //
-//   corvane-demo-service [--cache DIR] [--url-file FILE]
+//   corvane-demo-service [--cache DIR] [--url-file FILE] [--port N]
+//
+// It listens on a fixed port (47820) unless that one is taken, so that a
+// build configured with its address and the addresses a run stored stay
+// valid from one start to the next.
 
 #include "DemoMedia.h"
 #include "DemoService.h"
@@ -19,6 +23,12 @@ using corvane::demo::DemoMedia;
 using corvane::demo::DemoService;
 using corvane::test::FixtureServer;
 
+namespace {
+
+constexpr quint16 defaultPort = 47820;
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -31,7 +41,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption cacheOption("cache", "Folder for the generated pictures and media.", "dir");
     const QCommandLineOption urlFileOption(
         "url-file", "Write the service address to this file when ready.", "file");
+    const QCommandLineOption portOption(
+        "port", "Port to listen on when it is free (0: any).", "port", QString::number(defaultPort));
     parser.addOption(cacheOption);
+    parser.addOption(portOption);
     parser.addOption(urlFileOption);
     parser.process(app);
 
@@ -42,7 +55,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(cache);
     QTextStream out(stdout);
 
-    FixtureServer server;
+    FixtureServer server(quint16(parser.value(portOption).toUInt()));
     const QString base = server.baseUrl();
 
     DemoMedia media(cache + QStringLiteral("/media"));
