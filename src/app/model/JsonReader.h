@@ -92,4 +92,13 @@ private:
 // JSON (...)" or "not a list".
 Decoded<QJsonArray> jsonArrayOf(const QByteArray &body);
 
+// A whole answer body that must be a JSON array of records of type T.
+template <typename T> Decoded<QList<T>> listOf(const QByteArray &body)
+{
+    Decoded<QJsonArray> array = jsonArrayOf(body);
+    if (!array)
+        return Decoded<QList<T>>::failure(array.error());
+    return decodeList<T>(array.value());
+}
+
 } // namespace corvane

@@ -5,6 +5,7 @@
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
+#include "model/JsonReader.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
 #include "skins/common/DetailOpener.h"
@@ -18,7 +19,6 @@
 #include "widget/GenresDialog.h"
 
 #include <QDebug>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -167,8 +167,8 @@ void GridPage::getGenres()
     apiRest::getGenres(this, [this](apiRest::Response response) {
         if (!response || response->statusCode != 200)
             return;
-        Decoded<QList<Genre>> genres = decodeList<Genre>(QJsonDocument::fromJson(response->bytes).array());
-        if (!QJsonDocument::fromJson(response->bytes).isArray() || !genres)
+        Decoded<QList<Genre>> genres = listOf<Genre>(response->bytes);
+        if (!genres)
             return;
         m_genres = { Genre { 0, QStringLiteral("All genres"), {} } };
         m_genres.append(genres.value());
@@ -195,11 +195,9 @@ void GridPage::request(int page, QObject *context, std::function<void(std::optio
             done(std::nullopt);
             return;
         }
-        const QJsonDocument document = QJsonDocument::fromJson(response->bytes);
-        Decoded<QList<Poster>> posters = decodeList<Poster>(document.array());
-        if (!document.isArray() || !posters) {
-            qInfo().noquote() << "Posters could not be read:"
-                              << (posters ? QStringLiteral("not a list") : posters.error());
+        Decoded<QList<Poster>> posters = listOf<Poster>(response->bytes);
+        if (!posters) {
+            qInfo().noquote() << "Posters could not be read:" << posters.error();
             done(std::nullopt);
             return;
         }
