@@ -323,7 +323,7 @@ Serie::Serie(const QColor &color, const Poster &poster, const CadrixValues &valu
     auto *imdb = text(QStringLiteral("IMDb"), 11, QFont::ExtraBold, Qt::white, m_header);
     imdb->setAutoFillBackground(true);
     QPalette imdbPalette = imdb->palette();
-    imdbPalette.setColor(QPalette::Window, QColor(0xFFFF6E40));
+    imdbPalette.setColor(QPalette::Window, m_values.style.imdbBadge);
     imdb->setPalette(imdbPalette);
     imdb->setContentsMargins(5, 2, 5, 2);
     ratingLine->addWidget(imdb);

@@ -63,8 +63,9 @@ QPushButton *idleButton(const QString &icon, const QString &text, QWidget *paren
 class PlusCircle : public QWidget
 {
 public:
-    explicit PlusCircle(QWidget *parent)
+    PlusCircle(const QColor &fill, QWidget *parent)
         : QWidget(parent)
+        , m_fill(fill)
     {
         setFixedSize(50, 50);
         setCursor(Qt::PointingHandCursor);
@@ -76,10 +77,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFFBDBDBD));
+        painter.setBrush(m_fill);
         painter.drawEllipse(rect());
         IconFont::paint(painter, rect(), QStringLiteral("add"), Qt::white, 30);
     }
+
+private:
+    QColor m_fill;
 };
 
 } // namespace
@@ -94,8 +98,8 @@ CoverDetail::CoverDetail(const Content &content, QWidget *parent)
     setObjectName(QStringLiteral("coverDetail"));
     m_picture->setObjectName(QStringLiteral("picture"));
     m_picture->setFit(NetworkImageView::Fit::Fill);
-    m_picture->setPlaceholder(ImageStandIn::color(QColor(0xFF212121)));
-    m_picture->setErrorView(ImageStandIn::errorIcon(Qt::white, QColor(0xFF212121)));
+    m_picture->setPlaceholder(ImageStandIn::color(content.pictureFill));
+    m_picture->setErrorView(ImageStandIn::errorIcon(Qt::white, content.pictureFill));
     m_picture->setUrl(QUrl(content.image));
 
     auto *column = new QVBoxLayout(m_column);
@@ -148,7 +152,7 @@ CoverDetail::CoverDetail(const Content &content, QWidget *parent)
     buttons->addWidget(m_watch);
     if (content.idleRow == IdleRow::PlusCircle) {
         buttons->addSpacing(20);
-        m_idle = new PlusCircle(m_column);
+        m_idle = new PlusCircle(content.plusCircle, m_column);
         buttons->addWidget(m_idle);
         buttons->addStretch();
         column->addLayout(buttons);

@@ -2,6 +2,7 @@
 
 #include "skins/common/WatchButton.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -39,6 +40,10 @@ public:
         QString watchLabel;
         WatchButton::Look watchLook;
         IdleRow idleRow = IdleRow::PlusCircle;
+        // Behind the picture until it shows, and behind its error icon.
+        QColor pictureFill = QColor(0xFF212121);
+        // The idle row's plus circle.
+        QColor plusCircle = QColor(0xFFBDBDBD);
         // Sizes: a fraction of the window height when the factor is set, else pixels.
         int top = 220;
         int descriptionTop = 8;

@@ -70,6 +70,8 @@ struct Style
         = { { QColor(255, 255, 255, 153), Qt::white }, { QColor(255, 255, 255, 153), Qt::black } };
     qreal pillRadius = 20;
     QColor backCircle = QColor(0, 0, 0, 128);
+    // The "IMDb" badge beside a detail page's rating.
+    QColor imdbBadge = QColor(0xFFFF6E40); // deep orange
     int barTop = 20;
     int barHeight = 50;
     int barSideInset = 50;
