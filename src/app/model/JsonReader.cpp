@@ -110,4 +110,15 @@ Decoded<QJsonArray> jsonArrayOf(const QByteArray &body)
     return document.array();
 }
 
+Decoded<QJsonObject> jsonObjectOf(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return Decoded<QJsonObject>::failure(QStringLiteral("malformed JSON (%1)").arg(error.errorString()));
+    if (!document.isObject())
+        return Decoded<QJsonObject>::failure(QStringLiteral("not an object"));
+    return document.object();
+}
+
 } // namespace corvane

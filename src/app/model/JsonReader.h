@@ -92,6 +92,10 @@ private:
 // JSON (...)" or "not a list".
 Decoded<QJsonArray> jsonArrayOf(const QByteArray &body);
 
+// A whole answer body that must be a JSON object: the object, or "malformed
+// JSON (...)" or "not an object".
+Decoded<QJsonObject> jsonObjectOf(const QByteArray &body);
+
 // A whole answer body that must be a JSON array of records of type T.
 template <typename T> Decoded<QList<T>> listOf(const QByteArray &body)
 {

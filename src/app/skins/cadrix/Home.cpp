@@ -122,8 +122,9 @@ void Home::getList()
             return;
         }
         Decoded<HomeData> data = HomeData::decode(response->bytes);
-        if (!data) {
-            qInfo().noquote() << "Home data could not be read:" << data.error();
+        // An element that does not decode refuses the whole page.
+        if (!data || !data->complete()) {
+            qInfo().noquote() << "Home data could not be read:" << (data ? data->problem : data.error());
             showTryAgain();
             return;
         }

@@ -2,8 +2,8 @@
 
 #include "core/BackHandler.h"
 #include "core/RouteReturnListener.h"
+#include "model/HomeData.h"
 #include "skins/cadrix/CadrixValues.h"
-#include "skins/cadrix/HomeData.h"
 #include "skins/common/HomeCursor.h"
 #include "toolkit/CarouselController.h"
 
