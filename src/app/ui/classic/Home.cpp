@@ -15,9 +15,6 @@
 #include "widget/ScrollTable.h"
 #include "widget/TapDelay.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -100,11 +97,11 @@ void Home::load()
     apiRest::getHomeData(this, [this, generation](apiRest::Response response) {
         if (generation != m_generation)
             return;
-        QJsonParseError error;
-        const QJsonDocument json
-            = response ? QJsonDocument::fromJson(response->body.toUtf8(), &error) : QJsonDocument();
-        if (response && response->statusCode == 200 && json.isObject()) {
-            applyAnswer(json.object());
+        Decoded<HomeData> data = response && response->statusCode == 200
+            ? HomeData::decode(response->body.toUtf8())
+            : Decoded<HomeData>::failure({});
+        if (data) {
+            applyAnswer(std::move(data).value());
             m_error = false;
             m_dataShown = true;
         } else {
@@ -119,30 +116,20 @@ void Home::load()
     });
 }
 
-void Home::applyAnswer(const QJsonObject &json)
+void Home::applyAnswer(HomeData data)
 {
+    // Elements that do not decode are left out; the rest of the page shows.
     m_rows.clear();
-    m_slides.clear();
-    m_channels.clear();
-    for (const QJsonValue &value : json.value(QLatin1String("slides")).toArray()) {
-        if (Decoded<Slide> slide = Slide::fromJson(value))
-            m_slides.append(std::move(slide).value());
-    }
-    for (const QJsonValue &value : json.value(QLatin1String("channels")).toArray()) {
-        if (Decoded<Channel> channel = Channel::fromJson(value))
-            m_channels.append(std::move(channel).value());
-    }
+    m_slides = std::move(data.slides);
+    m_channels = std::move(data.channels);
     QList<int> counts;
     if (!m_channels.isEmpty()) {
         m_rows.append(Row { true, {} });
         counts << int(m_channels.size());
     }
-    for (const QJsonValue &value : json.value(QLatin1String("genres")).toArray()) {
-        Decoded<Genre> genre = Genre::fromJson(value);
-        if (!genre || genre->posters.isEmpty())
-            continue;
-        counts << int(genre->posters.size());
-        m_rows.append(Row { false, std::move(genre).value() });
+    for (Genre &genre : data.genres) {
+        counts << int(genre.posters.size());
+        m_rows.append(Row { false, std::move(genre) });
     }
     cursor().setRows(counts);
     if (m_slideIndex >= m_slides.size())

@@ -2,6 +2,7 @@
 
 #include "model/Channel.h"
 #include "model/Genre.h"
+#include "model/HomeData.h"
 #include "model/Poster.h"
 #include "model/Slide.h"
 #include "toolkit/CarouselController.h"
@@ -64,7 +65,7 @@ private:
     };
 
     void load();
-    void applyAnswer(const QJsonObject &json);
+    void applyAnswer(HomeData data);
     void rebuildRows();
     void scrollToCursor();
     void moveVertically(int delta);
