@@ -4,6 +4,7 @@
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
+#include "model/SearchAnswer.h"
 #include "platform/OnScreenKeyboard.h"
 #include "skins/common/DetailOpener.h"
 #include "skins/common/PosterRow.h"
@@ -15,9 +16,6 @@
 #include "toolkit/TryAgainPanel.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,19 +292,16 @@ void Search::getList()
             showTryAgain();
             return;
         }
-        const QJsonDocument document = QJsonDocument::fromJson(response->bytes);
-        const QJsonValue list = document.object().value(QStringLiteral("posters"));
-        QList<Poster> posters;
-        if (!list.isUndefined() && !list.isNull()) {
-            Decoded<QList<Poster>> decoded = decodeList<Poster>(list);
-            if (!decoded) {
-                qInfo().noquote() << "Search answer could not be read:" << decoded.error();
-                showTryAgain();
-                return;
-            }
-            posters = std::move(decoded).value();
+        // A body that is not the answer, or a title in it that does not
+        // decode, is a failed search.
+        const Decoded<SearchAnswer> answer = SearchAnswer::decode(response->bytes);
+        if (!answer || !answer->posters.complete()) {
+            qInfo().noquote() << "Search answer could not be read:"
+                              << (answer ? answer->posters.problem : answer.error());
+            showTryAgain();
+            return;
         }
-        m_posters = posters;
+        m_posters = answer->posters.records;
         if (!m_posters.isEmpty()) {
             m_rows.append(Genre { 0, QStringLiteral("Films and TV series"), m_posters });
             m_rowColumns.append(0);

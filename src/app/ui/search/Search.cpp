@@ -1,6 +1,7 @@
 #include "ui/search/Search.h"
 
 #include "api/apiRest.h"
+#include "model/SearchAnswer.h"
 #include "platform/OnScreenKeyboard.h"
 #include "toolkit/DelayedAction.h"
 #include "toolkit/IconFont.h"
@@ -15,9 +16,6 @@
 #include "widget/TapDelay.h"
 
 #include <QAction>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -146,17 +144,16 @@ void Search::search()
     apiRest::searchByQuery(m_field->text(), this, [this, generation](apiRest::Response response) {
         if (generation != m_generation)
             return;
-        const QJsonDocument json
-            = response ? QJsonDocument::fromJson(response->body.toUtf8()) : QJsonDocument();
-        if (response && response->statusCode == 200 && json.isObject()) {
-            for (const QJsonValue &value : json.object().value(QLatin1String("posters")).toArray()) {
-                if (Decoded<Poster> poster = Poster::fromJson(value)) {
-                    m_posters.append(std::move(poster).value());
-                    m_focusedPoster = m_posters.last();
-                }
-            }
-            if (!m_posters.isEmpty())
+        const Decoded<SearchAnswer> answer = response && response->statusCode == 200
+            ? SearchAnswer::decode(response->body.toUtf8())
+            : Decoded<SearchAnswer>::failure({});
+        if (answer) {
+            // A title that does not decode is left out.
+            m_posters = answer->posters.records;
+            if (!m_posters.isEmpty()) {
+                m_focusedPoster = m_posters.last();
                 cursor().setRows({ int(m_posters.size()) });
+            }
             m_error = false;
             m_resultsShown = true;
         } else {
