@@ -2,6 +2,7 @@
 
 #include "api/apiRest.h"
 #include "core/Assets.h"
+#include "model/CheckAnswer.h"
 #include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
@@ -10,9 +11,6 @@
 #include "toolkit/Toast.h"
 #include "widget/ClassicRoutes.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 
 namespace corvane::classic {
@@ -74,27 +72,14 @@ void Splash::check()
     const bool signedIn = preferences.getBool(SessionKeys::loggedUser).value_or(false);
     const qint64 user = signedIn ? preferences.getInt(SessionKeys::idUser).value_or(0) : 0;
     apiRest::check(user, this, [this](apiRest::Response response) {
-        if (response && response->statusCode == 200) {
-            const QJsonValue values
-                = QJsonDocument::fromJson(response->body.toUtf8()).object().value("values");
-            // A malformed answer stores nothing; the intro still leaves.
-            if (values.isArray()) {
-                const QJsonArray list = values.toArray();
-                QJsonValue premium = QStringLiteral("X");
-                for (const QJsonValue &entry : list) {
-                    if (entry.toObject().value("name").toString() == QLatin1String("subscription"))
-                        premium = entry.toObject().value("value");
-                }
-                if (premium.isString()) {
-                    PreferenceStore().setString(SessionKeys::newSubscribeEnabled, premium.toString());
-                    const QJsonValue second
-                        = list.size() > 1 ? list.at(1).toObject().value("value") : QJsonValue();
-                    const QString text
-                        = second.isDouble() ? QString::number(second.toDouble()) : second.toString();
-                    if (text == QLatin1String("403"))
-                        logout();
-                }
-            }
+        // A malformed answer stores nothing; the intro still leaves.
+        const Decoded<CheckAnswer> answer = response && response->statusCode == 200
+            ? CheckAnswer::decode(response->body.toUtf8())
+            : Decoded<CheckAnswer>::failure({});
+        if (answer && answer->subscription) {
+            PreferenceStore().setString(SessionKeys::newSubscribeEnabled, *answer->subscription);
+            if (answer->secondValue == QLatin1String("403"))
+                logout();
         }
         redirect();
     });
