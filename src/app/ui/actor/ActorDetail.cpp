@@ -1,6 +1,7 @@
 #include "ui/actor/ActorDetail.h"
 
 #include "api/apiRest.h"
+#include "model/RecordList.h"
 #include "toolkit/FadeInImage.h"
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/ScrollList.h"
@@ -14,8 +15,6 @@
 #include <QDebug>
 #include <QGraphicsBlurEffect>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -126,12 +125,9 @@ void ActorDetail::loadFilms()
     redraw();
     apiRest::getMoviesByActor(m_actor.id.value_or(0), this, [this](apiRest::Response response) {
         if (response && response->statusCode == 200) {
-            const QJsonDocument json = QJsonDocument::fromJson(response->body.toUtf8());
             // A film that does not decode is left out; the others stay.
-            for (const QJsonValue &element : json.array()) {
-                if (Decoded<Poster> poster = Poster::fromJson(element))
-                    m_films.append(std::move(poster).value());
-            }
+            if (Decoded<RecordList<Poster>> films = recordListOf<Poster>(response->body.toUtf8()))
+                m_films = std::move(films.value().records);
         }
         m_filmsLoading = false;
         rebuildFilms();
