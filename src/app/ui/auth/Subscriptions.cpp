@@ -9,6 +9,7 @@
 #include "UserSession.h"
 #include "api/apiRest.h"
 #include "core/RemoteKeys.h"
+#include "model/RecordList.h"
 #include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
 #include "toolkit/ScrollList.h"
@@ -16,8 +17,6 @@
 #include "ui/comment/CommunityPanel.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -61,17 +60,14 @@ void Subscriptions::getList()
                         showTryAgain();
                         return;
                     }
-                    const QJsonDocument document = QJsonDocument::fromJson(response->body.toUtf8());
-                    if (!document.isArray()) {
+                    // An entry that cannot be read is left out, not the whole list.
+                    Decoded<RecordList<Subscription>> list
+                        = recordListOf<Subscription>(response->body.toUtf8());
+                    if (!list) {
                         showTryAgain();
                         return;
                     }
-                    for (const QJsonValue &element : document.array()) {
-                        // An entry that cannot be read is left out, not the whole list.
-                        Decoded<Subscription> subscription = Subscription::fromJson(element);
-                        if (subscription)
-                            m_subscriptions.append(std::move(subscription).value());
-                    }
+                    m_subscriptions = std::move(list.value().records);
                     showData();
                 });
         });
