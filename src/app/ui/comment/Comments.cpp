@@ -4,6 +4,7 @@
 #include "CommentWidget.h"
 #include "CommunityPanel.h"
 #include "core/RemoteKeys.h"
+#include "model/RecordList.h"
 #include "platform/PreferenceStore.h"
 #include "toolkit/IconFont.h"
 #include "ui/auth/AccountNavigation.h"
@@ -98,17 +99,17 @@ void Comments::fetch(apiRest::Callback done)
         apiRest::getCommentsByPoster(setup().id, this, std::move(done));
 }
 
-QList<QWidget *> Comments::takeRows(const QJsonArray &answer)
+std::optional<QList<QWidget *>> Comments::takeRows(const QByteArray &body)
 {
-    m_comments.clear();
+    Decoded<RecordList<Comment>> answer = recordListOf<Comment>(body);
+    if (!answer)
+        return std::nullopt;
+    for (int i = 0; i < answer->skipped; ++i)
+        qInfo().noquote() << "A comment could not be read and is left out";
     // Newest first: the service sends them oldest first.
-    for (qsizetype i = answer.size() - 1; i >= 0; --i) {
-        Decoded<Comment> comment = Comment::fromJson(answer.at(i));
-        if (comment)
-            m_comments.append(std::move(comment).value());
-        else
-            qInfo().noquote() << "A comment could not be read and is left out";
-    }
+    m_comments.clear();
+    for (qsizetype i = answer->records.size() - 1; i >= 0; --i)
+        m_comments.append(answer->records.at(i));
     m_row = std::min(m_row, std::max(0, int(m_comments.size()) - 1));
     QList<QWidget *> rows;
     for (int i = 0; i < m_comments.size(); ++i)

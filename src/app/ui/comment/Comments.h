@@ -31,7 +31,7 @@ public:
 
 protected:
     void fetch(apiRest::Callback done) override;
-    QList<QWidget *> takeRows(const QJsonArray &answer) override;
+    std::optional<QList<QWidget *>> takeRows(const QByteArray &body) override;
     int itemCount() const override { return int(m_comments.size()); }
     void handleOtherKey(int code) override;
     bool cursorOnList() const override { return m_column == 0; }

@@ -7,7 +7,6 @@
 #include "ui/auth/AccountStyle.h"
 
 #include <QDebug>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -65,12 +64,12 @@ void CommunityListScreen::getList()
         }
         qInfo().noquote() << "Community list answer:" << response->statusCode << "with"
                           << response->body.size() << "characters";
-        const QJsonDocument document = QJsonDocument::fromJson(response->body.toUtf8());
-        if (!document.isArray()) {
+        std::optional<QList<QWidget *>> rows = takeRows(response->body.toUtf8());
+        if (!rows) {
             showTryAgain();
             return;
         }
-        showData(takeRows(document.array()));
+        showData(*rows);
     });
 }
 

@@ -3,9 +3,10 @@
 #include "api/apiRest.h"
 #include "ui/comment/CommunityListPanel.h"
 
-#include <QJsonArray>
+#include <QByteArray>
 #include <QList>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 
@@ -51,8 +52,9 @@ protected:
 
     // Asks the service for the list.
     virtual void fetch(apiRest::Callback done) = 0;
-    // Keeps the records that decode and gives their rows, in display order.
-    virtual QList<QWidget *> takeRows(const QJsonArray &answer) = 0;
+    // Keeps the records of the answer that decode and gives their rows, in
+    // display order; none when the body is no list.
+    virtual std::optional<QList<QWidget *>> takeRows(const QByteArray &body) = 0;
     virtual int itemCount() const = 0;
     // Left, right and select; up and down are handled here.
     virtual void handleOtherKey(int code) { Q_UNUSED(code); }

@@ -1,6 +1,7 @@
 #include "Reviews.h"
 
 #include "ReviewWidget.h"
+#include "model/RecordList.h"
 
 #include <QDebug>
 
@@ -48,17 +49,17 @@ void Reviews::fetch(apiRest::Callback done)
         apiRest::getReviewsByPoster(setup().id, this, std::move(done));
 }
 
-QList<QWidget *> Reviews::takeRows(const QJsonArray &answer)
+std::optional<QList<QWidget *>> Reviews::takeRows(const QByteArray &body)
 {
-    m_reviews.clear();
+    Decoded<RecordList<Review>> answer = recordListOf<Review>(body);
+    if (!answer)
+        return std::nullopt;
+    for (int i = 0; i < answer->skipped; ++i)
+        qInfo().noquote() << "A review could not be read and is left out";
     // Newest first; one review that cannot be read is left out, not the list.
-    for (qsizetype i = answer.size() - 1; i >= 0; --i) {
-        Decoded<Review> review = Review::fromJson(answer.at(i));
-        if (review)
-            m_reviews.append(std::move(review).value());
-        else
-            qInfo().noquote() << "A review could not be read and is left out";
-    }
+    m_reviews.clear();
+    for (qsizetype i = answer->records.size() - 1; i >= 0; --i)
+        m_reviews.append(answer->records.at(i));
     m_row = std::min(m_row, std::max(0, int(m_reviews.size()) - 1));
     QList<QWidget *> rows;
     for (int i = 0; i < m_reviews.size(); ++i)

@@ -37,7 +37,7 @@ public:
 
 protected:
     void fetch(apiRest::Callback done) override;
-    QList<QWidget *> takeRows(const QJsonArray &answer) override;
+    std::optional<QList<QWidget *>> takeRows(const QByteArray &body) override;
     int itemCount() const override { return int(m_reviews.size()); }
     void handleOtherKey(int code) override;
 
