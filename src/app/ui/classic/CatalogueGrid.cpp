@@ -1,6 +1,7 @@
 #include "ui/classic/CatalogueGrid.h"
 
 #include "api/apiRest.h"
+#include "model/RecordList.h"
 #include "toolkit/DelayedAction.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/ScrollList.h"
@@ -62,6 +63,18 @@ Genre allGenres()
     all.id = 0;
     all.title = QStringLiteral("All genres");
     return all;
+}
+
+// A page's posters that decode; none without an answer of status 200 whose
+// body is a list.
+std::optional<QList<Poster>> pageOf(const apiRest::Response &response)
+{
+    if (!response || response->statusCode != 200)
+        return std::nullopt;
+    Decoded<RecordList<Poster>> page = recordListOf<Poster>(response->body.toUtf8());
+    if (!page)
+        return std::nullopt;
+    return std::move(page.value().records);
 }
 
 } // namespace
@@ -148,10 +161,8 @@ void CatalogueGrid::loadFirstPage()
     auto done = [this, generation](apiRest::Response response) {
         if (generation != m_generation)
             return;
-        const QJsonDocument json
-            = response ? QJsonDocument::fromJson(response->body.toUtf8()) : QJsonDocument();
-        if (response && response->statusCode == 200 && json.isArray()) {
-            m_posters = DetailLoads::decode<Poster>(response);
+        if (std::optional<QList<Poster>> posters = pageOf(response)) {
+            m_posters = std::move(*posters);
             m_error = false;
             m_dataShown = true;
             m_page = 1;
@@ -184,9 +195,11 @@ void CatalogueGrid::loadMore()
         if (generation != m_generation)
             return;
         m_loadingMore = false;
-        if (!response || response->statusCode != 200)
+        // A failed page changes nothing; the same page is asked again next time.
+        const std::optional<QList<Poster>> posters = pageOf(response);
+        if (!posters)
             return;
-        m_posters.append(DetailLoads::decode<Poster>(response));
+        m_posters.append(*posters);
         ++m_page;
         rebuildLines();
     };
