@@ -2,6 +2,7 @@
 
 #include "api/apiRest.h"
 #include "core/Navigator.h"
+#include "model/JsonReader.h"
 #include "skins/common/PlayRule.h"
 #include "skins/common/WideLayout.h"
 #include "toolkit/Clock.h"
@@ -13,7 +14,6 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -251,9 +251,8 @@ void MovieDetailsScreen::loadCast()
     }
     apiRest::geCastByPoster(*m_poster.id, this, [this](apiRest::Response response) {
         if (response && response->statusCode == 200) {
-            const QJsonDocument document = QJsonDocument::fromJson(response->bytes);
-            Decoded<QList<Actor>> cast = decodeList<Actor>(document.array());
-            if (document.isArray() && cast)
+            // A cast that cannot be read shows no names.
+            if (Decoded<QList<Actor>> cast = listOf<Actor>(response->bytes))
                 m_cast = std::move(cast).value();
         }
         m_castLoading = false;
