@@ -3,6 +3,7 @@
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
+#include "model/JsonReader.h"
 #include "platform/UrlOpener.h"
 #include "skins/common/DetailOpener.h"
 #include "skins/common/PlayRule.h"
@@ -23,8 +24,6 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -432,10 +431,9 @@ void Serie::getSeasons()
     redraw();
     apiRest::getSeasonsBySerie(m_poster.id.value_or(0), this, [this](apiRest::Response response) {
         if (response && response->statusCode == 200) {
-            Decoded<QList<Season>> seasons
-                = decodeList<Season>(QJsonDocument::fromJson(response->bytes).array());
+            Decoded<QList<Season>> seasons = listOf<Season>(response->bytes);
             // A body that cannot be read ends the loading with no seasons.
-            if (seasons && QJsonDocument::fromJson(response->bytes).isArray())
+            if (seasons)
                 m_seasons = std::move(seasons).value();
             else
                 qInfo().noquote() << "Seasons could not be read";
@@ -457,7 +455,7 @@ void Serie::getCast()
     m_castLoading = true;
     apiRest::geCastByPoster(m_poster.id.value_or(0), this, [this](apiRest::Response response) {
         if (response && response->statusCode == 200) {
-            Decoded<QList<Actor>> cast = decodeList<Actor>(QJsonDocument::fromJson(response->bytes).array());
+            Decoded<QList<Actor>> cast = listOf<Actor>(response->bytes);
             if (cast)
                 m_cast = std::move(cast).value();
         }
@@ -473,8 +471,7 @@ void Serie::getRelated()
     m_relatedLoading = true;
     apiRest::getMoviesByGenres(m_genreIds, this, [this](apiRest::Response response) {
         if (response && response->statusCode == 200) {
-            Decoded<QList<Poster>> related
-                = decodeList<Poster>(QJsonDocument::fromJson(response->bytes).array());
+            Decoded<QList<Poster>> related = listOf<Poster>(response->bytes);
             if (related)
                 m_related = std::move(related).value();
         }
