@@ -3,6 +3,7 @@
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
+#include "model/RecordList.h"
 #include "skins/cadrix/NavigationWidget.h"
 #include "skins/common/SkinTryAgainPanel.h"
 #include "toolkit/Clock.h"
@@ -16,9 +17,6 @@
 #include "widget/CountriesDialog.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -195,29 +193,36 @@ template <typename T> static std::optional<QList<T>> decodedArray(const apiRest:
 {
     if (!response || response->statusCode != 200)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(response->bytes);
-    if (!document.isArray())
-        return std::nullopt;
-    Decoded<QList<T>> list = decodeList<T>(document.array());
+    Decoded<QList<T>> list = listOf<T>(response->bytes);
     if (!list)
         return std::nullopt;
     return std::move(list).value();
 }
 
+// A filter's entries that decode and have an id (one without cannot go into
+// a request); none when the answer is no list.
+template <typename T> static std::optional<QList<T>> choices(const apiRest::Response &response)
+{
+    if (!response || response->statusCode != 200)
+        return std::nullopt;
+    Decoded<RecordList<T>> list = recordListOf<T>(response->bytes);
+    if (!list)
+        return std::nullopt;
+    QList<T> entries;
+    for (T &entry : list.value().records) {
+        if (entry.id)
+            entries.append(std::move(entry));
+    }
+    return entries;
+}
+
 void Channels::getCategories()
 {
     apiRest::getCategories(this, [this](apiRest::Response response) {
-        const QJsonDocument document = response ? QJsonDocument::fromJson(response->bytes) : QJsonDocument();
-        if (!response || response->statusCode != 200 || !document.isArray())
+        const std::optional<QList<Category>> categories = choices<Category>(response);
+        if (!categories)
             return;
-        for (const QJsonValue &value : document.array()) {
-            const QJsonObject object = value.toObject();
-            // An entry without an id cannot go into a request.
-            if (!object.value(QStringLiteral("id")).isDouble())
-                continue;
-            m_categories.append(Category { object.value(QStringLiteral("id")).toInteger(),
-                object.value(QStringLiteral("title")).toString() });
-        }
+        m_categories.append(*categories);
         rebuildPanels();
         redraw();
     });
@@ -226,17 +231,10 @@ void Channels::getCategories()
 void Channels::getCountries()
 {
     apiRest::getCountries(this, [this](apiRest::Response response) {
-        const QJsonDocument document = response ? QJsonDocument::fromJson(response->bytes) : QJsonDocument();
-        if (!response || response->statusCode != 200 || !document.isArray())
+        const std::optional<QList<Country>> countries = choices<Country>(response);
+        if (!countries)
             return;
-        for (const QJsonValue &value : document.array()) {
-            const QJsonObject object = value.toObject();
-            if (!object.value(QStringLiteral("id")).isDouble())
-                continue;
-            m_countries.append(Country { object.value(QStringLiteral("id")).toInteger(),
-                object.value(QStringLiteral("title")).toString(),
-                object.value(QStringLiteral("image")).toString() });
-        }
+        m_countries.append(*countries);
         rebuildPanels();
         redraw();
     });
