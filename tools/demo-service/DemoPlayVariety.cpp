@@ -73,6 +73,23 @@ void DemoCatalogue::addPlayVariety()
             { "title", QStringLiteral("Season %1").arg(seasons.size() + 1) }, { "episodes", QJsonArray() } });
         m_seasons.insert(102, seasons);
     }
+    // A series without any season yet.
+    if (m_seasons.contains(113))
+        m_seasons.insert(113, QJsonArray());
+    // A series whose first season's second episode plays on the video-sharing page.
+    if (m_seasons.contains(103)) {
+        QJsonArray seasons = m_seasons.value(103);
+        QJsonObject season = seasons.at(0).toObject();
+        QJsonArray episodes = season["episodes"].toArray();
+        QJsonObject episode = episodes.at(1).toObject();
+        QJsonArray sources = episode["sources"].toArray();
+        sources.replace(0, withType(sources.at(0).toObject(), "youtube", page));
+        setSources(episode, sources);
+        episodes.replace(1, episode);
+        season["episodes"] = episodes;
+        seasons.replace(0, season);
+        m_seasons.insert(103, seasons);
+    }
 }
 
 DemoCatalogue::Answer DemoCatalogue::toggleMyList(const QString &user, const QString &id, const QString &type)

@@ -103,11 +103,24 @@ struct SkinScreens
     std::function<QWidget *(const QColor &color)> search;
     std::function<QWidget *(const QColor &color, const Poster &poster)> serieDetail;
     std::function<QWidget *(const Poster &poster)> movieDetail;
+    // A movie that Enter opens from a series detail's related row.
+    std::function<QWidget *(const QColor &color, const Poster &poster)> relatedMovieDetail;
     // A channel of the home's channel row or of a slide.
     std::function<QWidget *(const Channel &channel)> channelDetail;
     std::function<QWidget *()> launcher;
     // The live-television page, for a skin whose bar has one.
     std::function<QWidget *()> liveTv;
+};
+
+// What sets one skin's series detail apart from another's.
+struct SerieDetailValues
+{
+    // When the seasons arrive, the cursor keeps its column instead of going
+    // back to column 0 (the Play button in the header).
+    bool keepColumnWhenSeasonsArrive = false;
+    // How an episode starts: an external first source opens in the URL
+    // opener, a refused address is logged.
+    PlayRule::Options play { true, true, true };
 };
 
 // Runs `action` after `ms` unless `context` is gone; tests hand in a clock.
@@ -137,6 +150,7 @@ struct SkinValues
     // How a movie detail and a channel detail start playing.
     PlayRule::Options moviePlay;
     PlayRule::Options channelPlay;
+    SerieDetailValues serie; // the series detail
 
     SkinScreens screens;
     // One page of the skin's carousel.

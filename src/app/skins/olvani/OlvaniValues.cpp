@@ -4,6 +4,7 @@
 #include "skins/olvani/GridPages.h"
 #include "skins/olvani/Home.h"
 #include "skins/olvani/MovieDetailScreen.h"
+#include "skins/olvani/Serie.h"
 #include "skins/olvani/SlideItemWidget.h"
 #include "skins/olvani/TVDetailScreen.h"
 #include "skins/varnel/VarnelValues.h"
@@ -37,6 +38,11 @@ skins::SkinValues makeValues()
     v.screens.movies = [](const QColor &color) -> QWidget * { return new Movies(color); };
     v.screens.series = [](const QColor &color) -> QWidget * { return new Series(color); };
     v.screens.movieDetail = [](const Poster &poster) -> QWidget * { return new MovieDetailScreen(poster); };
+    v.screens.serieDetail
+        = [](const QColor &color, const Poster &poster) -> QWidget * { return new Serie(color, poster); };
+    v.screens.relatedMovieDetail
+        = [](const QColor &, const Poster &poster) -> QWidget * { return new MovieDetailScreen(poster); };
+    v.serie.keepColumnWhenSeasonsArrive = true;
     v.screens.channelDetail = [](const Channel &channel) -> QWidget * { return new TVDetailScreen(channel); };
     v.slideItem = [](const skins::SkinValues &values, const Slide &slide) -> skins::SlidePage * {
         return new SlideItemWidget(values, slide);

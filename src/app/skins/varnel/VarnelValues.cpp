@@ -5,6 +5,7 @@
 #include "skins/varnel/GridPage.h"
 #include "skins/varnel/Home.h"
 #include "skins/varnel/MovieDetailScreen.h"
+#include "skins/varnel/Serie.h"
 #include "skins/varnel/SlideItemWidget.h"
 #include "widget/ClassicRoutes.h"
 
@@ -34,11 +35,11 @@ skins::SkinValues makeValues()
     v.screens.movies = [](const QColor &color) -> QWidget * { return new Movies(color); };
     v.screens.series = [](const QColor &color) -> QWidget * { return new Series(color); };
     v.screens.movieDetail = [](const Poster &poster) -> QWidget * { return new MovieDetailScreen(poster); };
-    // Until Varnel's own series detail exists, a series opens the classic one.
-    v.screens.serieDetail = [](const QColor &color, const Poster &poster) -> QWidget * {
-        const auto &serie = classic::ClassicRoutes::builders().serie;
-        return serie ? serie(color, poster) : nullptr;
-    };
+    v.screens.serieDetail
+        = [](const QColor &color, const Poster &poster) -> QWidget * { return new Serie(color, poster); };
+    // A related movie of the series detail.
+    v.screens.relatedMovieDetail
+        = [](const QColor &, const Poster &poster) -> QWidget * { return new MovieDetailScreen(poster); };
     v.screens.channelDetail
         = [](const Channel &channel) -> QWidget * { return new nomix::ChannelDetailsScreen(channel); };
     // The launcher as the application installed it, with its table of skin homes.

@@ -23,6 +23,7 @@ CastStrip::CastStrip(const QString &label, int rowIndex, ScrollListController *c
     , m_placeholder(new CastLoadingWidget(this))
     , m_list(new ScrollList(Qt::Horizontal, this))
 {
+    m_dimmed = palette::dimText;
     setMinimumHeight(sizeHint().height());
     m_list->hide();
     if (controller)
@@ -60,10 +61,16 @@ void CastStrip::setCursor(int posY, int posX)
     }
 }
 
+void CastStrip::setDimmedLabelColor(const QColor &color)
+{
+    m_dimmed = color;
+    update();
+}
+
 void CastStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(m_posY == m_rowIndex ? QColor(Qt::white) : palette::dimText);
+    painter.setPen(m_posY == m_rowIndex ? QColor(Qt::white) : m_dimmed);
     painter.setFont(classicFont(13, 900));
     painter.drawText(QRect(50, 0, width() - 50, labelHeight), Qt::AlignLeft | Qt::AlignBottom, m_label);
 }

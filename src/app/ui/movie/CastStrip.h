@@ -27,6 +27,8 @@ public:
     bool isLoading() const { return m_loading; }
     void setCast(const QList<Actor> &cast, int posY, int posX);
     void setCursor(int posY, int posX);
+    // The label's colour while the cursor is on another row.
+    void setDimmedLabelColor(const QColor &color);
     int count() const { return int(m_members.size()); }
     CastWidget *member(int index) const { return m_members.value(index); }
 
@@ -43,6 +45,7 @@ private:
     QString m_label;
     int m_rowIndex;
     int m_posY = 0;
+    QColor m_dimmed;
     bool m_loading = true;
     ScrollListController *m_controller;
     QWidget *m_placeholder;

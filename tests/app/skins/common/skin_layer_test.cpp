@@ -5,6 +5,7 @@
 #include "skins/common/GridCursor.h"
 #include "skins/common/HomeCursor.h"
 #include "skins/common/PlayRule.h"
+#include "skins/common/SerieCursor.h"
 #include "skins/common/WideLayout.h"
 
 #include <QJsonArray>
@@ -350,4 +351,116 @@ TEST(GridCursorTest, TryAgainGenrePanelAndAShorterList)
     shrinking.setPosterCount(14); // another genre: line 1 holds two
     EXPECT_EQ(shrinking.posY, 1);
     EXPECT_EQ(shrinking.posX, 1);
+}
+
+namespace {
+
+struct SerieStep
+{
+    K key;
+    int posY, posX;
+    bool edge;
+    int pageRow; // -1: no page scroll
+    int strip; // -1: no strip scroll
+    int episode; // -1: the selected episode stays
+};
+
+void walk(SerieCursor &cursor, const std::vector<SerieStep> &steps)
+{
+    int n = 0;
+    for (const SerieStep &step : steps) {
+        const SerieCursor::Result result = cursor.press(step.key);
+        EXPECT_EQ(cursor.posY, step.posY) << "step " << n;
+        EXPECT_EQ(cursor.posX, step.posX) << "step " << n;
+        EXPECT_EQ(result.edge, step.edge) << "step " << n;
+        EXPECT_EQ(result.pageRow.value_or(-1), step.pageRow) << "step " << n;
+        EXPECT_EQ(result.stripIndex.value_or(-1), step.strip) << "step " << n;
+        EXPECT_EQ(result.selectEpisode.value_or(-1), step.episode) << "step " << n;
+        EXPECT_TRUE(result.redraw) << "step " << n;
+        ++n;
+    }
+}
+
+// Two seasons, four episodes in the selected one, three cast members, two related titles.
+SerieCursor serieCursor()
+{
+    SerieCursor cursor;
+    cursor.setLength(SerieCursor::Seasons, 2);
+    cursor.setLength(SerieCursor::Episodes, 4);
+    cursor.setLength(SerieCursor::Cast, 3);
+    cursor.setLength(SerieCursor::Related, 2);
+    return cursor;
+}
+
+} // namespace
+
+TEST(SerieCursorTest, KeysWalkTheRowsAndScrollThePageAndStrips)
+{
+    SerieCursor cursor = serieCursor();
+    walk(cursor,
+        {
+            { K::ArrowUp, 0, 0, true, -1, -1, -1 },
+            { K::ArrowRight, 0, 1, false, -1, -1, -1 },
+            { K::ArrowRight, 0, 2, false, -1, -1, -1 },
+            { K::ArrowRight, 0, 3, false, -1, -1, -1 },
+            { K::ArrowRight, 0, 4, false, -1, -1, -1 },
+            { K::ArrowRight, 0, 5, false, -1, -1, -1 },
+            { K::ArrowRight, 0, 5, true, -1, -1, -1 },
+            { K::ArrowUp, 0, 0, true, -1, -1, -1 }, // only back to Play
+            { K::ArrowDown, 1, 0, false, 0, 0, -1 }, // the page stays on the header
+            { K::ArrowRight, 1, 1, false, -1, 1, -1 },
+            { K::ArrowRight, 1, 1, true, -1, -1, -1 },
+            { K::ArrowDown, 2, 0, false, 2, 0, -1 },
+            { K::ArrowRight, 2, 1, false, -1, 1, 1 },
+            { K::ArrowRight, 2, 2, false, -1, 2, 2 },
+            { K::ArrowLeft, 2, 1, false, -1, 1, 1 },
+            { K::ArrowUp, 1, 0, false, 0, 0, -1 },
+            { K::ArrowDown, 2, 0, false, 2, 0, -1 },
+            { K::ArrowLeft, 2, 0, true, -1, -1, -1 },
+            { K::ArrowDown, 3, 0, false, 3, 0, -1 },
+            { K::ArrowRight, 3, 1, false, -1, 1, -1 },
+            { K::ArrowDown, 4, 0, false, 4, 0, -1 },
+            { K::ArrowRight, 4, 1, false, -1, 1, -1 },
+            { K::ArrowRight, 4, 1, true, -1, -1, -1 },
+            { K::ArrowDown, 4, 0, true, -1, 0, -1 }, // the related row back to its start
+            { K::ArrowUp, 3, 0, false, 3, 0, -1 },
+            { K::ArrowUp, 2, 0, false, 2, 0, -1 },
+        });
+}
+
+TEST(SerieCursorTest, WithoutSeasonsAndWhenTheyArrive)
+{
+    SerieCursor cursor;
+    cursor.setLength(SerieCursor::Related, 3);
+    walk(cursor, { { K::ArrowRight, 0, 1, false, -1, -1, -1 } });
+    // "Watch Trailer" is the first button: Left changes nothing, not even the picture.
+    EXPECT_FALSE(cursor.press(K::ArrowLeft).redraw);
+    EXPECT_EQ(cursor.posX, 1);
+    walk(cursor,
+        {
+            { K::ArrowDown, 1, 0, false, 0, 0, -1 }, { K::ArrowRight, 1, 0, true, -1, -1, -1 },
+            { K::ArrowDown, 2, 0, false, 2, 0, -1 },
+            { K::ArrowRight, 2, 0, false, -1, -1, -1 }, // nothing until the seasons arrive
+        });
+
+    // The seasons arrive while the cursor is on "Watch Trailer": per skin.
+    for (const bool keep : { false, true }) {
+        SerieCursor onTrailer;
+        onTrailer.posX = 1;
+        onTrailer.setLength(SerieCursor::Seasons, 3);
+        onTrailer.setLength(SerieCursor::Episodes, 5);
+        onTrailer.seasonsArrived(keep);
+        EXPECT_EQ(onTrailer.posY, 0);
+        EXPECT_EQ(onTrailer.posX, keep ? 1 : 0) << keep;
+    }
+
+    // A season with fewer episodes keeps the cursor inside them.
+    SerieCursor shorter = serieCursor();
+    shorter.posY = SerieCursor::Episodes;
+    shorter.posX = 3;
+    shorter.setLength(SerieCursor::Episodes, 2);
+    EXPECT_EQ(shorter.posX, 1);
+    shorter.setLength(SerieCursor::Episodes, 0);
+    EXPECT_EQ(shorter.posX, 0);
+    EXPECT_TRUE(shorter.press(K::ArrowRight).edge);
 }

@@ -1,0 +1,424 @@
+#include "SkinScreenTest.h"
+#include "app/orlo/FakeOrloPlugin.h"
+#include "corvane/BuildSettings.h"
+#include "demo-service/DemoCatalogue.h"
+#include "model/ContinueWatchingList.h"
+#include "orlo/VideoController.h"
+#include "platform/SessionKeys.h"
+#include "skins/common/SerieHeader.h"
+#include "skins/olvani/GridPages.h"
+#include "skins/olvani/Home.h"
+#include "skins/olvani/OlvaniValues.h"
+#include "skins/olvani/Serie.h"
+#include "skins/varnel/GridPage.h"
+#include "skins/varnel/Home.h"
+#include "skins/varnel/Serie.h"
+#include "skins/varnel/VarnelValues.h"
+#include "support/ConsoleCapture.h"
+#include "toolkit/StarRatingBar.h"
+#include "ui/movie/DetailButton.h"
+#include "ui/serie/SeasonChip.h"
+
+#include <QDesktopServices>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSemaphore>
+#include <memory>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+// Stands in for the system browser, so no program starts.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        QDesktopServices::setUrlHandler("http", this, "handle");
+        QDesktopServices::setUrlHandler("https", this, "handle");
+    }
+    ~UrlCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("https");
+    }
+    QList<QUrl> opened;
+public slots:
+    void handle(const QUrl &url) { opened << url; }
+};
+
+struct SkinCase
+{
+    const char *name;
+    std::function<skins::SeriePage *(const QColor &, const Poster &)> makeSerie;
+    std::function<QWidget *(const QColor &)> makeHome;
+    const char *serie; // class names of the screens Enter opens from the related row
+    const char *relatedMovie;
+    int columnWhenSeasonsArrive; // from "Watch Trailer"
+    const char *listKey;
+    const char *serviceName;
+};
+
+std::ostream &operator<<(std::ostream &out, const SkinCase &c)
+{
+    return out << c.name;
+}
+
+const SkinCase varnelCase { "Varnel",
+    [](const QColor &c, const Poster &p) -> skins::SeriePage * { return new varnel::Serie(c, p); },
+    [](const QColor &c) -> QWidget * { return new varnel::Home(c); }, "corvane::varnel::Serie",
+    "corvane::varnel::MovieDetailScreen", 0, "varnel_continue_watching", "Varnel" };
+const SkinCase olvaniCase { "Olvani",
+    [](const QColor &c, const Poster &p) -> skins::SeriePage * { return new olvani::Serie(c, p); },
+    [](const QColor &c) -> QWidget * { return new olvani::Home(c); }, "corvane::olvani::Serie",
+    "corvane::olvani::MovieDetailScreen", 1, "olvaniplus_continue_watching", "Olvani Teskar" };
+
+QByteArray apiPath(const QByteArray &endpoint)
+{
+    return "/api" + endpoint + build::apiKey + '/' + build::apiClientKey + '/';
+}
+
+QString genreIds(const Poster &poster)
+{
+    QStringList ids;
+    for (const Genre &genre : poster.genres)
+        ids << QString::number(genre.id.value_or(0));
+    return ids.join(QLatin1Char(','));
+}
+
+// One season of four episodes, each started by another branch of the play rule.
+const char *playRuleSeasons = R"([{"id": 1, "title": "Season 1", "episodes": [
+    {"id": 11, "title": "Embedded", "sources": [
+        {"id": 1, "type": "embed", "url": "http://127.0.0.1/page"}, {"id": 2, "type": "mp4", "url": "http://127.0.0.1/a.mp4"}]},
+    {"id": 12, "title": "Streams", "sources": [
+        {"id": 3, "type": "m3u8", "url": "http://127.0.0.1/b.m3u8"}, {"id": 4, "type": "youtube", "url": "http://127.0.0.1/watch"},
+        {"id": 5, "type": "mp4", "url": "http://127.0.0.1/b.mp4"}]},
+    {"id": 13, "title": "Refused", "sources": [{"id": 6, "type": "youtube", "url": "ftp://127.0.0.1/clip"}]},
+    {"id": 14, "title": "Nothing", "sources": []}]}])";
+
+// The series detail of a skin, inside the engine's view with a stand-in
+// video plug-in, so that the player really opens.
+class SerieFixture : public SkinScreenTest
+{
+protected:
+    ~SerieFixture() override
+    {
+        // Players leave while the plug-in they talk to still exists.
+        while (navigator.canPop())
+            navigator.pop();
+        settle();
+    }
+
+    Poster demoSerie(int id)
+    {
+        const QJsonArray all = QJsonDocument::fromJson(
+            demo.catalogue().get({ "serie", "by", "filtres", "0", "created", "0" }).body)
+                                   .array();
+        for (const QJsonValue &value : all) {
+            if (value.toObject()["id"].toInt() == id)
+                return Poster::fromJson(value).value();
+        }
+        ADD_FAILURE() << "no series " << id;
+        return {};
+    }
+    skins::SeriePage *open(const Poster &poster)
+    {
+        serie = skin.makeSerie(QColor(0xFF334455), poster);
+        push(serie, QStringLiteral("serie"));
+        settle();
+        return serie;
+    }
+    bool loaded()
+    {
+        return waitFor([&] {
+            return !serie->isSeasonsLoading() && !serie->isCastLoading() && !serie->isRelatedLoading();
+        });
+    }
+    QString topClass() const { return QString::fromLatin1(top()->metaObject()->className()); }
+    QStringList playedTypes() const
+    {
+        QStringList types;
+        for (const Source &s : player()->sources())
+            types << s.type.value_or(QString());
+        return types;
+    }
+    // The cursor to episode `index` of the selected season, from the header.
+    void toEpisode(int index)
+    {
+        press({ Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down });
+        press(Qt::Key_Right, index);
+    }
+
+    SkinCase skin = varnelCase;
+    FakeOrloPlugin plugin { *engineView.engine() };
+    skins::SeriePage *serie = nullptr;
+};
+
+class SkinSerieTest : public SerieFixture, public ::testing::WithParamInterface<SkinCase>
+{
+protected:
+    SkinSerieTest() { skin = GetParam(); }
+};
+
+class VarnelSerieTest : public SerieFixture
+{
+};
+
+} // namespace
+
+TEST_P(SkinSerieTest, LoadsItsRowsAndPlaysTheEpisodeUnderTheCursorOfTheChosenSeason)
+{
+    const Poster poster = demoSerie(102); // two seasons, then one without episodes
+    open(poster);
+    EXPECT_TRUE(serie->isSeasonsPlaceholderShown());
+    ASSERT_TRUE(loaded());
+    const QStringList requests = apiRequests();
+    EXPECT_TRUE(requests.contains("GET /season/by/serie/102/"));
+    EXPECT_TRUE(requests.contains("GET /role/by/poster/102/"));
+    EXPECT_TRUE(requests.contains("GET /movie/random/" + genreIds(poster) + "/"));
+    ASSERT_EQ(serie->seasons().size(), 3);
+    // The stars show the series' own rating.
+    EXPECT_DOUBLE_EQ(serie->header()->stars()->rating(), poster.rating.value());
+    EXPECT_TRUE(serie->header()->ratingText()->text().endsWith("/5"));
+    EXPECT_EQ(serie->header()->playButton()->label(), "Season 1 | Episode 1");
+
+    // Enter on the second chip selects it; Play then names that season.
+    press({ Qt::Key_Down, Qt::Key_Right, Qt::Key_Return });
+    EXPECT_EQ(serie->selectedSeason(), 1);
+    EXPECT_TRUE(serie->seasonChip(1)->isSelected());
+    EXPECT_EQ(serie->header()->playButton()->label(), "Season 2 | Episode 1");
+
+    // The third episode of the second season.
+    press(Qt::Key_Down);
+    press(Qt::Key_Right, 2);
+    EXPECT_EQ(serie->selectedEpisode(), 2);
+    press(Qt::Key_Return);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(navigator.routes().size(), 2);
+    EXPECT_EQ(player()->videoId(), "102");
+    EXPECT_EQ(playedTypes(), QStringList({ "m3u8", "mp4" }));
+    EXPECT_EQ(player()->season(), 1);
+    EXPECT_EQ(player()->episode(), 2);
+    EXPECT_EQ(player()->seasons().size(), 3);
+    EXPECT_TRUE(serie->isPlayBusy());
+    navigator.pop();
+    settle();
+    EXPECT_EQ(top(), serie);
+    EXPECT_FALSE(serie->isPlayBusy());
+    EXPECT_EQ(serie->posY(), 2);
+    EXPECT_EQ(serie->posX(), 2);
+
+    // The play button starts the selected season's first episode.
+    press({ Qt::Key_Up, Qt::Key_Up, Qt::Key_Return });
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(player()->season(), 1);
+    EXPECT_EQ(player()->episode(), 0);
+}
+
+TEST_P(SkinSerieTest, WhenTheSeasonsArriveTheCursorKeepsOrLeavesTheTrailerButtonBySkin)
+{
+    // The seasons answer waits at the server until the cursor has moved.
+    const QByteArray seasons = demo.catalogue().get({ "season", "by", "serie", "101" }).body;
+    const auto gate = std::make_shared<QSemaphore>();
+    server.routeHandler("/api/season/by/serie/101/", [gate, seasons](const FixtureRequest &) {
+        gate->tryAcquire(1, 20000);
+        return FixtureResponse::json(seasons);
+    });
+    const std::shared_ptr<void> release(nullptr, [gate](void *) { gate->release(); });
+    open(demoSerie(101));
+    ASSERT_TRUE(serie->isSeasonsLoading());
+    // Before the seasons: only "Watch Trailer", and Play does nothing.
+    EXPECT_FALSE(serie->header()->playButton()->isVisibleTo(serie));
+    ASSERT_NE(serie->episodesText(), nullptr);
+    EXPECT_EQ(serie->episodesText()->text(), "No Episodes Available");
+    press(Qt::Key_Return);
+    EXPECT_EQ(navigator.routes().size(), 1);
+
+    press(Qt::Key_Right);
+    EXPECT_TRUE(serie->header()->trailerButton()->isFocused());
+    gate->release();
+    ASSERT_TRUE(waitFor([&] { return !serie->isSeasonsLoading(); }));
+    EXPECT_EQ(serie->posX(), skin.columnWhenSeasonsArrive);
+    EXPECT_EQ(serie->header()->trailerButton()->isFocused(), skin.columnWhenSeasonsArrive == 1);
+    EXPECT_EQ(serie->header()->playButton()->isFocused(), skin.columnWhenSeasonsArrive == 0);
+    EXPECT_EQ(serie->selectedSeason(), 0);
+    EXPECT_EQ(serie->selectedEpisode(), 0);
+}
+
+TEST_P(SkinSerieTest, EnterOnARelatedTitleOpensTheSkinsOwnDetail)
+{
+    open(demoSerie(102));
+    ASSERT_TRUE(loaded());
+    const QList<Poster> &related = serie->related();
+    const auto serieAt
+        = std::find_if(related.begin(), related.end(), [](const Poster &p) { return p.isSerie(); });
+    const auto movieAt
+        = std::find_if(related.begin(), related.end(), [](const Poster &p) { return !p.isSerie(); });
+    ASSERT_NE(serieAt, related.end());
+    ASSERT_NE(movieAt, related.end());
+
+    press(Qt::Key_Down, 4);
+    press(Qt::Key_Right, int(serieAt - related.begin()));
+    press(Qt::Key_Return);
+    EXPECT_EQ(topClass(), skin.serie);
+    EXPECT_EQ(static_cast<skins::SeriePage *>(top())->poster().id, serieAt->id);
+    navigator.pop();
+    settle();
+
+    press(Qt::Key_Down); // the last row: back to its first title
+    EXPECT_EQ(serie->posX(), 0);
+    press(Qt::Key_Right, int(movieAt - related.begin()));
+    press(Qt::Key_Return);
+    EXPECT_EQ(topClass(), skin.relatedMovie);
+}
+
+TEST_P(SkinSerieTest, FromTheHomeThroughTheSeriesGridToAnEpisodeInThePlayerAndBack)
+{
+    // The player keeps the list of the service the launcher stored.
+    preferences().setString(SessionKeys::apiName, skin.serviceName);
+    push(skin.makeHome(QColor(0xFF112233)), QStringLiteral("home"));
+    auto *home = screen<varnel::Home>();
+    ASSERT_TRUE(waitFor([home] { return home->isDataShown(); }));
+    press(Qt::Key_Right); // the series pill
+    press(Qt::Key_Return);
+    auto *grid = screen<varnel::GridPage>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(waitFor([&] { return grid->isDataShown(); }));
+    press({ Qt::Key_Down, Qt::Key_Down });
+    ASSERT_EQ(grid->cursor().posY, 0);
+    // A series with seasons (the demo has one without).
+    while (grid->posters().at(grid->cursor().focusedPoster()).id == 113)
+        press(Qt::Key_Right);
+    const Poster chosen = grid->posters().at(grid->cursor().focusedPoster());
+    press(Qt::Key_Return);
+    ASSERT_EQ(topClass(), skin.serie);
+    serie = static_cast<skins::SeriePage *>(top());
+    EXPECT_EQ(serie->poster().id, chosen.id);
+    ASSERT_TRUE(loaded());
+
+    press({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Return });
+    ASSERT_NE(player(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return plugin.count("open") == 1; }));
+    EXPECT_EQ(player()->videoId(), QString::number(chosen.id.value()));
+    // The stream reports itself and starts.
+    VideoPlayer2 *playing = player();
+    ASSERT_TRUE(waitFor([&] { return playing->controller()->id().has_value(); }));
+    plugin.event(*playing->controller()->id(),
+        mediaInfoEvent(playing->controller()->source()->toStdString(), 2400000));
+    ASSERT_TRUE(waitFor([&] { return plugin.count("play") == 1; }));
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(top(), serie);
+    EXPECT_FALSE(serie->isPlayBusy());
+    // Leaving the player put the series first in the skin's list.
+    const QJsonArray list
+        = QJsonDocument::fromJson(preferences().getString(skin.listKey).value_or(QString()).toUtf8()).array();
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_EQ(list.first().toObject()["videoId"].toString(), QString::number(chosen.id.value()));
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(top(), grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, SkinSerieTest, ::testing::Values(varnelCase, olvaniCase),
+    [](const ::testing::TestParamInfo<SkinCase> &info) { return std::string(info.param.name); });
+
+TEST_F(VarnelSerieTest, EachBranchOfThePlayRule)
+{
+    server.route(apiPath("/season/by/serie/101/"), FixtureResponse::json(playRuleSeasons));
+    UrlCatcher browser;
+    open(demoSerie(101));
+    ASSERT_TRUE(loaded());
+    ConsoleCapture console;
+
+    toEpisode(0); // an embedded page first: the browser, even with a stream after it
+    press(Qt::Key_Return);
+    EXPECT_EQ(browser.opened, QList<QUrl>({ QUrl("http://127.0.0.1/page") }));
+    EXPECT_EQ(top(), serie);
+    EXPECT_FALSE(serie->isPlayBusy());
+
+    toEpisode(1); // streams: the player gets them without the video-sharing one
+    press(Qt::Key_Return);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(playedTypes(), QStringList({ "m3u8", "mp4" }));
+    EXPECT_EQ(player()->episode(), 1);
+    EXPECT_EQ(player()->season(), 0);
+    navigator.pop();
+    settle();
+
+    toEpisode(2); // an address the opener refuses
+    press(Qt::Key_Return);
+    EXPECT_TRUE(console.lines().contains("Could not launch ftp://127.0.0.1/clip"));
+    EXPECT_EQ(browser.opened.size(), 1);
+
+    toEpisode(3);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(console.lines().contains("No sources available"));
+    EXPECT_EQ(top(), serie);
+}
+
+TEST_F(VarnelSerieTest, WithoutSeasonsTheRowsSayInsteadAndNothingPlays)
+{
+    // 113 has no seasons; the cast answer does not read; the poster lacks values.
+    server.route(apiPath("/role/by/poster/113/"), FixtureResponse::json("{}"));
+    Poster poster = demoSerie(113);
+    poster.year.reset();
+    poster.rating.reset();
+    poster.classification.reset();
+    ConsoleCapture console;
+    open(poster);
+    ASSERT_TRUE(loaded());
+    ASSERT_NE(serie->seasonsText(), nullptr);
+    EXPECT_EQ(serie->seasonsText()->text(), "No Seasons Available");
+    ASSERT_NE(serie->episodesText(), nullptr);
+    EXPECT_EQ(serie->episodesText()->text(), "No Episodes Available");
+    EXPECT_FALSE(serie->header()->playButton()->isVisibleTo(serie));
+    EXPECT_TRUE(serie->cast().isEmpty());
+    EXPECT_TRUE(console.lines().filter("The cast could not be read").size() == 1);
+    EXPECT_FALSE(serie->header()->meta()->text().contains("null"));
+    EXPECT_FALSE(serie->header()->ratingText()->isVisibleTo(serie));
+    EXPECT_DOUBLE_EQ(serie->header()->stars()->rating(), 0.0);
+
+    press(Qt::Key_Right);
+    EXPECT_EQ(serie->posX(), 1);
+    press(Qt::Key_Left); // "Watch Trailer" is the first button now
+    EXPECT_EQ(serie->posX(), 1);
+    EXPECT_FALSE(console.lines().contains("play sound"));
+    press({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Right }); // no episodes: Right does nothing
+    EXPECT_EQ(serie->posX(), 0);
+    EXPECT_FALSE(console.lines().contains("play sound"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(console.lines().contains("Invalid episode selection"));
+    press(Qt::Key_Left);
+    EXPECT_TRUE(console.lines().contains("play sound"));
+
+    // Column 2 of the header, which draws nothing, asks to sign in.
+    press({ Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return });
+    EXPECT_EQ(topClass(), "corvane::Login");
+}
+
+TEST_F(VarnelSerieTest, ASeasonTappedWhileTheCursorMovesOnKeepsTheCursorInsideItsEpisodes)
+{
+    open(demoSerie(102)); // eight episodes, then four, then none
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(serie->seasons().at(0).episodes.size(), 8);
+    click(serie->seasonChip(1));
+    EXPECT_EQ(serie->posY(), 1);
+    // Before the tap's delay has run out the cursor goes to the eighth episode.
+    press(Qt::Key_Down);
+    press(Qt::Key_Right, 7);
+    EXPECT_EQ(serie->posX(), 7);
+    advance(200);
+    EXPECT_EQ(serie->selectedSeason(), 1);
+    EXPECT_EQ(serie->posX(), 3);
+    press(Qt::Key_Return);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(player()->episode(), 3);
+}
+
+#include "skin_serie_test.moc"
