@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace corvane {
@@ -54,13 +55,21 @@ void WindowManager::setTitleBarStyle(TitleBarStyle style)
     if (!m_window)
         return;
     const bool hidden = style == TitleBarStyle::Hidden;
-    if (m_window->windowFlags().testFlag(Qt::FramelessWindowHint) == hidden)
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    if (flags.testFlag(Qt::FramelessWindowHint) == hidden)
         return;
-    const bool visible = m_window->isVisible();
-    // Changing the flags re-creates the native window, which hides it.
-    m_window->setWindowFlag(Qt::FramelessWindowHint, hidden);
-    if (visible)
-        m_window->show();
+    const Qt::WindowFlags wanted
+        = hidden ? flags | Qt::FramelessWindowHint : flags & ~Qt::FramelessWindowHint;
+    // QWidget::setWindowFlags hides a shown window and shows it again: the
+    // window blinks and, without a window manager to hand it back, loses the
+    // keyboard (a key held meanwhile never sees its release). A native window
+    // takes its new frame while it stays shown.
+    if (QWindow *native = m_window->windowHandle()) {
+        m_window->overrideWindowFlags(wanted);
+        native->setFlags(wanted);
+        return;
+    }
+    m_window->setWindowFlags(wanted);
 }
 
 void WindowManager::addListener(WindowEventListener *listener)

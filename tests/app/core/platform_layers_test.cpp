@@ -3,10 +3,13 @@
 #include "platform/WindowManager.h"
 #include "support/EventLoop.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -80,6 +83,45 @@ TEST(WindowManagerTest, FullScreenChangesReachTheListenersByName)
     manager->setFullScreen(true);
     test::spin(100);
     EXPECT_EQ(listener.events.size(), seen);
+}
+
+// The player drops the frame on entering and puts it back on leaving: the
+// window must stay shown throughout, or the keyboard focus goes with it.
+TEST(WindowManagerTest, TitleBarChangesKeepTheWindowShownAndFocused)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *field = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == field; }));
+    WindowManager *manager = WindowManager::instance();
+    ASSERT_TRUE(manager->ensureInitialized(&window));
+
+    struct HideCounter : QObject
+    {
+        int hides = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            hides += event->type() == QEvent::Hide;
+            return false;
+        }
+    } counter;
+    window.installEventFilter(&counter);
+
+    manager->setTitleBarStyle(WindowManager::TitleBarStyle::Hidden);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
+    manager->setTitleBarStyle(WindowManager::TitleBarStyle::Normal);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
+
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    window.removeEventFilter(&counter);
 }
 
 } // namespace
