@@ -94,6 +94,34 @@ TEST_F(CadrixSearchTest, AFailedSearchShowsTryAgainAndTheNextAnswerReplacesIt)
     EXPECT_FALSE(search->isDataVisible());
 }
 
+TEST_F(CadrixSearchTest, AnAnswerThatCannotBeReadShowsTryAgainAndAnAnswerWithoutPostersShowsNothingFound)
+{
+    struct Case
+    {
+        QByteArray query;
+        FixtureResponse answer;
+        bool tryAgain;
+    };
+    const QList<Case> cases = {
+        { "htm", FixtureResponse::text("<html>maintenance</html>"), true },
+        { "lst", FixtureResponse::json(R"([{"id": 1, "title": "A", "sources": []}])"), true },
+        { "bad", FixtureResponse::json(R"({"posters": [{"id": 1, "title": "A", "sources": []}, {"id": 2}]})"),
+            true },
+        { "nil", FixtureResponse::json(R"({"posters": null})"), false },
+    };
+    for (const Case &c : cases)
+        server.route(searchPath(c.query), c.answer);
+    open();
+    for (const Case &c : cases) {
+        type(QString::fromLatin1(c.query));
+        ASSERT_TRUE(answered()) << c.query.constData();
+        EXPECT_EQ(search->isTryAgainVisible(), c.tryAgain) << c.query.constData();
+        EXPECT_EQ(search->isEmptyPanelVisible(), !c.tryAgain) << c.query.constData();
+        EXPECT_TRUE(search->posters().isEmpty()) << c.query.constData();
+        press(Qt::Key_Backspace, 3);
+    }
+}
+
 TEST_F(CadrixSearchTest, AnAnswerToAnOlderQueryIsDropped)
 {
     server.route(searchPath("sil"),

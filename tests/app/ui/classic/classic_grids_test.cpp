@@ -103,6 +103,34 @@ TEST_F(ClassicGrids, OpensOnItsPillAndLoadsPageByPageAsTheCursorGoesDown)
     EXPECT_EQ(opened, QStringList({ "Movie T28" }));
 }
 
+TEST_F(ClassicGrids, ATitleThatCannotBeReadIsLeftOutAndAPageThatCannotBeReadIsAskedAgain)
+{
+    QJsonArray first = QJsonDocument::fromJson(postersJson(20, 1)).array();
+    first[4] = QJsonObject { { "id", 5 }, { "title", "T5" } }; // no sources: not a title
+    server.routePrefix(
+        "/api/movie/by/filtres/0/created/0/", test::FixtureResponse::json(QJsonDocument(first).toJson()));
+    server.routePrefix(
+        "/api/movie/by/filtres/0/created/1/", test::FixtureResponse::text("<html>maintenance</html>"));
+    auto *grid = openGrid<Movies>();
+    ASSERT_TRUE(grid->isDataShown());
+    ASSERT_EQ(grid->posters().size(), 19);
+    EXPECT_EQ(grid->posters().at(4).id, 6);
+
+    const QString secondPage = "GET /movie/by/filtres/0/created/1/";
+    press(Qt::Key_Down, 2); // onto line 0, the trigger row of three lines
+    ASSERT_TRUE(
+        waitLong([&] { return catalogueRequests().count(secondPage) == 1 && !grid->isLoadingMore(); }));
+    EXPECT_EQ(grid->posters().size(), 19);
+    EXPECT_TRUE(grid->isDataShown());
+
+    server.routePrefix("/api/movie/by/filtres/0/created/1/", test::FixtureResponse::json(postersJson(8, 21)));
+    press(Qt::Key_Up);
+    press(Qt::Key_Down);
+    ASSERT_TRUE(waitLong([&] { return grid->posters().size() == 27; }));
+    EXPECT_EQ(catalogueRequests().count(secondPage), 2);
+    EXPECT_EQ(grid->posters().last().id, 28);
+}
+
 TEST_F(ClassicGrids, AnAnswerForAnOlderQueryIsDropped)
 {
     server.routePrefix(
