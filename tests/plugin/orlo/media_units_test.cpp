@@ -135,19 +135,25 @@ TEST(SubtitleRenderer, TerminatesWebVttAndReducesMarkup)
     EXPECT_EQ(SubtitleRenderer::plainText("<i>Tom &amp; Jerry</i> &lt;3"), QStringLiteral("Tom & Jerry <3"));
 }
 
-TEST(SubtitleRenderer, ActiveCuesByTime)
+TEST(SubtitleRenderer, ActiveCuesOfTheShownStreamByTime)
 {
     SubtitleRenderer renderer;
-    renderer.addCue(1000, 2000, "one");
-    renderer.addCue(1000, 2000, "one"); // again from an overlapping segment
-    renderer.addCue(1500, 3000, "two");
-    renderer.addCue(5000, 5000, "empty span");
+    // Cues arrive before their stream is chosen, and from a stream never chosen.
+    renderer.addCue("text-en", 1000, 2000, "one");
+    renderer.addCue("text-en", 1000, 2000, "one"); // again from an overlapping segment
+    renderer.addCue("text-en", 1500, 3000, "two");
+    renderer.addCue("text-en", 5000, 5000, "empty span");
+    renderer.addCue("text-fr", 1000, 2000, "un");
+    EXPECT_EQ(renderer.textAt(1600), QString());
+    renderer.show("text-en");
     EXPECT_EQ(renderer.textAt(999), QString());
     EXPECT_EQ(renderer.textAt(1000), QStringLiteral("one"));
     EXPECT_EQ(renderer.textAt(1600), QStringLiteral("one\ntwo"));
     EXPECT_EQ(renderer.textAt(2000), QStringLiteral("two"));
     EXPECT_EQ(renderer.textAt(5000), QString());
-    renderer.clear();
+    renderer.show("text-fr");
+    EXPECT_EQ(renderer.textAt(1600), QStringLiteral("un"));
+    renderer.show({});
     EXPECT_EQ(renderer.textAt(1600), QString());
 }
 

@@ -298,4 +298,33 @@ TEST_F(OrloTracks, SubtitleTextureShowsTheActiveCueOnly)
     EXPECT_EQ(opaqueNow(), 0);
 }
 
+TEST_F(OrloTracks, SubtitlesTurnedOffAndOnAgainKeepPlaying)
+{
+    orlo.openReady(id, log, url("/hls/playlist.m3u8"));
+    call("setShowSubtitle", args({ { "value", EncodableValue(true) } }));
+    orlo.call("play", id64(id));
+    auto playedTo = [&](int64_t ms) {
+        return waitUntil(
+            [&] {
+                const auto positions = log->positions();
+                return !positions.empty() && positions.back() >= ms;
+            },
+            patienceMs);
+    };
+    // Once the item plays, its streams are settled: a change now takes effect.
+    ASSERT_TRUE(playedTo(300));
+    overrideTrack(1, 0, true);
+    overrideTrack(1, 0, false);
+    ASSERT_TRUE(playedTo(800));
+    overrideTrack(1, 0, true);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto picture = orlo.engine.textures()->copyPixelBuffer(subId);
+            return picture && opaquePixels(*picture) > 0;
+        },
+        patienceMs))
+        << "last position " << (log->positions().empty() ? -1 : log->positions().back());
+    EXPECT_TRUE(orlo.waitForEvent(log, "finished"));
+}
+
 } // namespace

@@ -119,9 +119,6 @@ struct MediaPlayer::Item
     FrameCallback frameCallback;
     std::atomic<uint64_t> *frameSerial = nullptr;
     GstStreamCollection *collection = nullptr; // main thread
-    // Whether our selection holds a text stream. playbin3 starts one that we
-    // may not want; its cues are dropped until our selection takes effect.
-    std::atomic<bool> textWanted { false };
     GstElement *textSink = nullptr;
     SubtitleRenderer subtitles;
     // The adaptive demuxer, its master playlist and the limits that turn into
@@ -154,7 +151,8 @@ struct MediaPlayer::Item
     }
 
     // Streaming thread: cues come ahead of their time (the text sink does
-    // not wait for the clock) and are held until their time has passed.
+    // not wait for the clock) and are held, under the id of the stream they
+    // belong to, until their time has passed.
     static GstFlowReturn onTextSample(GstAppSink *sink, gpointer data)
     {
         GstSample *sample = gst_app_sink_pull_sample(sink);
@@ -168,11 +166,18 @@ struct MediaPlayer::Item
                 = GST_BUFFER_DURATION_IS_VALID(buffer) ? pts + GST_BUFFER_DURATION(buffer) : pts;
             const guint64 start = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
             const guint64 stop = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, end);
+            std::string stream;
+            if (GstPad *pad = gst_element_get_static_pad(GST_ELEMENT(sink), "sink")) {
+                if (gchar *id = gst_pad_get_stream_id(pad)) {
+                    stream = id;
+                    g_free(id);
+                }
+                gst_object_unref(pad);
+            }
             GstMapInfo map;
-            if (start != GST_CLOCK_TIME_NONE && stop != GST_CLOCK_TIME_NONE
-                && static_cast<Item *>(data)->textWanted.load()
+            if (start != GST_CLOCK_TIME_NONE && stop != GST_CLOCK_TIME_NONE && !stream.empty()
                 && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-                static_cast<Item *>(data)->subtitles.addCue(Nanoseconds(start), Nanoseconds(stop),
+                static_cast<Item *>(data)->subtitles.addCue(stream, Nanoseconds(start), Nanoseconds(stop),
                     QByteArray(reinterpret_cast<const char *>(map.data), qsizetype(map.size)));
                 gst_buffer_unmap(buffer, &map);
             }
@@ -1154,51 +1159,51 @@ void MediaPlayer::applySelection()
 {
     if (!m_item || !m_item->pipeline)
         return;
-    bool textWanted = false;
-    for (size_t group = 0; group < m_selection.groups().size(); ++group) {
-        if (m_selection.groups()[group].mediaType == MediaType::Text && m_selection.selectedOption(group))
-            textWanted = true;
+    std::vector<std::string> textStreams;
+    for (const MediaSelectionGroup &group : m_selection.groups()) {
+        if (group.mediaType == MediaType::Text) {
+            for (const MediaSelectionOption &option : group.options)
+                textStreams.push_back(option.streamId);
+        }
     }
-    m_item->textWanted.store(textWanted);
-    if (!textWanted)
-        m_item->subtitles.clear();
+    auto isText = [&](const std::string &id) {
+        return std::find(textStreams.begin(), textStreams.end(), id) != textStreams.end();
+    };
+    const std::vector<std::string> chosen = m_selection.wantedStreams();
+    std::string chosenText;
+    for (const std::string &id : chosen) {
+        if (isText(id))
+            chosenText = id;
+    }
+    m_item->subtitles.show(chosenText);
     // Only once playbin3 has made its own choice (which may include a text
     // stream nobody asked for), and only when ours differs from it.
     if (!m_streamsSelected)
         return;
     const std::vector<std::string> &current
         = m_requestedStreams.empty() ? m_selectedStreams : m_requestedStreams;
-    std::vector<std::string> wanted = m_selection.wantedStreams();
-    if (!m_item->hasPlayed) {
-        // Until the item first plays only the text part is ours. Before
-        // preroll the decoding bin is still attaching streams to its outputs
-        // on streaming threads, and an audio switch then was seen to meet a
-        // stream it was letting go (a GST_IS_STREAM assertion), after which
-        // the item never became ready; prerolled and paused, the audio sink
-        // holds its stream lock while the switch rebuilds the audio chain,
-        // which deadlocked. The audio choice follows once it plays. An unasked
-        // text stream goes now, so that one chosen later starts afresh with
-        // its first cue.
-        std::vector<std::string> textStreams;
-        for (const MediaSelectionGroup &group : m_selection.groups()) {
-            if (group.mediaType == MediaType::Text) {
-                for (const MediaSelectionOption &option : group.options)
-                    textStreams.push_back(option.streamId);
-            }
-        }
-        auto isText = [&](const std::string &id) {
-            return std::find(textStreams.begin(), textStreams.end(), id) != textStreams.end();
-        };
-        std::vector<std::string> early;
-        for (const std::string &id : current) {
-            if (!isText(id))
-                early.push_back(id);
-        }
-        for (const std::string &id : wanted) {
-            if (isText(id))
-                early.push_back(id);
-        }
-        wanted = std::move(early);
+    // A text stream in the pipeline stays there until another one replaces
+    // it: with GStreamer 1.22, a text stream switched off and on again made
+    // playsink block its audio and video pads to add a text chain that never
+    // got data, so playback froze and no cue ever showed. Subtitles that
+    // nobody chose are simply not drawn; their cues are kept, so a stream
+    // chosen later shows its current cue at once.
+    //
+    // Until the item first plays, the audio and video part stays playbin3's
+    // too. Before preroll the decoding bin is still attaching streams to its
+    // outputs on streaming threads, and an audio switch then was seen to meet
+    // a stream it was letting go (a GST_IS_STREAM assertion), after which the
+    // item never became ready; prerolled and paused, the audio sink holds its
+    // stream lock while the switch rebuilds the audio chain, which deadlocked.
+    // The audio choice follows once it plays.
+    std::vector<std::string> wanted;
+    for (const std::string &id : current) {
+        if (isText(id) ? chosenText.empty() : !m_item->hasPlayed)
+            wanted.push_back(id);
+    }
+    for (const std::string &id : chosen) {
+        if (isText(id) || m_item->hasPlayed)
+            wanted.push_back(id);
     }
     std::sort(wanted.begin(), wanted.end());
     if (wanted.empty() || wanted == current)
@@ -1214,23 +1219,14 @@ void MediaPlayer::applySelection()
 
 void MediaPlayer::selectMediaOption(size_t group, size_t option)
 {
-    const auto before = m_selection.selectedOption(group);
-    if (!m_selection.select(group, option))
-        return;
-    if (m_selection.groups()[group].mediaType == MediaType::Text && before != option && m_item)
-        m_item->subtitles.clear();
-    applySelection();
+    if (m_selection.select(group, option))
+        applySelection();
 }
 
 void MediaPlayer::selectMediaOptionAutomatically(size_t group)
 {
-    const auto before = m_selection.selectedOption(group);
-    if (!m_selection.selectAutomatically(group))
-        return;
-    if (m_selection.groups()[group].mediaType == MediaType::Text
-        && before != m_selection.selectedOption(group) && m_item)
-        m_item->subtitles.clear();
-    applySelection();
+    if (m_selection.selectAutomatically(group))
+        applySelection();
 }
 
 void MediaPlayer::setMediaSelectionCriteria(MediaType type, const QStringList &languages)

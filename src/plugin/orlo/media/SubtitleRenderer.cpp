@@ -39,17 +39,18 @@ QByteArray SubtitleRenderer::terminateWebVtt(const QByteArray &segment)
     return segment + "\n\n";
 }
 
-void SubtitleRenderer::addCue(int64_t start, int64_t end, const QByteArray &markup)
+void SubtitleRenderer::addCue(const std::string &stream, int64_t start, int64_t end, const QByteArray &markup)
 {
-    Cue cue { start, end, plainText(markup) };
+    Cue cue { stream, start, end, plainText(markup) };
     if (cue.text.isEmpty() || end <= start)
         return;
     std::lock_guard lock(m_mutex);
-    // Segments overlap at their edges: a cue already held is not added twice.
+    // Segments overlap at their edges, and a stream restarted by a selection
+    // sends its segment again: a cue already held is not added twice.
     auto at = std::lower_bound(
         m_cues.begin(), m_cues.end(), start, [](const Cue &held, int64_t time) { return held.start < time; });
     for (auto it = at; it != m_cues.end() && it->start == start; ++it) {
-        if (it->text == cue.text)
+        if (it->stream == cue.stream && it->text == cue.text)
             return;
     }
     m_cues.insert(at, std::move(cue));
@@ -57,20 +58,22 @@ void SubtitleRenderer::addCue(int64_t start, int64_t end, const QByteArray &mark
         m_cues.erase(m_cues.begin());
 }
 
-void SubtitleRenderer::clear()
+void SubtitleRenderer::show(const std::string &stream)
 {
     std::lock_guard lock(m_mutex);
-    m_cues.clear();
+    m_shown = stream;
 }
 
 QString SubtitleRenderer::textAt(int64_t time) const
 {
     std::lock_guard lock(m_mutex);
     QStringList lines;
+    if (m_shown.empty())
+        return {};
     for (const Cue &cue : m_cues) {
         if (cue.start > time)
             break;
-        if (time < cue.end)
+        if (time < cue.end && cue.stream == m_shown)
             lines.append(cue.text);
     }
     return lines.join(QLatin1Char('\n'));
