@@ -424,13 +424,21 @@ DemoCatalogue::Answer DemoCatalogue::get(const QStringList &s) const
                     found.append(c);
             }
         } else if (s.at(0) == QLatin1String("movie")) {
+            QList<QJsonObject> movies;
+            QList<QJsonObject> series;
             for (const QJsonObject &p : m_posters) {
                 for (const QString &id : ids) {
                     if (hasGenre(p, number(id)) && number(id) > 0) {
-                        found.append(p);
+                        (p["type"].toString() == QLatin1String("serie") ? series : movies).append(p);
                         break;
                     }
                 }
+            }
+            // Related titles mix movies and series (every third a series, while
+            // any are left), so the first page shows both.
+            while (!movies.isEmpty() || !series.isEmpty()) {
+                const bool seriesTurn = found.size() % 3 == 2 || movies.isEmpty();
+                found.append((seriesTurn && !series.isEmpty() ? series : movies).takeFirst());
             }
         }
         return json(page(found, 0));
@@ -536,6 +544,12 @@ DemoCatalogue::Answer DemoCatalogue::post(const QStringList &s, const QList<QPai
         QMutexLocker lock(&m_mutex);
         const QString kind = s.at(1);
         const QString key = kind + QLatin1Char('/') + field(kind);
+        // One review per user and title: a second one is refused.
+        if (!field("user").isEmpty() && m_reviewers.contains(field("user") + QLatin1Char('/') + key))
+            return json(
+                QJsonObject { { "code", 500 }, { "message", "You have already reviewed this title." } });
+        if (!field("user").isEmpty())
+            m_reviewers.insert(field("user") + QLatin1Char('/') + key);
         QJsonArray list = m_reviews.value(key);
         list.append(QJsonObject { { "id", 9000 + list.size() }, { "user", "Demo Viewer" },
             { "image", m_base + "/images/no_user.png" }, { "content", field("review") },

@@ -66,6 +66,7 @@ private:
     QHash<QString, QJsonArray> m_comments; // "poster/ID" or "channel/ID"
     QHash<QString, QJsonArray> m_reviews;
     QSet<QString> m_myList; // "user/type/id"
+    QSet<QString> m_reviewers; // "user/poster/ID" or "user/channel/ID": who reviewed what
 };
 
 } // namespace corvane::demo

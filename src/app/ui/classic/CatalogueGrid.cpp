@@ -19,6 +19,7 @@
 #include "widget/TapDelay.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 #include <QMouseEvent>
 #include <QPainter>
 

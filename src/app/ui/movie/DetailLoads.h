@@ -2,9 +2,9 @@
 
 #include "api/apiRest.h"
 #include "model/Decoded.h"
+#include "model/JsonReader.h"
 #include "model/Poster.h"
 
-#include <QJsonDocument>
 #include <QList>
 
 namespace corvane::classic {
@@ -14,14 +14,11 @@ namespace corvane::classic {
 class DetailLoads
 {
 public:
-    template<typename T> static QList<T> decode(const apiRest::Response &response)
+    template <typename T> static QList<T> decode(const apiRest::Response &response)
     {
         if (!response || response->statusCode != 200)
             return {};
-        const QJsonDocument json = QJsonDocument::fromJson(response->body.toUtf8());
-        if (!json.isArray())
-            return {};
-        Decoded<QList<T>> list = decodeList<T>(json.array());
+        Decoded<QList<T>> list = listOf<T>(response->body.toUtf8());
         return list ? std::move(list).value() : QList<T>();
     }
 

@@ -1,70 +1,20 @@
 #pragma once
 
-#include "model/Actor.h"
-#include "model/Poster.h"
-#include "ui/movie/DetailPage.h"
+#include "ui/movie/MoviePage.h"
 
 namespace corvane::classic {
 
-class CastStrip;
-class DetailButton;
-class MoviesWidget;
-
-// The classic detail of one movie: the header with "Play movie" and "Watch
-// the trailer", the cast ("Full cast and crew") and related titles ("Related
-// films", by the movie's genres). Back starts again at the classic home.
-class Movie : public DetailPage
+// The classic detail of one movie. A related title opens its classic detail
+// by the detail rule; Back starts again at the classic home.
+class Movie : public MoviePage
 {
     Q_OBJECT
 
 public:
     Movie(const QColor &accent, const Poster &poster, QWidget *parent = nullptr);
 
-    const Poster &poster() const { return m_poster; }
-    const QString &genreText() const { return m_genreText; }
-    const QString &genreIdText() const { return m_genreIds; }
-    bool isCastLoading() const { return m_castLoading; }
-    bool isRelatedLoading() const { return m_relatedLoading; }
-    const QList<Actor> &cast() const { return m_cast; }
-    const QList<Poster> &related() const { return m_related; }
-    DetailButton *button(int column) const;
-    CastStrip *castStrip() const { return m_castStrip; }
-    MoviesWidget *relatedRow() const { return m_relatedRow; }
-
-    void redraw() override;
-
 protected:
-    void start() override;
-    void handleRemoteKey(int code) override;
-
-private:
-    void loadCast();
-    void loadRelated();
-    void rebuildRelated();
-    void moveRow(int delta);
-
-    void goToPlayer();
-    void goToTrailer();
-    void goToReview();
-    void goToComments();
-    void goToReviews();
-    void goToActorDetail();
-    void goToMovieDetail();
-
-    Poster m_poster;
-    QString m_genreText;
-    QString m_genreIds;
-    bool m_castLoading = true;
-    bool m_relatedLoading = true;
-    QList<Actor> m_cast;
-    QList<Poster> m_related;
-    ScrollListController m_castController;
-    ScrollListController m_relatedController;
-
-    QList<DetailButton *> m_buttons;
-    CastStrip *m_castStrip;
-    QWidget *m_relatedSlot;
-    MoviesWidget *m_relatedRow = nullptr;
+    void openRelated(const Poster &poster) override;
 };
 
 } // namespace corvane::classic
