@@ -4,6 +4,7 @@
 #include "skins/nomix/ChannelDetailsScreen.h"
 #include "skins/varnel/GridPage.h"
 #include "skins/varnel/Home.h"
+#include "skins/varnel/Movie.h"
 #include "skins/varnel/MovieDetailScreen.h"
 #include "skins/varnel/Serie.h"
 #include "skins/varnel/SlideItemWidget.h"
@@ -37,9 +38,9 @@ skins::SkinValues makeValues()
     v.screens.movieDetail = [](const Poster &poster) -> QWidget * { return new MovieDetailScreen(poster); };
     v.screens.serieDetail
         = [](const QColor &color, const Poster &poster) -> QWidget * { return new Serie(color, poster); };
-    // A related movie of the series detail.
+    // A related movie of the series detail: the full movie detail.
     v.screens.relatedMovieDetail
-        = [](const QColor &, const Poster &poster) -> QWidget * { return new MovieDetailScreen(poster); };
+        = [](const QColor &color, const Poster &poster) -> QWidget * { return new Movie(color, poster); };
     v.screens.channelDetail
         = [](const Channel &channel) -> QWidget * { return new nomix::ChannelDetailsScreen(channel); };
     // The launcher as the application installed it, with its table of skin homes.

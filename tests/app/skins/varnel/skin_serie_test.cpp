@@ -72,7 +72,7 @@ std::ostream &operator<<(std::ostream &out, const SkinCase &c)
 const SkinCase varnelCase { "Varnel",
     [](const QColor &c, const Poster &p) -> skins::SeriePage * { return new varnel::Serie(c, p); },
     [](const QColor &c) -> QWidget * { return new varnel::Home(c); }, "corvane::varnel::Serie",
-    "corvane::varnel::MovieDetailScreen", 0, "varnel_continue_watching", "Varnel" };
+    "corvane::varnel::Movie", 0, "varnel_continue_watching", "Varnel" };
 const SkinCase olvaniCase { "Olvani",
     [](const QColor &c, const Poster &p) -> skins::SeriePage * { return new olvani::Serie(c, p); },
     [](const QColor &c) -> QWidget * { return new olvani::Home(c); }, "corvane::olvani::Serie",
