@@ -56,6 +56,12 @@ void ClassicScreens::install(const AndroidTVLauncher2::HomeLookup &homes)
     using classic::CommunityItem;
     classic::ClassicRoutes::Builders builders;
     builders.launcher = [homes] { return new AndroidTVLauncher2(homes); };
+    // The classic home and its menu's pages: Back on the details, the intro
+    // and the menu bar open them.
+    builders.home = [](const QColor &accent) { return new classic::Home(accent); };
+    builders.movies = [](const QColor &accent) { return new classic::Movies(accent); };
+    builders.series = [](const QColor &accent) { return new classic::Series(accent); };
+    builders.search = [](const QColor &accent) { return new classic::Search(accent); };
     builders.movie
         = [](const QColor &accent, const Poster &poster) { return new classic::Movie(accent, poster); };
     builders.serie
