@@ -95,6 +95,7 @@ GridPage::GridPage(const QColor &color, const CadrixValues &values, const Kind &
     , m_values(values)
     , m_kind(kind)
     , m_color(color)
+    , m_pages([this](int page, PagedLoad<Poster>::Answer answer) { request(page, this, std::move(answer)); })
     , m_bar(new NavigationWidget(values, kind.series ? 2 : 3, color, this))
     , m_tryAgain(new TryAgainPanel(kind.tryAgainMessage, kind.tryAgainLabel, this))
     , m_hint(new UpHint(values.style.motionMs, this))
@@ -212,22 +213,14 @@ void GridPage::request(int page, QObject *context, std::function<void(std::optio
 void GridPage::getList()
 {
     // A new first page supersedes every load in flight, next pages included.
-    const quint64 generation = ++m_generation;
-    m_loadingFirst = true;
-    m_loadingMore = false;
     m_posters.clear();
-    m_page = 0;
     syncLines();
-    request(0, this, [this, generation](std::optional<QList<Poster>> posters) {
-        if (generation != m_generation)
-            return;
-        m_loadingFirst = false;
+    m_pages.first([this](std::optional<QList<Poster>> posters) {
         if (!posters) {
             showTryAgain();
             return;
         }
         m_posters = std::move(*posters);
-        m_page = 1;
         syncLines();
         showData();
     });
@@ -235,19 +228,10 @@ void GridPage::getList()
 
 void GridPage::loadMore()
 {
-    if (m_loadingFirst || m_loadingMore || !m_dataVisible)
+    if (!m_dataVisible)
         return;
-    m_loadingMore = true;
-    const quint64 generation = m_generation;
-    request(m_page, this, [this, generation](std::optional<QList<Poster>> posters) {
-        if (generation != m_generation)
-            return;
-        m_loadingMore = false;
-        // A failed next page changes nothing; the same page is asked again next time.
-        if (!posters)
-            return;
-        m_posters.append(*posters);
-        ++m_page;
+    m_pages.more([this](QList<Poster> posters) {
+        m_posters.append(posters);
         syncLines();
         redraw();
     });

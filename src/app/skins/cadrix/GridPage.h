@@ -6,6 +6,7 @@
 #include "model/Poster.h"
 #include "skins/cadrix/CadrixValues.h"
 #include "skins/cadrix/GridCursor.h"
+#include "skins/cadrix/PagedLoad.h"
 #include "toolkit/ScrollListController.h"
 
 #include <QColor>
@@ -60,10 +61,10 @@ public:
     const QList<Genre> &genres() const { return m_genres; }
     int selectedOrder() const { return m_selectedOrder; }
     int selectedGenre() const { return m_selectedGenre; }
-    int nextPage() const { return m_page; }
+    int nextPage() const { return m_pages.nextPage(); }
     bool isDataVisible() const { return m_dataVisible; }
     bool isTryAgainVisible() const { return m_tryAgainVisible; }
-    bool isLoading() const { return m_loadingFirst; }
+    bool isLoading() const { return m_pages.isLoadingFirst(); }
 
     NavigationWidget *navigationBar() const { return m_bar; }
     TryAgainPanel *tryAgainPanel() const { return m_tryAgain; }
@@ -116,14 +117,11 @@ private:
     GridCursor m_cursor;
     QList<Genre> m_genres;
     QList<Poster> m_posters;
-    int m_page = 0;
     int m_selectedOrder = 1;
     int m_selectedGenre = 0;
     bool m_dataVisible = false;
     bool m_tryAgainVisible = false;
-    bool m_loadingFirst = false;
-    bool m_loadingMore = false;
-    quint64 m_generation = 0;
+    PagedLoad<Poster> m_pages;
     int m_lastPosterFocus = 0;
 
     NavigationWidget *m_bar;

@@ -87,6 +87,8 @@ const QStringList &Channels::orders()
 Channels::Channels(const cadrix::CadrixValues &values, QWidget *parent)
     : QWidget(parent)
     , m_values(values)
+    , m_pages(
+          [this](int page, cadrix::PagedLoad<Channel>::Answer answer) { request(page, std::move(answer)); })
     , m_bar(new cadrix::NavigationWidget(values, 4, QColor(Qt::black), this))
     , m_tryAgain(new TryAgainPanel(QStringLiteral("Please check your internet connexion and try again  !"),
           QStringLiteral("Try Again"), this))
@@ -250,23 +252,13 @@ void Channels::request(int page, std::function<void(std::optional<QList<Channel>
 void Channels::getList()
 {
     // A new first page supersedes every load in flight.
-    const quint64 generation = ++m_generation;
     qInfo().noquote() << m_selectedOrder;
     m_channels.clear();
-    m_page = 0;
-    m_loadingMore = false;
-    m_loading = true;
     m_dataVisible = false;
     m_tryAgainVisible = false;
-    syncLines();
-    redraw();
-    request(0, [this, generation](std::optional<QList<Channel>> channels) {
-        if (generation != m_generation)
-            return;
-        m_loading = false;
+    m_pages.first([this](std::optional<QList<Channel>> channels) {
         if (channels) {
             m_channels = std::move(*channels);
-            m_page = 1;
             m_dataVisible = true;
         } else {
             m_tryAgainVisible = true;
@@ -280,22 +272,14 @@ void Channels::getList()
             m_posX = qMin(m_posX, counts.at(m_posY) - 1);
         redraw();
     });
+    syncLines();
+    redraw();
 }
 
 void Channels::loadMore()
 {
-    if (m_loading || m_loadingMore)
-        return;
-    m_loadingMore = true;
-    const quint64 generation = m_generation;
-    request(m_page, [this, generation](std::optional<QList<Channel>> channels) {
-        if (generation != m_generation)
-            return;
-        m_loadingMore = false;
-        if (!channels)
-            return;
-        m_channels.append(*channels);
-        ++m_page;
+    m_pages.more([this](QList<Channel> channels) {
+        m_channels.append(channels);
         syncLines();
         for (int count : lineCounts())
             qInfo().noquote() << count;
@@ -409,7 +393,7 @@ void Channels::key(int code)
     auto cannot = [] { qInfo().noquote() << QStringLiteral("nothing to do"); };
     switch (code) {
     case RemoteKeys::KeyCodeUp:
-        if (m_loading)
+        if (m_pages.isLoadingFirst())
             return cannot();
         if (m_tryAgainVisible) {
             if (m_posY == -1) {
@@ -441,7 +425,7 @@ void Channels::key(int code)
                 m_posY = -1;
             else
                 cannot();
-        } else if (m_loading) {
+        } else if (m_pages.isLoadingFirst()) {
             cannot();
         } else if (panel) {
             int &focused = m_categoriesOpen ? m_focusedCategory : m_focusedCountry;
@@ -472,7 +456,7 @@ void Channels::key(int code)
         if (m_posY == -2) {
             first = 1;
         } else {
-            if (m_loading || m_tryAgainVisible)
+            if (m_pages.isLoadingFirst() || m_tryAgainVisible)
                 return cannot();
             if (m_posY >= 0)
                 last = counts.value(m_posY) - 1;

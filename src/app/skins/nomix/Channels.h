@@ -5,6 +5,7 @@
 #include "model/Channel.h"
 #include "model/Country.h"
 #include "skins/cadrix/CadrixValues.h"
+#include "skins/cadrix/PagedLoad.h"
 #include "toolkit/ScrollListController.h"
 
 #include <QList>
@@ -55,7 +56,7 @@ public:
     const QList<Country> &countries() const { return m_countries; }
     QList<int> lineCounts() const;
     int selectedOrder() const { return m_selectedOrder; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_pages.isLoadingFirst(); }
     bool isDataVisible() const { return m_dataVisible; }
     bool isTryAgainVisible() const { return m_tryAgainVisible; }
     bool isCategoriesPanelVisible() const { return m_categoriesOpen; }
@@ -97,7 +98,6 @@ private:
     int m_posY = -2;
     int m_posX = 4;
     int m_selectedOrder = 2;
-    int m_page = 0;
     QList<Category> m_categories;
     QList<Country> m_countries;
     QList<Channel> m_channels;
@@ -107,11 +107,9 @@ private:
     int m_focusedCountry = 0;
     bool m_categoriesOpen = false;
     bool m_countriesOpen = false;
-    bool m_loading = false;
     bool m_tryAgainVisible = false;
     bool m_dataVisible = false;
-    bool m_loadingMore = false;
-    quint64 m_generation = 0;
+    cadrix::PagedLoad<Channel> m_pages;
 
     cadrix::NavigationWidget *m_bar;
     TryAgainPanel *m_tryAgain;

@@ -1,6 +1,7 @@
 #include "corvane/BuildSettings.h"
 #include "skins/cadrix/Home.h"
 #include "skins/cadrix/Movies.h"
+#include "skins/cadrix/PagedLoad.h"
 #include "skins/cadrix/Series.h"
 #include "skins/common/PosterRow.h"
 #include "support/ConsoleCapture.h"
@@ -187,6 +188,60 @@ TEST_F(CadrixGridTest, TheBarLeadsToTheOtherPagesAndTheSeriesPageWritesItsLines)
     ASSERT_TRUE(movies);
     EXPECT_EQ(movies->color(), QColor(Qt::red));
     EXPECT_EQ(navigator.routes().size(), 1);
+}
+
+// The paging both family grids stand on, answered by hand.
+TEST(PagedLoad, FirstPageSupersedesEveryLoadAndAFailedNextPageIsAskedAgain)
+{
+    using Load = cadrix::PagedLoad<int>;
+    QList<QPair<int, Load::Answer>> sent;
+    Load load([&](int page, Load::Answer answer) { sent.append({ page, std::move(answer) }); });
+    QList<int> shown;
+    int failures = 0;
+    auto first = [&] {
+        load.first([&](Load::Items items) {
+            if (items)
+                shown = *items;
+            else
+                ++failures;
+        });
+    };
+    auto more = [&] { load.more([&](QList<int> items) { shown += items; }); };
+
+    first();
+    more(); // nothing while the first page loads
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(load.isLoadingFirst());
+    first(); // a new query: the older answer is dropped
+    sent.at(0).second(QList<int> { 1 });
+    EXPECT_TRUE(shown.isEmpty());
+    sent.at(1).second(QList<int> { 2, 3 });
+    EXPECT_EQ(shown, QList<int>({ 2, 3 }));
+    EXPECT_FALSE(load.isLoadingFirst());
+    EXPECT_EQ(load.nextPage(), 1);
+
+    more();
+    more(); // one next page at a time
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent.at(2).first, 1);
+    sent.at(2).second(std::nullopt); // failed: nothing changes
+    EXPECT_EQ(load.nextPage(), 1);
+    EXPECT_FALSE(load.isLoadingMore());
+    more();
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_EQ(sent.at(3).first, 1);
+    sent.at(3).second(QList<int> { 4 });
+    EXPECT_EQ(shown, QList<int>({ 2, 3, 4 }));
+    EXPECT_EQ(load.nextPage(), 2);
+
+    more(); // superseded by a new first page while in flight
+    first();
+    sent.at(4).second(QList<int> { 9 });
+    EXPECT_EQ(shown, QList<int>({ 2, 3, 4 }));
+    EXPECT_EQ(load.nextPage(), 0);
+    sent.at(5).second(std::nullopt);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(load.nextPage(), 0);
 }
 
 } // namespace
