@@ -254,7 +254,9 @@ DemoCatalogue::DemoCatalogue(const QString &base, DemoPictures &pictures)
     for (int id : { 1, 2, 3, 5, 8, 101, 102, 103 }) {
         QJsonArray comments;
         QJsonArray reviews;
-        for (int k = 0; k < 3 + id % 4; ++k) {
+        // The service lists the oldest first (a new entry goes to the end),
+        // and the screens show the reverse.
+        for (int k = 2 + id % 4; k >= 0; --k) {
             const QString text = commentTexts.at((id + k) % commentTexts.size());
             comments.append(
                 QJsonObject { { "id", id * 100 + k }, { "user", users.at((id + k) % users.size()) },

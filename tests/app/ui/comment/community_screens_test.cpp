@@ -403,6 +403,40 @@ TEST_F(CommunityTest, NamedRoutesBuildTheScreensWithoutValues)
 
 namespace {
 
+// The demo answers as the service does, oldest first, so its lists read
+// newest first, and a comment just sent shows at the top.
+TEST_F(CommunityTest, TheDemoCataloguesListsReadNewestFirst)
+{
+    auto *reviews = open(new Reviews(1, "Demo", "", "channel"));
+    ASSERT_TRUE(waitFor([&] { return reviews->hasData(); }));
+    ASSERT_GE(reviews->reviews().size(), 2);
+    const auto date
+        = [](const std::optional<QString> &created) { return created.value_or("").toStdString(); };
+    for (qsizetype i = 1; i < reviews->reviews().size(); ++i)
+        EXPECT_GE(date(reviews->reviews().at(i - 1).created), date(reviews->reviews().at(i).created));
+    navigator.pop();
+
+    signInWithProfile();
+    auto *comments = open(new Comments(1, true, "Demo", "", "channel"));
+    ASSERT_TRUE(waitFor([&] { return comments->hasData(); }));
+    const qsizetype seeded = comments->comments().size();
+    ASSERT_GE(seeded, 2);
+    for (qsizetype i = 1; i < seeded; ++i)
+        EXPECT_GE(date(comments->comments().at(i - 1).created), date(comments->comments().at(i).created));
+
+    press(Qt::Key_Left);
+    press(Qt::Key_Return);
+    auto *form = qobject_cast<CommentAdd *>(top());
+    ASSERT_NE(form, nullptr);
+    form->textBox()->setPlainText("Just now");
+    press(Qt::Key_Down); // to the button
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return form->successShown(); }));
+    advance(CommunityForm::closeDelayMs);
+    ASSERT_TRUE(waitFor([&] { return top() == comments && comments->comments().size() == seeded + 1; }));
+    EXPECT_EQ(comments->comments().at(0).content, "Just now");
+}
+
 TEST_F(CommunityTest, TheDemoCataloguesOddCommentsReadAsTheyShould)
 {
     auto *screen = open(new Comments(3, true, "Demo", "", "movie"));
