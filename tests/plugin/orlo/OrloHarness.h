@@ -11,6 +11,7 @@
 #include "support/EventLoop.h"
 
 #include <QString>
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -94,6 +95,12 @@ class OrloHarness
 public:
     explicit OrloHarness(bool registerPlugin = true, const std::string &audioSink = "fakesink sync=true")
     {
+        // GStreamer's first start in a program reads its plug-in registry, or
+        // builds it when there is no cache yet (a fresh CI checkout): seconds,
+        // and more than a reply's patience with several programs doing it at
+        // once under load. It happens here, before any command waits.
+        if (!gst_is_initialized())
+            gst_init(nullptr, nullptr);
         if (registerPlugin)
             OrloPlugin::registerWith(
                 engine.registrarForPlugin("OrloPlugin"), media::PlayerOptions { audioSink });
