@@ -16,8 +16,11 @@
 #include "skins/varnel/VarnelValues.h"
 #include "support/ConsoleCapture.h"
 #include "toolkit/StarRatingBar.h"
+#include "ui/movie/CastStrip.h"
 #include "ui/movie/DetailButton.h"
+#include "ui/serie/EpisodeCard.h"
 #include "ui/serie/SeasonChip.h"
+#include "widget/CastWidget.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>
@@ -419,6 +422,39 @@ TEST_F(VarnelSerieTest, ASeasonTappedWhileTheCursorMovesOnKeepsTheCursorInsideIt
     press(Qt::Key_Return);
     ASSERT_NE(player(), nullptr);
     EXPECT_EQ(player()->episode(), 3);
+}
+
+TEST_F(VarnelSerieTest, TapsMoveTheCursorAndActAfterTheirOwnDelays)
+{
+    UrlCatcher browser;
+    const Poster poster = demoSerie(102);
+    open(poster);
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(waitFor([&] { return serie->castStrip()->count() > 0; }));
+
+    click(serie->header()->trailerButton());
+    EXPECT_EQ(serie->posX(), 1);
+    advance(99);
+    EXPECT_TRUE(browser.opened.isEmpty());
+    advance(1);
+    EXPECT_EQ(browser.opened, QList<QUrl>({ QUrl(poster.trailer->url.value()) }));
+
+    click(serie->episodeCard(1));
+    EXPECT_EQ(serie->posY(), 2);
+    EXPECT_EQ(serie->posX(), 1);
+    advance(249);
+    EXPECT_EQ(top(), serie);
+    advance(1);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(player()->episode(), 1);
+    navigator.pop();
+    settle();
+
+    click(serie->castStrip()->member(2));
+    EXPECT_EQ(serie->posY(), 3);
+    EXPECT_EQ(serie->posX(), 2);
+    advance(200);
+    EXPECT_EQ(topClass(), "corvane::classic::ActorDetail");
 }
 
 #include "skin_serie_test.moc"
