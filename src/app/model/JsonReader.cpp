@@ -99,26 +99,36 @@ std::optional<QJsonArray> JsonReader::array(const char *key, bool required)
     return v.toArray();
 }
 
-Decoded<QJsonArray> jsonArrayOf(const QByteArray &body)
+namespace {
+Decoded<QJsonDocument> documentOf(const QByteArray &body)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
-        return Decoded<QJsonArray>::failure(QStringLiteral("malformed JSON (%1)").arg(error.errorString()));
-    if (!document.isArray())
+        return Decoded<QJsonDocument>::failure(
+            QStringLiteral("malformed JSON (%1)").arg(error.errorString()));
+    return document;
+}
+} // namespace
+
+Decoded<QJsonArray> jsonArrayOf(const QByteArray &body)
+{
+    const Decoded<QJsonDocument> document = documentOf(body);
+    if (!document)
+        return Decoded<QJsonArray>::failure(document.error());
+    if (!document->isArray())
         return Decoded<QJsonArray>::failure(QStringLiteral("not a list"));
-    return document.array();
+    return document->array();
 }
 
 Decoded<QJsonObject> jsonObjectOf(const QByteArray &body)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        return Decoded<QJsonObject>::failure(QStringLiteral("malformed JSON (%1)").arg(error.errorString()));
-    if (!document.isObject())
+    const Decoded<QJsonDocument> document = documentOf(body);
+    if (!document)
+        return Decoded<QJsonObject>::failure(document.error());
+    if (!document->isObject())
         return Decoded<QJsonObject>::failure(QStringLiteral("not an object"));
-    return document.object();
+    return document->object();
 }
 
 } // namespace corvane

@@ -4,7 +4,6 @@
 #include "CommentWidget.h"
 #include "CommunityPanel.h"
 #include "core/RemoteKeys.h"
-#include "model/RecordList.h"
 #include "platform/PreferenceStore.h"
 #include "toolkit/IconFont.h"
 #include "ui/auth/AccountNavigation.h"
@@ -101,15 +100,11 @@ void Comments::fetch(apiRest::Callback done)
 
 std::optional<QList<QWidget *>> Comments::takeRows(const QByteArray &body)
 {
-    Decoded<RecordList<Comment>> answer = recordListOf<Comment>(body);
-    if (!answer)
+    std::optional<QList<Comment>> comments
+        = newestFirst<Comment>(body, "A comment could not be read and is left out");
+    if (!comments)
         return std::nullopt;
-    for (int i = 0; i < answer->skipped; ++i)
-        qInfo().noquote() << "A comment could not be read and is left out";
-    // Newest first: the service sends them oldest first.
-    m_comments.clear();
-    for (qsizetype i = answer->records.size() - 1; i >= 0; --i)
-        m_comments.append(answer->records.at(i));
+    m_comments = std::move(*comments);
     m_row = std::min(m_row, std::max(0, int(m_comments.size()) - 1));
     QList<QWidget *> rows;
     for (int i = 0; i < m_comments.size(); ++i)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "api/apiRest.h"
+#include "model/RecordList.h"
 #include "ui/comment/CommunityListPanel.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QList>
 #include <QWidget>
 #include <optional>
@@ -55,6 +57,22 @@ protected:
     // Keeps the records of the answer that decode and gives their rows, in
     // display order; none when the body is no list.
     virtual std::optional<QList<QWidget *>> takeRows(const QByteArray &body) = 0;
+    // The records of a list answer that decode, newest first (the service
+    // sends them oldest first), logging `leftOut` for each one that does not;
+    // none when the body is no list.
+    template <typename T>
+    static std::optional<QList<T>> newestFirst(const QByteArray &body, const char *leftOut)
+    {
+        Decoded<RecordList<T>> answer = recordListOf<T>(body);
+        if (!answer)
+            return std::nullopt;
+        for (int i = 0; i < answer->skipped; ++i)
+            qInfo().noquote() << leftOut;
+        QList<T> records;
+        for (qsizetype i = answer->records.size() - 1; i >= 0; --i)
+            records.append(answer->records.at(i));
+        return records;
+    }
     virtual int itemCount() const = 0;
     // Left, right and select; up and down are handled here.
     virtual void handleOtherKey(int code) { Q_UNUSED(code); }

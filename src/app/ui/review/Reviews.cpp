@@ -1,7 +1,6 @@
 #include "Reviews.h"
 
 #include "ReviewWidget.h"
-#include "model/RecordList.h"
 
 #include <QDebug>
 
@@ -51,15 +50,12 @@ void Reviews::fetch(apiRest::Callback done)
 
 std::optional<QList<QWidget *>> Reviews::takeRows(const QByteArray &body)
 {
-    Decoded<RecordList<Review>> answer = recordListOf<Review>(body);
-    if (!answer)
+    // One review that cannot be read is left out, not the list.
+    std::optional<QList<Review>> reviews
+        = newestFirst<Review>(body, "A review could not be read and is left out");
+    if (!reviews)
         return std::nullopt;
-    for (int i = 0; i < answer->skipped; ++i)
-        qInfo().noquote() << "A review could not be read and is left out";
-    // Newest first; one review that cannot be read is left out, not the list.
-    m_reviews.clear();
-    for (qsizetype i = answer->records.size() - 1; i >= 0; --i)
-        m_reviews.append(answer->records.at(i));
+    m_reviews = std::move(*reviews);
     m_row = std::min(m_row, std::max(0, int(m_reviews.size()) - 1));
     QList<QWidget *> rows;
     for (int i = 0; i < m_reviews.size(); ++i)
