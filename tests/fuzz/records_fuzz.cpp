@@ -1,18 +1,23 @@
-// The catalogue records and the continue-watching list on arbitrary JSON.
-// A record that reads must write JSON that reads again the same, and a stored
-// list must keep every entry through a write and a read.
+// The catalogue records, the whole answers and the continue-watching list on
+// arbitrary JSON. A record that reads must write JSON that reads again the
+// same, a list read element by element must account for every element, and a
+// stored list must keep every entry through a write and a read.
 #include "FuzzSupport.h"
 #include "model/Actor.h"
 #include "model/Category.h"
 #include "model/Channel.h"
+#include "model/CheckAnswer.h"
 #include "model/Comment.h"
 #include "model/ContinueWatchingEntry.h"
 #include "model/ContinueWatchingList.h"
 #include "model/Country.h"
 #include "model/Episode.h"
 #include "model/Genre.h"
+#include "model/HomeData.h"
 #include "model/Poster.h"
+#include "model/RecordList.h"
 #include "model/Review.h"
+#include "model/SearchAnswer.h"
 #include "model/Season.h"
 #include "model/Slide.h"
 #include "model/Source.h"
@@ -63,6 +68,27 @@ void readEveryRecord(const QJsonValue &json)
     readAndWrite<ContinueWatchingEntry>(json);
 }
 
+// The answers a screen reads whole, from the body as it came.
+void readEveryAnswer(const QByteArray &body, const QJsonDocument &document)
+{
+    const Decoded<RecordList<Poster>> list = recordListOf<Poster>(body);
+    FUZZ_CHECK(list.ok() == document.isArray());
+    if (list) {
+        FUZZ_CHECK(list->records.size() + list->skipped == document.array().size());
+        FUZZ_CHECK(list->complete() == (list->skipped == 0));
+    }
+    const Decoded<HomeData> home = HomeData::decode(body);
+    FUZZ_CHECK(home.ok() == document.isObject());
+    if (home) {
+        for (const Genre &genre : home->genres)
+            FUZZ_CHECK(!genre.posters.isEmpty());
+    }
+    const Decoded<SearchAnswer> search = SearchAnswer::decode(body);
+    FUZZ_CHECK(search.ok() == document.isObject());
+    const Decoded<CheckAnswer> check = CheckAnswer::decode(body);
+    FUZZ_CHECK(check.ok() || !check.error().isEmpty());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -75,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = fuzz::bytes(data, size);
     const QJsonDocument document = QJsonDocument::fromJson(input);
+    readEveryAnswer(input, document);
     if (document.isObject()) {
         readEveryRecord(document.object());
     } else if (document.isArray()) {

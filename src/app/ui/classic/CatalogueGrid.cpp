@@ -19,7 +19,6 @@
 #include "widget/TapDelay.h"
 
 #include <QDebug>
-#include <QJsonDocument>
 #include <QMouseEvent>
 #include <QPainter>
 
