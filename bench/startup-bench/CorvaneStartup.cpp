@@ -1,5 +1,8 @@
 // The program's own start-up, as its main() does it, with a probe on the
 // window: prints when the launcher first paints and the idle memory.
+//   corvane-startup [--shared-contexts]
+// --shared-contexts sets Qt::AA_ShareOpenGLContexts before the application
+// starts, as main once did, to show what loading OpenGL up front costs.
 #include "AppEntry.h"
 #include "MainWindow.h"
 #include "StartupProbe.h"
@@ -7,19 +10,42 @@
 #include "engine/EngineView.h"
 
 #include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Where the time before the first paint goes: the wall clock after each step.
+void mark(const char *step)
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::printf("%s_epoch_ns %lld\n", step,
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--shared-contexts") == 0)
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+    mark("main");
     QApplication app(argc, argv);
+    mark("application");
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("Corvane"));
 
     corvane::host::MainWindow window;
     new StartupProbe(&window);
     window.registerPlugins();
+    mark("window");
     corvane::runApp(window.engineView());
+    mark("app");
     window.show();
+    mark("shown");
 
     const int code = QApplication::exec();
     window.engineView()->engine()->detach();

@@ -4,7 +4,9 @@
 Runs corvane-startup and bare-window (built beside this script's CMakeLists)
 in turns, REPS pairs, and prints each one's median and range and the ratio
 taken pair by pair. Under QT_QPA_PLATFORM as set (offscreen when unset).
-Usage: startup-compare.py BUILD_DIR [--reps 9]
+With --shared-contexts it also runs the program as it started when main set
+Qt::AA_ShareOpenGLContexts (OpenGL loaded before the first paint).
+Usage: startup-compare.py BUILD_DIR [--reps 9] [--shared-contexts]
 """
 import argparse
 import os
@@ -36,10 +38,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build")
     parser.add_argument("--reps", type=int, default=9)
+    parser.add_argument("--shared-contexts", action="store_true")
     args = parser.parse_args()
     folder = os.path.join(args.build, "bench", "startup-bench")
     programs = {"corvane": [os.path.join(folder, "corvane-startup")],
                 "bare": [os.path.join(folder, "bare-window")]}
+    if args.shared_contexts:
+        programs["corvane-gl"] = [os.path.join(folder, "corvane-startup"), "--shared-contexts"]
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     print(f"platform {env['QT_QPA_PLATFORM']}, load average at start: "
@@ -48,14 +53,19 @@ def main():
         run(command, env)
     results = {name: [] for name in programs}
     for rep in range(args.reps):
-        order = list(programs) if rep % 2 == 0 else list(reversed(programs))
+        order = list(programs)
+        order = order[rep % len(order):] + order[:rep % len(order)]
         for name in order:
             results[name].append(run(programs[name], env))
     for name, values in results.items():
-        print(f"{name:8s} first paint ms {spread([v[0] for v in values])}   idle MB {spread([v[1] for v in values])}")
-    corvane, bare = results["corvane"], results["bare"]
-    print(f"corvane / bare  first paint {spread([a[0] / b[0] for a, b in zip(corvane, bare)])}"
-          f"   idle memory {spread([a[1] / b[1] for a, b in zip(corvane, bare)])}")
+        print(f"{name:10s} first paint ms {spread([v[0] for v in values])}   idle MB {spread([v[1] for v in values])}")
+    bare = results["bare"]
+    for name in programs:
+        if name == "bare":
+            continue
+        ours = results[name]
+        print(f"{name} / bare  first paint {spread([a[0] / b[0] for a, b in zip(ours, bare)])}"
+              f"   idle memory {spread([a[1] / b[1] for a, b in zip(ours, bare)])}")
     print(f"load average at end: {' '.join(f'{x:.1f}' for x in os.getloadavg())}")
 
 

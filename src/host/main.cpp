@@ -7,9 +7,9 @@
 
 int main(int argc, char *argv[])
 {
-    // The web view's engine is loaded only when the first web page opens, and
-    // then needs OpenGL contexts that were shared from the application's start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt::AA_ShareOpenGLContexts stays off: it would load the OpenGL drivers
+    // before the launcher paints. The web view makes the shared context itself
+    // when the first web page opens (see WebView).
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("Corvane"));

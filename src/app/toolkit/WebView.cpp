@@ -6,25 +6,54 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QVBoxLayout>
 #include <QtDebug>
+
+// Qt's application-wide share context (exported by QtGui). Qt makes it at
+// start only when Qt::AA_ShareOpenGLContexts is set, which loads the OpenGL
+// drivers before the first window paints; the browser engine needs it only
+// once it is loaded, so it is made here instead.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace corvane {
 
 namespace {
+
+QOpenGLContext *ownShareContext = nullptr;
+
+void deleteShareContext()
+{
+    // A post-routine: before the platform integration that made it goes.
+    qt_gl_set_global_share_context(nullptr);
+    delete ownShareContext;
+    ownShareContext = nullptr;
+}
+
+// The engine finds its contexts through the global share context and stops
+// the process when there is none. Every context Qt makes for the window that
+// holds a web view (its backing store's, the view's own) shares with it, so it
+// must exist before the first web view, not before the first window.
+void ensureShareContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    ownShareContext = new QOpenGLContext;
+    ownShareContext->setFormat(QSurfaceFormat::defaultFormat());
+    // As Qt does at start: a failed create leaves the engine to draw in software.
+    if (!ownShareContext->create())
+        qInfo("No OpenGL context for the web view; its engine draws in software");
+    qt_gl_set_global_share_context(ownShareContext);
+    qAddPostRoutine(deleteShareContext);
+}
 
 // The engine's module is loaded once, on first use, and stays loaded: the
 // engine cannot be shut down and started again within one process.
 CreateWebViewBackend loadBackend()
 {
     static const CreateWebViewBackend create = []() -> CreateWebViewBackend {
-        // Loaded into an application made without shared contexts, the engine
-        // stops the whole process; the program's main sets the attribute.
-        if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
-            qWarning(
-                "The web view's engine needs Qt::AA_ShareOpenGLContexts set before the application starts");
-            return nullptr;
-        }
+        // Before the module loads: its libraries look for the context as they load.
+        ensureShareContext();
         // Where the build put it, else beside the program.
         const QString built = QStringLiteral(CORVANE_WEBENGINE_MODULE);
         const QStringList candidates { built,

@@ -44,10 +44,23 @@ SplashScreen::SplashScreen(QWidget *parent)
     Assets::load();
     m_icon = QPixmap(Assets::path(QStringLiteral("assets/images/icon.png")));
     setAutoFillBackground(true);
-    checkForUpdates();
 }
 
 SplashScreen::~SplashScreen() = default;
+
+void SplashScreen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    startCheckAfterThisTurn();
+}
+
+void SplashScreen::startCheckAfterThisTurn()
+{
+    if (m_checkStarted)
+        return;
+    m_checkStarted = true;
+    QMetaObject::invokeMethod(this, &SplashScreen::checkForUpdates, Qt::QueuedConnection);
+}
 
 void SplashScreen::checkForUpdates()
 {
@@ -106,6 +119,8 @@ void SplashScreen::navigateToHome()
 
 void SplashScreen::paintEvent(QPaintEvent *)
 {
+    // After this frame has reached the screen.
+    startCheckAfterThisTurn();
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     if (m_icon.isNull())

@@ -9,7 +9,10 @@ namespace corvane {
 
 // The first screen: the app icon while the directory server is asked for the
 // latest version record; whatever the answer, it then replaces itself by the
-// launcher ("/home"). It takes no input.
+// launcher ("/home"). It takes no input. The request goes out once the icon
+// has been painted (or the splash was covered or replaced before that): the
+// first secure request loads the TLS library, which would otherwise hold up
+// the program's first frame.
 class SplashScreen : public QWidget
 {
     Q_OBJECT
@@ -21,14 +24,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void startCheckAfterThisTurn();
     void checkForUpdates();
     void handleUpdateData(const QJsonObject &data);
     void navigateToHome();
 
     std::optional<QJsonObject> m_updateData;
     QPixmap m_icon;
+    bool m_checkStarted = false;
     bool m_left = false;
 };
 

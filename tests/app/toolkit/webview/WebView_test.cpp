@@ -8,13 +8,6 @@
 namespace corvane {
 namespace {
 
-// As the program's main does: the web view's engine, loaded when the first
-// view opens, needs contexts shared from the application's start.
-const bool sharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-
 TEST(WebView, RunsScriptsWithTheUserAgentAndLetsThePolicyRefuseNavigation)
 {
     WebView view;

@@ -16,13 +16,6 @@ using corvane::test::FixtureServer;
 
 namespace {
 
-// As the program's main does: the web view's engine, loaded when the first
-// view opens, needs contexts shared from the application's start.
-const bool sharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-
 const QString refusedPrefix = QStringLiteral("https://video-sharing.invalid/");
 
 Source playable(const QString &url, const QString &quality, const QString &size)
