@@ -1,5 +1,6 @@
 #include "DemoCatalogue.h"
 
+#include "DemoMedia.h"
 #include "DemoPictures.h"
 
 #include <QDateTime>
@@ -283,7 +284,7 @@ QJsonObject DemoCatalogue::source(int id, const QString &kind, const QString &ti
     return QJsonObject { { "id", id }, { "type", kind }, { "title", title },
         { "quality", hls ? "1080p" : "720p" }, { "size", hls ? "2.1 GB" : "950 MB" },
         { "kind", hls ? "both" : "play" }, { "premium", "1" }, { "external", false },
-        { "url", hls ? m_base + "/media/hls/playlist.m3u8" : m_base + "/media/mp4/clip.mp4" } };
+        { "url", hls ? DemoMedia::titleStream(m_base, id) : DemoMedia::titleClip(m_base, id) } };
 }
 
 QJsonObject DemoCatalogue::posterJson(int index) const

@@ -1,9 +1,13 @@
 #include "DemoMedia.h"
 
+#include "support/FixtureServer.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
+#include <QUrl>
 
 namespace corvane::demo {
 
@@ -125,6 +129,35 @@ void DemoMedia::writeSidecars()
             .toUtf8());
     writeFile(hls + QStringLiteral("/sub-titles/es-6.srt"),
         srt({ "[Música]", "[Tono de prueba]", "[Silencio]" }).toUtf8());
+}
+
+void DemoMedia::serve(test::FixtureServer &server) const
+{
+    server.serveDirectory("/media/hls/", hlsFolder());
+    server.serveDirectory("/media/mp4/", mp4Folder());
+    const QString hls = QDir(hlsFolder()).absolutePath();
+    const QString mp4 = QDir(mp4Folder()).absolutePath();
+    server.routeHandler("/media/title/", [hls, mp4](const test::FixtureRequest &request) {
+        // "KEY/rest": the key only tells the titles apart; they share one stream.
+        const QString path = QUrl::fromPercentEncoding(request.path.mid(int(qstrlen("/media/title/"))));
+        const qsizetype slash = path.indexOf(QLatin1Char('/'));
+        const QString rest = slash > 0 ? path.mid(slash + 1) : QString();
+        const QString root = rest == QLatin1String("clip.mp4") ? mp4 : hls;
+        const QString full = QDir::cleanPath(root + QLatin1Char('/') + rest);
+        if (rest.isEmpty() || !full.startsWith(root + QLatin1Char('/')) || !QFileInfo(full).isFile())
+            return test::FixtureResponse::text("not found", 404);
+        return test::FixtureResponse::file(full);
+    });
+}
+
+QString DemoMedia::titleStream(const QString &base, int key)
+{
+    return base + QStringLiteral("/media/title/%1/playlist.m3u8").arg(key);
+}
+
+QString DemoMedia::titleClip(const QString &base, int key)
+{
+    return base + QStringLiteral("/media/title/%1/clip.mp4").arg(key);
 }
 
 } // namespace corvane::demo

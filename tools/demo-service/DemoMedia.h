@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace corvane::test {
+class FixtureServer;
+}
+
 namespace corvane::demo {
 
 // The demo's media, made with ffmpeg on first start and kept in a cache
@@ -16,6 +20,15 @@ public:
     bool ensure();
     QString hlsFolder() const { return m_folder + QStringLiteral("/hls"); }
     QString mp4Folder() const { return m_folder + QStringLiteral("/mp4"); }
+
+    // Serves the media under "/media/hls/" and "/media/mp4/", and each
+    // title's copy under "/media/title/KEY/" (the stream's files, or
+    // "clip.mp4"): every title has addresses of its own, so the positions
+    // the player keeps per address stay apart.
+    void serve(test::FixtureServer &server) const;
+    // A title's addresses below `base`, by the key of its source.
+    static QString titleStream(const QString &base, int key);
+    static QString titleClip(const QString &base, int key);
 
 private:
     bool run(const QStringList &arguments, const QString &workingFolder);

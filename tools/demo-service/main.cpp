@@ -64,8 +64,7 @@ int main(int argc, char *argv[])
     }
 
     DemoService demo(server, cache + QStringLiteral("/images"));
-    server.serveDirectory("/media/hls/", media.hlsFolder());
-    server.serveDirectory("/media/mp4/", media.mp4Folder());
+    media.serve(server);
 
     out << "Corvane demo service on " << base << Qt::endl;
     if (parser.isSet(urlFileOption)) {

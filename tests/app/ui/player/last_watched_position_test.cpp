@@ -1,8 +1,21 @@
+#include "demo-service/DemoCatalogue.h"
+#include "demo-service/DemoMedia.h"
+#include "demo-service/DemoService.h"
 #include "model/ContinueWatchingList.h"
 #include "platform/PreferenceStore.h"
 #include "support/ConsoleCapture.h"
+#include "support/EventLoop.h"
+#include "support/FixtureServer.h"
 #include "ui/player/LastWatchedPosition.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -150,6 +163,72 @@ TEST_F(LastWatchedPositionTest, TheEntryNamesTheEpisodeOnlyWhenTheIndexesHoldOne
     const ContinueWatchingEntry channel = LastWatchedPosition::entryFor(
         { "7", std::nullopt, { source("http://h/live") }, 0, {}, {}, {}, 12000, 0 }, now);
     EXPECT_FALSE(channel.seasons || channel.season || channel.episode || channel.seasonIndex);
+}
+
+} // namespace
+
+namespace {
+
+// The player keeps a position per stream address: the demo gives every title
+// addresses of its own, each serving the one shared stream and its files, so
+// one title's position never starts another.
+TEST(DemoTitlesTest, EachTitleHasStreamAddressesOfItsOwnServingTheSharedMedia)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto write = [&](const QString &name, const QByteArray &body) {
+        QDir().mkpath(QFileInfo(folder.path() + "/" + name).path());
+        QFile file(folder.path() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body);
+    };
+    write("hls/playlist.m3u8", "#EXTM3U");
+    write("hls/mediainfo.json", "[]");
+    write("hls/sub-titles/en-4.srt", "1");
+    write("mp4/clip.mp4", "mp4");
+    write("secret.txt", "no");
+
+    test::FixtureServer server;
+    demo::DemoService demo(server);
+    demo::DemoMedia(folder.path()).serve(server);
+
+    const QJsonArray movies = QJsonDocument::fromJson(
+        demo.catalogue().get({ "movie", "by", "filtres", "0", "created", "0" }).body)
+                                  .array();
+    QSet<QString> streams;
+    QString stream;
+    QString clip;
+    for (const QJsonValue &movie : movies) {
+        for (const QJsonValue &source : movie.toObject()["sources"].toArray()) {
+            const QString url = source.toObject()["url"].toString();
+            if (source.toObject()["type"] == "m3u8") {
+                streams.insert(url);
+                stream = url;
+            } else if (source.toObject()["type"] == "mp4") {
+                clip = url;
+            }
+        }
+    }
+    ASSERT_GE(movies.size(), 6);
+    EXPECT_GE(streams.size(), movies.size() - 2); // a few titles play elsewhere
+
+    QNetworkAccessManager network;
+    const auto get = [&](const QString &url) {
+        QNetworkReply *reply = network.get(QNetworkRequest(QUrl(url)));
+        test::waitUntil([&] { return reply->isFinished(); }, 30000);
+        const auto answer = std::make_pair(
+            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll());
+        reply->deleteLater();
+        return answer;
+    };
+    EXPECT_EQ(get(stream), std::make_pair(200, QByteArray("#EXTM3U")));
+    QString beside = stream;
+    EXPECT_EQ(get(beside.replace("playlist.m3u8", "mediainfo.json")), std::make_pair(200, QByteArray("[]")));
+    EXPECT_EQ(get(QString(stream).replace("playlist.m3u8", "sub-titles/en-4.srt")).first, 200);
+    EXPECT_EQ(get(clip), std::make_pair(200, QByteArray("mp4")));
+    EXPECT_EQ(get(server.baseUrl() + "/media/title/7/../secret.txt").first, 404);
+    EXPECT_EQ(get(server.baseUrl() + "/media/title/7/%2E%2E/secret.txt").first, 404);
+    EXPECT_EQ(get(server.baseUrl() + "/media/title/7").first, 404);
 }
 
 } // namespace
