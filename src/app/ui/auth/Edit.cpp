@@ -58,7 +58,7 @@ void Edit::send()
                         setBusy(false);
                         return;
                     }
-                    const AccountAnswer answer = UserSession::readFormAnswer(response);
+                    const AccountAnswer answer = AccountAnswer::readForm(response);
                     setBusy(false);
                     if (answer.accepted()) {
                         PreferenceStore().setString(QString::fromLatin1(SessionKeys::nameUser), name);

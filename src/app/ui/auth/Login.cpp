@@ -56,7 +56,7 @@ void Login::send()
             setBusy(false);
             return;
         }
-        const AccountAnswer answer = UserSession::readLoginAnswer(response);
+        const AccountAnswer answer = AccountAnswer::readLogin(response);
         if (answer.outcome == AccountAnswer::Outcome::NoAnswer
             || answer.outcome == AccountAnswer::Outcome::Failed) {
             setBusy(false);

@@ -82,7 +82,7 @@ void Password::send()
                         setBusy(false);
                         return;
                     }
-                    const AccountAnswer answer = UserSession::readPasswordAnswer(response);
+                    const AccountAnswer answer = AccountAnswer::readPassword(response);
                     switch (answer.outcome) {
                     case AccountAnswer::Outcome::NoAnswer:
                         showMessage(cancelled);

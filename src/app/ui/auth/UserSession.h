@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/apiRest.h"
+#include "model/AccountAnswer.h"
 
 #include <QObject>
 #include <QString>
@@ -12,52 +13,13 @@ namespace corvane {
 class CredentialStore;
 class PreferenceStore;
 
-// The account values a login answer carries, with the values used when an
-// entry is missing.
-struct AccountValues
-{
-    qint64 id = 0;
-    QString salt = QStringLiteral("0");
-    std::optional<QString> token;
-    QString name = QStringLiteral("x");
-    QString type = QStringLiteral("x");
-    QString username = QStringLiteral("x");
-    QString url = QStringLiteral("x");
-    bool enabled = false;
-    QString subscribed = QStringLiteral("FALSE");
-};
-
-// What an account request's answer comes to.
-struct AccountAnswer
-{
-    enum class Outcome {
-        NoAnswer, // the request failed
-        Failed, // a status other than 200
-        Refused, // the service said no; `message` says why
-        Accepted,
-    };
-    Outcome outcome = Outcome::NoAnswer;
-    QString message;
-    AccountValues values;
-
-    bool accepted() const { return outcome == Outcome::Accepted; }
-};
-
-// The signed-in user's session: reading the account answers, writing the
+// The signed-in user's session (its answers are read by AccountAnswer): writing the
 // session in an order that never leaves "LOGGED_USER" set without its token,
 // and removing it again. The token and salt live in the credential store,
 // everything else in the preferences.
 class UserSession
 {
 public:
-    // The login answer: accepted only for a `code` that is the number 200, an
-    // "enabled" entry that is true and a token.
-    static AccountAnswer readLoginAnswer(const apiRest::Response &response);
-    // The password change: `code` 200 as a number or text, and a token.
-    static AccountAnswer readPasswordAnswer(const apiRest::Response &response);
-    // The other account and community forms: `code` 200 as a number or text.
-    static AccountAnswer readFormAnswer(const apiRest::Response &response);
-
     // Writes the session; "LOGGED_USER" goes last, once the credential store
     // has finished with the salt and token. The writing finishes even when
     // `context` goes away; only `done` is then dropped.

@@ -165,7 +165,7 @@ void CommunityForm::send(Post post)
                                       << response->body.size() << "characters";
                 if (!AccountNavigation::isOnTop(this))
                     return;
-                const AccountAnswer answer = UserSession::readFormAnswer(response);
+                const AccountAnswer answer = AccountAnswer::readForm(response);
                 if (answer.accepted()) {
                     m_successText = answer.message;
                     showData();

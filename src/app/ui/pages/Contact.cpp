@@ -77,7 +77,7 @@ void Contact::send()
                 setBusy(false);
                 return;
             }
-            const AccountAnswer answer = UserSession::readFormAnswer(response);
+            const AccountAnswer answer = AccountAnswer::readForm(response);
             setBusy(false);
             if (answer.accepted()) {
                 Toast::show(

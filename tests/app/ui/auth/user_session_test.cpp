@@ -99,14 +99,14 @@ TEST(UserSession, ReadsTheLoginAnswer)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const AccountAnswer a = UserSession::readLoginAnswer(c.response);
+        const AccountAnswer a = AccountAnswer::readLogin(c.response);
         EXPECT_EQ(a.outcome, c.outcome);
         if (c.outcome == Outcome::Refused && QByteArray(c.name) != "body not an object") {
             EXPECT_EQ(a.message, "Nope");
         }
     }
 
-    const AccountValues v = UserSession::readLoginAnswer(answer(loginBody("200", fullValues))).values;
+    const AccountValues v = AccountAnswer::readLogin(answer(loginBody("200", fullValues))).values;
     EXPECT_EQ(v.id, 7);
     EXPECT_EQ(v.salt, "s1");
     EXPECT_EQ(v.token, "t1");
@@ -118,10 +118,10 @@ TEST(UserSession, ReadsTheLoginAnswer)
 
     // Defaults for missing entries, a null salt, and the later of two entries.
     const AccountValues d
-        = UserSession::readLoginAnswer(answer(loginBody("200",
-                                           R"({"name":"token","value":"a"},{"name":"enabled","value":true},)"
-                                           R"({"name":"salt","value":null},{"name":"token","value":"b"},)"
-                                           R"({"name":"other","value":1})")))
+        = AccountAnswer::readLogin(answer(loginBody("200",
+                                       R"({"name":"token","value":"a"},{"name":"enabled","value":true},)"
+                                       R"({"name":"salt","value":null},{"name":"token","value":"b"},)"
+                                       R"({"name":"other","value":1})")))
               .values;
     EXPECT_EQ(d.id, 0);
     EXPECT_EQ(d.salt, "mivlo");
@@ -134,22 +134,18 @@ TEST(UserSession, ReadsTheLoginAnswer)
 TEST(UserSession, ReadsThePasswordAndFormAnswers)
 {
     const QByteArray fresh = R"({"name":"salt","value":"s2"},{"name":"token","value":"t2"})";
-    EXPECT_EQ(UserSession::readPasswordAnswer(answer(loginBody("200", fresh))).outcome, Outcome::Accepted);
-    EXPECT_EQ(
-        UserSession::readPasswordAnswer(answer(loginBody(R"("200")", fresh))).outcome, Outcome::Accepted);
-    EXPECT_EQ(
-        UserSession::readPasswordAnswer(answer(loginBody("200", R"({"name":"salt","value":"s"})"))).outcome,
+    EXPECT_EQ(AccountAnswer::readPassword(answer(loginBody("200", fresh))).outcome, Outcome::Accepted);
+    EXPECT_EQ(AccountAnswer::readPassword(answer(loginBody(R"("200")", fresh))).outcome, Outcome::Accepted);
+    EXPECT_EQ(AccountAnswer::readPassword(answer(loginBody("200", R"({"name":"salt","value":"s"})"))).outcome,
         Outcome::Refused);
-    EXPECT_EQ(UserSession::readPasswordAnswer(answer(loginBody("500", fresh))).outcome, Outcome::Refused);
+    EXPECT_EQ(AccountAnswer::readPassword(answer(loginBody("500", fresh))).outcome, Outcome::Refused);
 
-    EXPECT_EQ(
-        UserSession::readFormAnswer(answer(R"({"code":200,"message":"ok"})")).outcome, Outcome::Accepted);
-    EXPECT_EQ(
-        UserSession::readFormAnswer(answer(R"({"code":"200","message":"ok"})")).outcome, Outcome::Accepted);
-    const AccountAnswer refused = UserSession::readFormAnswer(answer(R"({"code":403,"message":"No way"})"));
+    EXPECT_EQ(AccountAnswer::readForm(answer(R"({"code":200,"message":"ok"})")).outcome, Outcome::Accepted);
+    EXPECT_EQ(AccountAnswer::readForm(answer(R"({"code":"200","message":"ok"})")).outcome, Outcome::Accepted);
+    const AccountAnswer refused = AccountAnswer::readForm(answer(R"({"code":403,"message":"No way"})"));
     EXPECT_EQ(refused.outcome, Outcome::Refused);
     EXPECT_EQ(refused.message, "No way");
-    EXPECT_EQ(UserSession::readFormAnswer(answer("{}", 404)).outcome, Outcome::Failed);
+    EXPECT_EQ(AccountAnswer::readForm(answer("{}", 404)).outcome, Outcome::Failed);
 }
 
 TEST(UserSession, FormChecks)
@@ -214,7 +210,7 @@ TEST_F(SessionStoreTest, LoginWritesLoggedUserLastAfterTheSecretServiceHoldsTheT
         GTEST_SKIP() << "no Secret Service on the session bus";
     PreferenceStore preferences;
     CredentialStore credentials(service);
-    const AccountValues values = UserSession::readLoginAnswer(answer(loginBody("200", fullValues))).values;
+    const AccountValues values = AccountAnswer::readLogin(answer(loginBody("200", fullValues))).values;
     bool done = false;
     QObject context;
     UserSession::storeLogin(values, preferences, credentials, &context, [&] { done = true; });
