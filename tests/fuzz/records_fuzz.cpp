@@ -1,8 +1,10 @@
-// The catalogue records, the whole answers and the continue-watching list on
-// arbitrary JSON. A record that reads must write JSON that reads again the
-// same, a list read element by element must account for every element, and a
-// stored list must keep every entry through a write and a read.
+// The catalogue records, the whole answers (account answers too) and the
+// continue-watching list on arbitrary JSON. A record that reads must write
+// JSON that reads again the same, a list read element by element must account
+// for every element, and a stored list must keep every entry through a write
+// and a read.
 #include "FuzzSupport.h"
+#include "model/AccountAnswer.h"
 #include "model/Actor.h"
 #include "model/Category.h"
 #include "model/Channel.h"
@@ -87,6 +89,12 @@ void readEveryAnswer(const QByteArray &body, const QJsonDocument &document)
     FUZZ_CHECK(search.ok() == document.isObject());
     const Decoded<CheckAnswer> check = CheckAnswer::decode(body);
     FUZZ_CHECK(check.ok() || !check.error().isEmpty());
+    // An account answer of status 200 is accepted or refused, whatever its body.
+    const std::optional<HttpResponse> response = HttpResponse { 200, QString::fromUtf8(body), body, {} };
+    for (const AccountAnswer &account : { AccountAnswer::readLogin(response),
+             AccountAnswer::readPassword(response), AccountAnswer::readForm(response) })
+        FUZZ_CHECK(account.outcome == AccountAnswer::Outcome::Accepted
+            || account.outcome == AccountAnswer::Outcome::Refused);
 }
 
 } // namespace
