@@ -5,6 +5,7 @@ For each clip, in rotating order and REPS times, it runs:
   orlo      orlo-bench (the plug-in through its channels, silent sinks)
   playbin3  gst-launch-1.0 playbin3 into BGRA fake sinks, played in real time
   ffmpeg    ffmpeg decoding the video to BGRA (and the audio) as fast as it can: the floor
+  mpv       mpv with null outputs, in real time, when it is installed: for memory only
 and prints, per clip, each ratio's median and range (taken run by run within one
 repetition, so a drift in the machine's speed cancels), the CPU seconds (user +
 system) per second of video, the peak resident memory, and whether the plug-in
@@ -106,7 +107,7 @@ def figure(output, name):
 
 def commands(args, uri, local_path):
     source = local_path or uri
-    return {
+    runs = {
         # Long enough to reach the end: the plug-in ends the run at "finished".
         "orlo": [args.orlo_bench, uri, str(SECONDS * 4)],
         "playbin3": ["gst-launch-1.0", "-q", "playbin3", f"uri={uri}",
@@ -116,6 +117,10 @@ def commands(args, uri, local_path):
                    "-map", "0:v", "-pix_fmt", "bgra", "-f", "rawvideo", "-y", "/dev/null",
                    "-map", "0:a", "-f", "null", "-"],
     }
+    if shutil.which("mpv"):
+        # Decodes in real time as a player does; its picture goes nowhere, so compare memory only.
+        runs["mpv"] = ["mpv", "--no-config", "--really-quiet", "--vo=null", "--ao=null", source]
+    return runs
 
 
 def spread(values):
@@ -173,6 +178,8 @@ def main():
         for base in ("playbin3", "ffmpeg"):
             print(f"  orlo / {base:8s} cpu {spread([a / b for a, b in zip(cpu['orlo'], cpu[base])])}"
                   f"   peak {spread([a / b for a, b in zip(peak['orlo'], peak[base])])}")
+        if "mpv" in peak:
+            print(f"  orlo / mpv      peak {spread([a / b for a, b in zip(peak['orlo'], peak['mpv'])])}")
         if lag:
             print(f"  orlo play-to-end / clip length {spread(lag)} (1.00 keeps up)")
         if missed_end:

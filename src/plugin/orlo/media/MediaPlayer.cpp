@@ -16,6 +16,7 @@
 #include <gst/video/video.h>
 #include <limits>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <utility>
 
@@ -40,13 +41,55 @@ void ensureGstreamer()
         gst_init(nullptr, nullptr);
 }
 
+// The cores this process may run on (a CPU set or container can allow fewer
+// than the machine has): threads beyond them add no speed, only the frames
+// each one holds.
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Pixels a second, in 1080p30's.
+double pixelLoad(int width, int height, double framesPerSecond)
+{
+    return double(width) * double(height) * framesPerSecond / (1920.0 * 1080.0 * 30.0);
+}
+
 // Frame threads for a picture of this size and rate: one for each 1080p30's
-// worth of pixels a second and one in reserve, within the machine's cores.
+// worth of pixels a second and one in reserve, within the usable cores.
 int decoderThreads(int width, int height, double framesPerSecond)
 {
-    const double load = double(width) * double(height) * framesPerSecond / (1920.0 * 1080.0 * 30.0);
-    const int cores = int(std::max(2u, std::thread::hardware_concurrency()));
-    return std::clamp(int(std::ceil(load)) + 1, 2, cores);
+    const double load = pixelLoad(width, height, framesPerSecond);
+    return std::clamp(int(std::ceil(load)) + 1, 2, std::max(2, usableCores()));
+}
+
+// Threads for the conversion to BGRA: one converts about four 1080p30's worth
+// (4K30) in time; beyond that a single thread falls behind the picture rate,
+// so 4K60 gets two. Below that, more threads cost CPU and save nothing.
+int converterThreads(int width, int height, double framesPerSecond)
+{
+    const double load = pixelLoad(width, height, framesPerSecond);
+    return std::clamp(int(std::ceil(load / 4.0)), 1, std::max(1, usableCores()));
+}
+
+// The picture rate of raw or coded video caps; unknown or variable counts as 60.
+bool sizeAndRate(GstCaps *caps, int *width, int *height, double *framesPerSecond)
+{
+    const GstStructure *s = caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
+    if (!s || !gst_structure_get_int(s, "width", width) || !gst_structure_get_int(s, "height", height))
+        return false;
+    int fpsN = 0;
+    int fpsD = 1;
+    if (!gst_structure_get_fraction(s, "framerate", &fpsN, &fpsD) || fpsN <= 0 || fpsD <= 0) {
+        fpsN = 60;
+        fpsD = 1;
+    }
+    *framesPerSecond = double(fpsN) / fpsD;
+    return true;
 }
 
 bool isNetworkScheme(const QUrl &url)
@@ -279,22 +322,35 @@ struct MediaPlayer::Item
             return GST_PAD_PROBE_OK;
         GstCaps *caps = nullptr;
         gst_event_parse_caps(event, &caps);
-        const GstStructure *s
-            = caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
         int width = 0;
         int height = 0;
-        int fpsN = 0;
-        int fpsD = 1;
-        if (!s || !gst_structure_get_int(s, "width", &width) || !gst_structure_get_int(s, "height", &height))
+        double rate = 0;
+        if (!sizeAndRate(caps, &width, &height, &rate))
             return GST_PAD_PROBE_OK;
-        if (!gst_structure_get_fraction(s, "framerate", &fpsN, &fpsD) || fpsN <= 0 || fpsD <= 0) {
-            // Unknown or variable: plan for a high rate.
-            fpsN = 60;
-            fpsD = 1;
-        }
         if (GstElement *decoder = GST_ELEMENT(gst_pad_get_parent(pad))) {
-            g_object_set(decoder, "max-threads", decoderThreads(width, height, double(fpsN) / fpsD), nullptr);
+            g_object_set(decoder, "max-threads", decoderThreads(width, height, rate), nullptr);
             gst_object_unref(decoder);
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
+    // Streaming thread, before the converter sets itself up for these caps
+    // (it reads its thread count then).
+    static GstPadProbeReturn onConverterCaps(GstPad *pad, GstPadProbeInfo *info, gpointer)
+    {
+        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
+            return GST_PAD_PROBE_OK;
+        GstCaps *caps = nullptr;
+        gst_event_parse_caps(event, &caps);
+        int width = 0;
+        int height = 0;
+        double rate = 0;
+        if (!sizeAndRate(caps, &width, &height, &rate))
+            return GST_PAD_PROBE_OK;
+        if (GstElement *converter = GST_ELEMENT(gst_pad_get_parent(pad))) {
+            g_object_set(converter, "n-threads", guint(converterThreads(width, height, rate)), nullptr);
+            gst_object_unref(converter);
         }
         return GST_PAD_PROBE_OK;
     }
@@ -367,6 +423,16 @@ struct MediaPlayer::Item
                         sinkPad, GST_PAD_PROBE_TYPE_BUFFER, &Item::onSegmentText, nullptr, nullptr);
                     gst_object_unref(sinkPad);
                 }
+            }
+            return;
+        }
+        if (g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "videoconvert") == 0
+            && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "n-threads")) {
+            // The video sink's conversion to BGRA.
+            if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
+                gst_pad_add_probe(
+                    sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &Item::onConverterCaps, nullptr, nullptr);
+                gst_object_unref(sinkPad);
             }
             return;
         }
