@@ -471,8 +471,40 @@ DemoCatalogue::Answer DemoCatalogue::get(const QStringList &s) const
     }
     if (s.size() == 2 && s.at(0) == QLatin1String("search")) {
         const QString query = s.at(1).trimmed();
-        QJsonArray found = posters(
-            [&](const QJsonObject &p) { return p["title"].toString().contains(query, Qt::CaseInsensitive); });
+        // One query is refused, so that a search's failed-load panel can be seen.
+        if (query.compare(QLatin1String(refusedSearch), Qt::CaseInsensitive) == 0)
+            return { 503, QByteArrayLiteral("{\"code\":503,\"message\":\"Search is resting\"}") };
+        // Titles match, and so do the names of their genres.
+        auto matches = [&](const QJsonObject &p) {
+            if (p["title"].toString().contains(query, Qt::CaseInsensitive))
+                return true;
+            for (const QJsonValue &genre : p["genres"].toArray()) {
+                if (genre.toObject()["title"].toString().contains(query, Qt::CaseInsensitive))
+                    return true;
+            }
+            return false;
+        };
+        QJsonArray found = posters(matches);
+        // Found titles all of one kind bring a few of the other kind from the
+        // first one's genre after them, so an answer mixes movies and series.
+        if (!found.isEmpty()) {
+            const QJsonObject first = found.first().toObject();
+            const bool serie = first["type"].toString() == QLatin1String("serie");
+            bool mixed = false;
+            for (const QJsonValue &p : std::as_const(found))
+                mixed = mixed || (p.toObject()["type"].toString() == QLatin1String("serie")) != serie;
+            const int genre = first["genres"].toArray().first().toObject()["id"].toInt();
+            auto otherKind = [&](int inGenre) {
+                return posters([&](const QJsonObject &p) {
+                    return (p["type"].toString() == QLatin1String("serie")) != serie && hasGenre(p, inGenre);
+                });
+            };
+            QJsonArray related = otherKind(genre);
+            if (related.isEmpty())
+                related = otherKind(0);
+            for (int i = 0; !mixed && i < related.size() && i < 3; ++i)
+                found.append(related.at(i));
+        }
         QJsonArray channels;
         for (const QJsonObject &c : m_channels) {
             if (c["title"].toString().contains(query, Qt::CaseInsensitive))

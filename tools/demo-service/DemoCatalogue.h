@@ -35,6 +35,8 @@ public:
     static constexpr int pageSize = 18;
     // The demo account's code: the login and the old password.
     static constexpr const char *demoCode = "demo2026";
+    // The search the demo refuses (503); "zzz" finds nothing.
+    static constexpr const char *refusedSearch = "error";
 
     // Appends a comment to the list of "poster/ID" or "channel/ID".
     void addComment(const QString &key, const QJsonObject &comment);

@@ -1,7 +1,6 @@
 #include "GridPage.h"
 
 #include "NavigationWidget.h"
-#include "UpHint.h"
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
@@ -11,6 +10,7 @@
 #include "skins/common/DetailOpener.h"
 #include "skins/common/PosterRow.h"
 #include "skins/common/SkinTryAgainPanel.h"
+#include "skins/common/UpHint.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"

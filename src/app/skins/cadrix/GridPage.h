@@ -27,12 +27,13 @@ class GenresDialog;
 
 namespace corvane::skins {
 class PosterCard;
-}
+class UpHint;
+} // namespace corvane::skins
 
 namespace corvane::cadrix {
 
 class NavigationWidget;
-class UpHint;
+using skins::UpHint;
 
 // The family's catalogue page, of movies or of series: lines of up to twelve
 // posters of one genre in one of six orders, loaded page by page as the

@@ -2,7 +2,6 @@
 
 #include "NavigationWidget.h"
 #include "SlideWidget.h"
-#include "UpHint.h"
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
@@ -12,6 +11,7 @@
 #include "skins/common/PlayRule.h"
 #include "skins/common/PosterRow.h"
 #include "skins/common/SkinTryAgainPanel.h"
+#include "skins/common/UpHint.h"
 #include "skins/common/WideLayout.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Curves.h"

@@ -23,13 +23,14 @@ class ScrollListController;
 namespace corvane::skins {
 class ContinueWatchingRow;
 class SkinTryAgainPanel;
+class UpHint;
 } // namespace corvane::skins
 
 namespace corvane::cadrix {
 
 class NavigationWidget;
 class SlideWidget;
-class UpHint;
+using skins::UpHint;
 
 // The family's home: the bar, the carousel of the start page's slides, the
 // continue-watching row and the content rows (the channels first, then one

@@ -1,6 +1,5 @@
 #include "Search.h"
 
-#include "UpHint.h"
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
@@ -9,6 +8,7 @@
 #include "skins/common/DetailOpener.h"
 #include "skins/common/PosterRow.h"
 #include "skins/common/SkinTryAgainPanel.h"
+#include "skins/common/UpHint.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"

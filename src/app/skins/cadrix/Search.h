@@ -17,11 +17,12 @@ class TryAgainPanel;
 
 namespace corvane::skins {
 class PosterRow;
-}
+class UpHint;
+} // namespace corvane::skins
 
 namespace corvane::cadrix {
 
-class UpHint;
+using skins::UpHint;
 
 // The family's search page: one field, and from the third character on the
 // answer's posters in one row, "Films and TV series". The cursor: -2 the

@@ -78,6 +78,14 @@ struct Style
     int barHiddenOffset = -100;
     int logoHeight = 60;
 
+    // The search page's field and its empty-list panel.
+    QColor fieldText = Qt::white;
+    QColor fieldHint = QColor(255, 255, 255, 128); // white at 50 %
+    QColor fieldIcon = QColor(255, 255, 255, 179); // white at 70 %
+    QColor fieldOutlineFocused = Qt::white;
+    QColor fieldOutline = QColor(255, 255, 255, 138); // white at 54 %
+    QColor panelText = Qt::white;
+
     // Page motion.
     int motionMs = 200;
 };

@@ -4,6 +4,7 @@
 #include "skins/olvani/GridPages.h"
 #include "skins/olvani/Home.h"
 #include "skins/olvani/MovieDetailScreen.h"
+#include "skins/olvani/Search.h"
 #include "skins/olvani/Serie.h"
 #include "skins/olvani/SlideItemWidget.h"
 #include "skins/olvani/TVDetailScreen.h"
@@ -37,6 +38,7 @@ skins::SkinValues makeValues()
     v.screens.home = [](const QColor &color) -> QWidget * { return new Home(color); };
     v.screens.movies = [](const QColor &color) -> QWidget * { return new Movies(color); };
     v.screens.series = [](const QColor &color) -> QWidget * { return new Series(color); };
+    v.screens.search = [](const QColor &color) -> QWidget * { return new Search(color); };
     v.screens.movieDetail = [](const Poster &poster) -> QWidget * { return new MovieDetailScreen(poster); };
     v.screens.serieDetail
         = [](const QColor &color, const Poster &poster) -> QWidget * { return new Serie(color, poster); };

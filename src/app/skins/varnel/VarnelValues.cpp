@@ -6,6 +6,7 @@
 #include "skins/varnel/Home.h"
 #include "skins/varnel/Movie.h"
 #include "skins/varnel/MovieDetailScreen.h"
+#include "skins/varnel/Search.h"
 #include "skins/varnel/Serie.h"
 #include "skins/varnel/SlideItemWidget.h"
 #include "widget/ClassicRoutes.h"
@@ -35,6 +36,7 @@ skins::SkinValues makeValues()
     v.screens.home = [](const QColor &color) -> QWidget * { return new Home(color); };
     v.screens.movies = [](const QColor &color) -> QWidget * { return new Movies(color); };
     v.screens.series = [](const QColor &color) -> QWidget * { return new Series(color); };
+    v.screens.search = [](const QColor &color) -> QWidget * { return new Search(color); };
     v.screens.movieDetail = [](const Poster &poster) -> QWidget * { return new MovieDetailScreen(poster); };
     v.screens.serieDetail
         = [](const QColor &color, const Poster &poster) -> QWidget * { return new Serie(color, poster); };

@@ -5,7 +5,7 @@
 
 class QVariantAnimation;
 
-namespace corvane::cadrix {
+namespace corvane::skins {
 
 // The up chevron at the top of a page: shown while the cursor is in the
 // content rows, fading in and out; a tap on it (shown or not) runs onTap.
@@ -31,4 +31,4 @@ private:
     bool m_shown = false;
 };
 
-} // namespace corvane::cadrix
+} // namespace corvane::skins

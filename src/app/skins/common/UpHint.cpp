@@ -1,4 +1,4 @@
-#include "UpHint.h"
+#include "skins/common/UpHint.h"
 
 #include "toolkit/IconFont.h"
 
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-namespace corvane::cadrix {
+namespace corvane::skins {
 
 UpHint::UpHint(int motionMs, QWidget *parent)
     : QWidget(parent)
@@ -50,4 +50,4 @@ void UpHint::mouseReleaseEvent(QMouseEvent *event)
         onTap();
 }
 
-} // namespace corvane::cadrix
+} // namespace corvane::skins
