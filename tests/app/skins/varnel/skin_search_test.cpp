@@ -13,7 +13,6 @@
 #include "skins/varnel/Search.h"
 #include "skins/varnel/VarnelValues.h"
 #include "support/EventLoop.h"
-#include "ui/serie/Serie.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -68,11 +67,6 @@ class SkinSearchTest : public SkinScreenTest, public ::testing::WithParamInterfa
 protected:
     SkinSearchTest()
     {
-        // Until a skin has its own series detail it opens the classic one, as the program installs it.
-        classic::ClassicRoutes::Builders builders = classic::ClassicRoutes::builders();
-        builders.serie
-            = [](const QColor &c, const Poster &p) -> QWidget * { return new classic::Serie(c, p); };
-        classic::ClassicRoutes::install(std::move(builders));
         QApplication::setActiveWindow(&engineView);
     }
 
