@@ -105,21 +105,4 @@ template <typename T> Decoded<QList<T>> listOf(const QByteArray &body)
     return decodeList<T>(array.value());
 }
 
-// A whole answer body that must be a JSON object: the object, or "malformed
-// JSON (...)" or "not an object".
-Decoded<QJsonObject> jsonObjectOf(const QByteArray &body);
-
-// The records of type T listed under `key` in an answer body that must be a
-// JSON object; none when the key is absent or null. A body that is no object,
-// a value that is no list or an element that T cannot read fails the whole.
-template <typename T> Decoded<QList<T>> listIn(const QByteArray &body, const char *key)
-{
-    Decoded<QJsonObject> object = jsonObjectOf(body);
-    if (!object)
-        return Decoded<QList<T>>::failure(object.error());
-    JsonReader reader(QJsonValue(object.value()), "answer");
-    QList<T> list = reader.records<T>(key, false);
-    return reader.result(std::move(list));
-}
-
 } // namespace corvane

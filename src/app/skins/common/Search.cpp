@@ -3,7 +3,7 @@
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
-#include "model/JsonReader.h"
+#include "model/SearchAnswer.h"
 #include "platform/OnScreenKeyboard.h"
 #include "skins/common/DetailOpener.h"
 #include "skins/common/PosterRow.h"
@@ -322,14 +322,16 @@ void Search::getList()
             showTryAgain();
             return;
         }
-        Decoded<QList<Poster>> posters = listIn<Poster>(response->bytes, "posters");
-        if (!posters) {
-            // An answer we cannot read is a failed load: the panel offers another try.
-            qInfo().noquote() << "Search answer could not be read:" << posters.error();
+        // An answer that is no object, or a title in it that does not decode,
+        // is a failed load: the panel offers another try.
+        Decoded<SearchAnswer> answer = SearchAnswer::decode(response->bytes);
+        if (!answer || !answer->posters.complete()) {
+            qInfo().noquote() << "Search answer could not be read:"
+                              << (answer ? answer->posters.problem : answer.error());
             showTryAgain();
             return;
         }
-        showData(std::move(posters).value());
+        showData(std::move(answer).value().posters.records);
     });
     redraw();
 }
