@@ -65,10 +65,7 @@ QByteArray searchPath(const QByteArray &query)
 class SkinSearchTest : public SkinScreenTest, public ::testing::WithParamInterface<SkinCase>
 {
 protected:
-    SkinSearchTest()
-    {
-        QApplication::setActiveWindow(&engineView);
-    }
+    SkinSearchTest() { QApplication::setActiveWindow(&engineView); }
 
     skins::Search *open()
     {
@@ -238,7 +235,9 @@ TEST_P(SkinSearchTest, AnAnswerToAnOlderQueryIsDropped)
     type("e");
     ASSERT_TRUE(answered());
     ASSERT_TRUE(sent(2));
-    EXPECT_EQ(searches(), QStringList({ "GET /search/sil/", "GET /search/sile/" }));
+    QStringList sentLines = searches();
+    sentLines.sort(); // two connections: the server may log them in either order
+    EXPECT_EQ(sentLines, QStringList({ "GET /search/sil/", "GET /search/sile/" }));
     // The late answer comes over the network in real time; it must change nothing.
     test::spin(700);
     ASSERT_FALSE(search->posters().isEmpty());
