@@ -1,20 +1,20 @@
 #include "skins/common/UpHint.h"
 
+#include "toolkit/ClockAnimation.h"
 #include "toolkit/IconFont.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace corvane::skins {
 
 UpHint::UpHint(int motionMs, QWidget *parent)
     : QWidget(parent)
-    , m_fade(new QVariantAnimation(this))
+    , m_fade(new ClockAnimation(this))
 {
     m_fade->setDuration(motionMs);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_opacity = value.toReal();
+    connect(m_fade, &ClockAnimation::valueChanged, this, [this](double value) {
+        m_opacity = value;
         update();
     });
 }

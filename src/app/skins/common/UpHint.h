@@ -3,12 +3,15 @@
 #include <QWidget>
 #include <functional>
 
-class QVariantAnimation;
+namespace corvane {
+class ClockAnimation;
+}
 
 namespace corvane::skins {
 
 // The up chevron at the top of a page: shown while the cursor is in the
-// content rows, fading in and out; a tap on it (shown or not) runs onTap.
+// content rows, fading in and out on the clock's frames; a tap on it (shown
+// or not) runs onTap.
 class UpHint : public QWidget
 {
     Q_OBJECT
@@ -26,7 +29,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QVariantAnimation *m_fade;
+    ClockAnimation *m_fade;
     qreal m_opacity = 0.0;
     bool m_shown = false;
 };

@@ -5,8 +5,10 @@
 #include "skins/common/DetailOpener.h"
 #include "skins/common/PosterRow.h"
 #include "skins/common/SkinTryAgainPanel.h"
+#include "skins/common/UpHint.h"
 #include "skins/varnel/NavigationWidget.h"
 #include "skins/varnel/VarnelValues.h"
+#include "toolkit/ClockAnimation.h"
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/ScrollList.h"
@@ -19,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <cmath>
 
 namespace corvane::varnel {
 
@@ -40,15 +43,23 @@ public:
     using QWidget::QWidget;
 
 protected:
+    QFont titleFont() const
+    {
+        QFont font = this->font();
+        font.setPixelSize(16);
+        font.setBold(true);
+        return font;
+    }
+    QRectF box() const
+    {
+        return QRectF(1, 5, QFontMetrics(titleFont()).horizontalAdvance(title) + 60, height() - 10);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QFont font = painter.font();
-        font.setPixelSize(16);
-        font.setBold(true);
-        const int textWidth = QFontMetrics(font).horizontalAdvance(title);
-        const QRectF box(1, 5, textWidth + 60, height() - 10);
+        const QFont font = titleFont();
+        const QRectF box = this->box();
         painter.setPen(QPen(QColor(0xFFE0E0E0), 2));
         painter.setBrush(lit ? QColor(Qt::white) : QColor(Qt::transparent));
         painter.drawRoundedRect(box, 8, 8);
@@ -61,7 +72,8 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && onTap)
+        // The box is narrower than the widget; a tap beside it is no tap on it.
+        if (event->button() == Qt::LeftButton && onTap && box().contains(event->position()))
             onTap();
     }
 };
@@ -86,9 +98,11 @@ GridPage::GridPage(const skins::SkinValues &values, Kind kind, const QColor &col
               : new skins::SkinTryAgainPanel(
                   QStringLiteral("Please check your internet connexion and try again  !"),
                   QStringLiteral("Try Again"), this))
+    , m_hint(new skins::UpHint(values.style.motionMs, this))
     , m_panel(new QWidget(this))
     , m_genreBox(new GenreBox(m_panel))
     , m_lines(new ScrollList(Qt::Vertical, m_panel))
+    , m_panelAnimation(new ClockAnimation(this))
 {
     setObjectName(kind == Kind::Movies ? QStringLiteral("skinMovies") : QStringLiteral("skinSeries"));
     setFocusPolicy(Qt::StrongFocus);
@@ -100,6 +114,15 @@ GridPage::GridPage(const skins::SkinValues &values, Kind kind, const QColor &col
     m_cursor.navigationLastColumn = values.navigationLastColumn;
     m_tryAgain->hide();
     m_panel->hide();
+    m_panelAnimation->setDuration(values.style.motionMs);
+    m_panelAnimation->setEasingCurve(Curves::linear());
+    connect(m_panelAnimation, &ClockAnimation::valueChanged, this,
+        [this](double height) { placePanel(int(std::lround(height))); });
+    // A tap brings the filter bar back, also while the arrow is transparent.
+    m_hint->onTap = [this] {
+        m_cursor.posY = -1;
+        redraw();
+    };
     static_cast<GenreBox *>(m_genreBox)->onTap = [this] {
         m_cursor.posY = -1;
         m_cursor.posX = 0;
@@ -282,6 +305,9 @@ void GridPage::redraw()
     m_tryAgain->setVisible(m_cursor.tryAgainShown);
     m_tryAgain->setButtonFocused(m_cursor.tryAgainShown && posY == -1);
     m_panel->setVisible(m_dataShown && !m_cursor.tryAgainShown);
+    // The series page always holds the arrow; the movies page only over posters.
+    m_hint->setVisible(m_kind == Kind::Series || (!m_posters.isEmpty() && !m_cursor.tryAgainShown));
+    m_hint->setShown(posY >= 0);
     auto *box = static_cast<GenreBox *>(m_genreBox);
     box->title = m_genres.value(m_genreIndex).title.value_or(QString());
     box->lit = posY == -1 && m_cursor.posX == 0 && !m_cursor.tryAgainShown;
@@ -292,29 +318,56 @@ void GridPage::redraw()
     }
     if (m_genresPanel)
         m_genresPanel->setState(m_cursor.genresShown, m_cursor.genreCursor, m_genreIndex);
-    layoutPage();
+    if (m_cursor.posY >= 0)
+        m_lastFocusedPoster = m_cursor.focusedPoster();
+    layoutPage(true);
     m_navigation->raise();
+    m_hint->raise();
     if (m_genresPanel)
         m_genresPanel->raise();
 }
 
-void GridPage::layoutPage()
+void GridPage::layoutPage(bool animatePanel)
 {
     const int w = width();
-    const int h = height();
     m_navigation->setGeometry(0, m_navigation->targetOffset(), w, NavigationWidget::barBandHeight);
     m_tryAgain->setGeometry(skins::SkinTryAgainPanel::placement(size()));
-    const int panelHeight = h / 2 + (m_cursor.posY < 0 ? 200 : 250);
-    m_panel->setGeometry(0, h - panelHeight, w, panelHeight);
     m_genreBox->setGeometry(50, 0, 400, filterBarHeight);
-    m_lines->setGeometry(0, filterBarHeight, w, qMax(0, panelHeight - filterBarHeight));
+    m_hint->setGeometry(w / 2 - 20, 10, 40, 30);
+    // The panel grows while the cursor is on a line; only a cursor move animates it.
+    const int target = height() / 2 + (m_cursor.posY < 0 ? 200 : 250);
+    if (!animatePanel || m_panelTarget < 0) {
+        m_panelAnimation->stop();
+        placePanel(target);
+    } else if (target != m_panelTarget) {
+        m_panelAnimation->stop();
+        m_panelAnimation->setStartValue(m_panel->height());
+        m_panelAnimation->setEndValue(target);
+        m_panelAnimation->start();
+    } else if (!m_panelAnimation->isRunning()) {
+        placePanel(target);
+    }
+    m_panelTarget = target;
     if (m_genresPanel)
         m_genresPanel->setGeometry(rect());
 }
 
+void GridPage::placePanel(int panelHeight)
+{
+    m_panel->setGeometry(0, height() - panelHeight, width(), panelHeight);
+    m_lines->setGeometry(0, filterBarHeight, width(), qMax(0, panelHeight - filterBarHeight));
+}
+
 void GridPage::resizeEvent(QResizeEvent *)
 {
-    layoutPage();
+    layoutPage(false);
+}
+
+void GridPage::log(const QString &line) const
+{
+    // The series page reports its key handling on the console.
+    if (m_kind == Kind::Series)
+        qInfo().noquote() << line;
 }
 
 void GridPage::scrollToIndexXY(int column, int line)
@@ -327,21 +380,35 @@ void GridPage::scrollToIndexXY(int column, int line)
 void GridPage::keyPressEvent(QKeyEvent *event)
 {
     const RemoteKeys::LogicalKey key = RemoteKeys::logicalKey(event);
-    if (key == RemoteKeys::Enter) {
-        enter();
-        return;
-    }
-    if (key != RemoteKeys::ArrowUp && key != RemoteKeys::ArrowDown && key != RemoteKeys::ArrowLeft
+    const bool vertical = key == RemoteKeys::ArrowUp || key == RemoteKeys::ArrowDown;
+    if (key != RemoteKeys::Enter && !vertical && key != RemoteKeys::ArrowLeft
         && key != RemoteKeys::ArrowRight) {
         QWidget::keyPressEvent(event);
         return;
     }
+    log(QStringLiteral("Focus Node 0 null"));
+    if (key == RemoteKeys::Enter) {
+        // Written first: Enter may replace this page.
+        log(QStringLiteral("_focused_poster %1").arg(m_lastFocusedPoster));
+        enter();
+        return;
+    }
+    const int fromRow = m_cursor.posY;
+    const bool panelOpen = m_cursor.genresShown;
     const GridCursor::Result result = m_cursor.press(key);
+    if (result.effect == GridCursor::Effect::None) {
+        log(panelOpen && vertical ? QStringLiteral("play sound") : QStringLiteral("playing sound "));
+    } else if (key == RemoteKeys::ArrowUp && fromRow != -2 && m_cursor.posY == -2) {
+        log(QStringLiteral("go to menu"));
+    } else if (key == RemoteKeys::ArrowUp && fromRow == 0 && m_cursor.posY == -1) {
+        log(QStringLiteral("go to slide"));
+    }
     if (result.effect == GridCursor::Effect::Scroll)
         scrollToIndexXY(result.column, result.row);
     if (result.loadMore)
         loadMore();
     redraw();
+    log(QStringLiteral("_focused_poster %1").arg(m_lastFocusedPoster));
     if (m_cursor.genresShown)
         m_genresController.scrollToIndex(m_cursor.genreCursor, 500, Curves::easeInOutQuart(), 0.43);
 }

@@ -12,8 +12,9 @@
 #include <QWidget>
 
 namespace corvane {
+class ClockAnimation;
 class ScrollList;
-}
+} // namespace corvane
 
 namespace corvane::classic {
 class GenresDialog;
@@ -22,6 +23,7 @@ class GenresDialog;
 namespace corvane::skins {
 class PosterCard;
 class SkinTryAgainPanel;
+class UpHint;
 } // namespace corvane::skins
 
 namespace corvane::varnel {
@@ -53,6 +55,9 @@ public:
     skins::SkinTryAgainPanel *tryAgainPanel() const { return m_tryAgain; }
     classic::GenresDialog *genresPanel() const { return m_genresPanel; }
     QWidget *genreBox() const { return m_genreBox; }
+    // The filter bar and the lines, anchored to the bottom; it grows while the cursor is on a line.
+    QWidget *gridPanel() const { return m_panel; }
+    skins::UpHint *upHint() const { return m_hint; }
 
     bool handleBack() override;
 
@@ -67,7 +72,9 @@ private:
     void request(int page, std::function<void(std::optional<QList<Poster>>)> done);
     void rebuildLines();
     void redraw();
-    void layoutPage();
+    void layoutPage(bool animatePanel);
+    void placePanel(int height);
+    void log(const QString &line) const;
     void scrollToIndexXY(int column, int line);
     void enter();
     void showGenresDialog();
@@ -90,12 +97,16 @@ private:
     bool m_dataShown = false;
     quint64 m_listGeneration = 0;
     bool m_loadingMore = false;
+    int m_lastFocusedPoster = 0;
+    int m_panelTarget = -1;
 
     NavigationWidget *m_navigation;
     skins::SkinTryAgainPanel *m_tryAgain;
+    skins::UpHint *m_hint;
     QWidget *m_panel;
     QWidget *m_genreBox;
     ScrollList *m_lines;
+    ClockAnimation *m_panelAnimation;
     QList<QList<skins::PosterCard *>> m_cards;
     QList<ScrollList *> m_lineLists;
     ScrollListController m_genresController;

@@ -4,6 +4,7 @@
 #include "skins/common/ContinueWatchingRow.h"
 #include "skins/common/PosterRow.h"
 #include "skins/common/SkinTryAgainPanel.h"
+#include "skins/common/UpHint.h"
 #include "skins/nomix/ChannelDetailsScreen.h"
 #include "skins/olvani/GridPages.h"
 #include "skins/olvani/Home.h"
@@ -15,6 +16,7 @@
 #include "skins/varnel/MovieDetailScreen.h"
 #include "skins/varnel/NavigationWidget.h"
 #include "skins/varnel/VarnelValues.h"
+#include "support/ConsoleCapture.h"
 #include "ui/home/AndroidTVLauncher2.h"
 #include "widget/ChannelsWidget.h"
 #include "widget/ClassicRoutes.h"
@@ -42,6 +44,7 @@ struct SkinCase
     const char *otherListKey;
     int searchColumn;
     std::function<QWidget *(const QColor &)> makeGrid; // the movies page
+    std::function<QWidget *(const QColor &)> makeSeries;
 };
 
 std::ostream &operator<<(std::ostream &out, const SkinCase &c)
@@ -51,10 +54,12 @@ std::ostream &operator<<(std::ostream &out, const SkinCase &c)
 
 const SkinCase varnelCase { "Varnel", [](const QColor &c) { return new varnel::Home(c); },
     "corvane::varnel::MovieDetailScreen", "corvane::nomix::ChannelDetailsScreen", "varnel_continue_watching",
-    "olvaniplus_continue_watching", 4, [](const QColor &c) -> QWidget * { return new varnel::Movies(c); } };
+    "olvaniplus_continue_watching", 4, [](const QColor &c) -> QWidget * { return new varnel::Movies(c); },
+    [](const QColor &c) -> QWidget * { return new varnel::Series(c); } };
 const SkinCase olvaniCase { "Olvani", [](const QColor &c) -> varnel::Home * { return new olvani::Home(c); },
     "corvane::olvani::MovieDetailScreen", "corvane::olvani::TVDetailScreen", "olvaniplus_continue_watching",
-    "varnel_continue_watching", 5, [](const QColor &c) -> QWidget * { return new olvani::Movies(c); } };
+    "varnel_continue_watching", 5, [](const QColor &c) -> QWidget * { return new olvani::Movies(c); },
+    [](const QColor &c) -> QWidget * { return new olvani::Series(c); } };
 
 class SkinHomeTest : public SkinScreenTest, public ::testing::WithParamInterface<SkinCase>
 {
@@ -343,6 +348,100 @@ TEST_P(SkinGridTest, TheGenrePanelChoosesTheGenreThatTheNextLoadSends)
     press(Qt::Key_Escape);
     EXPECT_FALSE(grid->cursor().genresShown);
     EXPECT_EQ(top(), grid);
+}
+
+TEST_P(SkinGridTest, TheUpArrowShowsOnTheLinesAndThePanelGrowsOverTheMotion)
+{
+    ConsoleCapture console;
+    push(GetParam().makeGrid(Qt::red), QStringLiteral("grid"));
+    auto *grid = screen<varnel::GridPage>();
+    ASSERT_TRUE(waitFor([&] { return grid->isDataShown() && grid->posters().size() > 12; }, 15000));
+    skins::UpHint *hint = grid->upHint();
+    const int low = 640 / 2 + 200;
+    const int high = 640 / 2 + 250;
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->opacity(), 0.0);
+    EXPECT_EQ(grid->gridPanel()->height(), low);
+
+    press(Qt::Key_Down, 2); // onto line 0: the panel grows and the arrow fades in
+    advance(100);
+    EXPECT_GT(grid->gridPanel()->height(), low);
+    EXPECT_LT(grid->gridPanel()->height(), high);
+    EXPECT_GT(hint->opacity(), 0.0);
+    EXPECT_LT(hint->opacity(), 1.0);
+    advance(150);
+    EXPECT_EQ(grid->gridPanel()->height(), high);
+    EXPECT_EQ(grid->gridPanel()->geometry().bottom(), grid->height() - 1);
+    EXPECT_EQ(hint->opacity(), 1.0);
+
+    press(Qt::Key_Right);
+    press(Qt::Key_Up); // back to the filter bar
+    advance(250);
+    EXPECT_EQ(grid->gridPanel()->height(), low);
+    EXPECT_EQ(hint->opacity(), 0.0);
+
+    // A tap on the transparent arrow brings the cursor to the filter bar, column kept.
+    press(Qt::Key_Up);
+    ASSERT_EQ(grid->cursor().posY, -2);
+    const int column = grid->cursor().posX;
+    click(hint);
+    EXPECT_EQ(grid->cursor().posY, -1);
+    EXPECT_EQ(grid->cursor().posX, column);
+    // The movies page writes nothing of its keys on the console.
+    EXPECT_FALSE(console.lines().contains(QStringLiteral("Focus Node 0 null")));
+}
+
+TEST_P(SkinGridTest, TheMoviesArrowNeedsPostersWhileTheSeriesArrowIsAlwaysThere)
+{
+    server.routePrefix("/api/movie/by/filtres/", FixtureResponse::json("[]"));
+    push(GetParam().makeGrid(Qt::red), QStringLiteral("movies"));
+    auto *movies = screen<varnel::GridPage>();
+    ASSERT_TRUE(waitFor([&] { return movies->isDataShown(); }));
+    EXPECT_FALSE(movies->upHint()->isVisible());
+    navigator.pop();
+    settle();
+
+    server.routePrefix("/api/serie/by/filtres/", FixtureResponse::text("down", 503));
+    push(GetParam().makeSeries(Qt::red), QStringLiteral("series"));
+    auto *series = screen<varnel::GridPage>();
+    ASSERT_TRUE(waitFor([&] { return series->cursor().tryAgainShown; }));
+    EXPECT_TRUE(series->upHint()->isVisible());
+    EXPECT_EQ(series->upHint()->opacity(), 0.0);
+    click(series->upHint());
+    EXPECT_EQ(series->cursor().posY, -1);
+}
+
+TEST_P(SkinGridTest, TheSeriesPageWritesItsKeysOnTheConsole)
+{
+    push(GetParam().makeSeries(Qt::red), QStringLiteral("series"));
+    auto *grid = screen<varnel::GridPage>();
+    ASSERT_TRUE(waitFor([&] { return grid->isDataShown() && grid->posters().size() > 3; }, 15000));
+    ConsoleCapture console;
+    press(Qt::Key_Up); // nothing above the bar
+    press(Qt::Key_Down, 2);
+    press(Qt::Key_Right, 2);
+    press(Qt::Key_Up, 2);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return); // the genre panel opens
+    press(Qt::Key_Up); // its first line
+    press(Qt::Key_Left);
+
+    const QString node = QStringLiteral("Focus Node 0 null");
+    auto focused = [](int poster) { return QStringLiteral("_focused_poster %1").arg(poster); };
+    const QStringList expected { node, "playing sound ", focused(0), // Up on the bar
+        node, focused(0), node, focused(0), // Down, Down onto line 0
+        node, focused(1), node, focused(2), // Right, Right
+        node, "go to slide", focused(2), node, "go to menu", focused(2), // Up, Up
+        node, focused(2), node, focused(2), // Down, Enter
+        node, "play sound", focused(2), // Up at the panel's first line
+        node, "playing sound ", focused(2) }; // Left in the panel
+    const QSet<QString> known { node, "playing sound ", "play sound", "go to slide", "go to menu" };
+    QStringList written;
+    for (const QString &line : console.lines()) {
+        if (known.contains(line) || line.startsWith(QLatin1String("_focused_poster ")))
+            written << line;
+    }
+    EXPECT_EQ(written, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, SkinGridTest, ::testing::Values(varnelCase, olvaniCase),
