@@ -151,6 +151,9 @@ TEST_F(CadrixGridTest, TheGenrePanelChoosesTheGenreAndBackClosesItFirst)
     press({ Qt::Key_Down, Qt::Key_Return });
     ASSERT_TRUE(grid->cursor().genresOpen);
     EXPECT_TRUE(grid->genresDialog()->isVisible());
+    // The step onto the filter bar asked for the next page of all genres; let
+    // it land so that the genre's request is the last one sent.
+    ASSERT_TRUE(waitFor([&] { return grid->posters().size() == 36; }, answerMs));
     press({ Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left });
     EXPECT_EQ(grid->cursor().focusedGenre, 2);
     press(Qt::Key_Return);

@@ -280,6 +280,10 @@ INSTANTIATE_TEST_SUITE_P(Skins, SkinHomeTest, ::testing::Values(varnelCase, olva
 
 namespace {
 
+// Pages come from a server that draws their pictures too; under a loaded
+// sanitizer build that can take far longer than on a quiet machine.
+constexpr int pageMs = 60000;
+
 class SkinGridTest : public SkinHomeTest
 {
 };
@@ -294,7 +298,7 @@ TEST_P(SkinGridTest, TheHomesMoviesItemOpensTheGridWhichPagesSortsAndOpensItsPos
     auto *grid = screen<varnel::GridPage>();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(navigator.routes().size(), 1); // it replaced the home
-    ASSERT_TRUE(waitFor([&] { return grid->isDataShown(); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return grid->isDataShown(); }, pageMs));
     EXPECT_TRUE(apiRequests().contains("GET /movie/by/filtres/0/created/0/"));
     EXPECT_TRUE(grid->navigation()->isFocused(3));
     const int firstPage = int(grid->posters().size());
@@ -302,15 +306,15 @@ TEST_P(SkinGridTest, TheHomesMoviesItemOpensTheGridWhichPagesSortsAndOpensItsPos
 
     // 18 posters make two lines, so entering the filter bar asks for the next page.
     press(Qt::Key_Down);
-    ASSERT_TRUE(waitFor([&] { return grid->page() == 2; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return grid->page() == 2; }, pageMs));
     EXPECT_TRUE(apiRequests().contains("GET /movie/by/filtres/0/created/1/"));
     EXPECT_GT(grid->posters().size(), firstPage);
 
     press(Qt::Key_Right, 3); // the hidden "rating" order
     press(Qt::Key_Return);
     EXPECT_EQ(grid->sortOrder(), 3);
-    ASSERT_TRUE(waitFor([&] { return apiRequests().contains("GET /movie/by/filtres/0/rating/0/"); }, 15000));
-    ASSERT_TRUE(waitFor([&] { return grid->isDataShown() && grid->page() == 1; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return apiRequests().contains("GET /movie/by/filtres/0/rating/0/"); }, pageMs));
+    ASSERT_TRUE(waitFor([&] { return grid->isDataShown() && grid->page() == 1; }, pageMs));
 
     press(Qt::Key_Down); // line 0 keeps the filter bar's column
     press(Qt::Key_Right);
@@ -330,7 +334,7 @@ TEST_P(SkinGridTest, TheGenrePanelChoosesTheGenreThatTheNextLoadSends)
 {
     push(GetParam().makeGrid(Qt::red), QStringLiteral("grid"));
     auto *grid = screen<varnel::GridPage>();
-    ASSERT_TRUE(waitFor([&] { return grid->isDataShown() && grid->genres().size() > 2; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return grid->isDataShown() && grid->genres().size() > 2; }, pageMs));
     press(Qt::Key_Down);
     press(Qt::Key_Return); // the genre box opens the panel
     ASSERT_TRUE(grid->cursor().genresShown);
