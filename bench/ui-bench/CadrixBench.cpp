@@ -49,9 +49,15 @@ protected:
     {
         if (event->type() != QEvent::UpdateRequest)
             return QWidget::event(event);
+        const qint64 start = clock.nsecsElapsed();
         const bool handled = QWidget::event(event);
         if (keySentNs >= 0) {
-            keyToPaint.push_back((clock.nsecsElapsed() - keySentNs) / 1e6);
+            const double total = (clock.nsecsElapsed() - keySentNs) / 1e6;
+            keyToPaint.push_back(total);
+            // Where a slow key's time went: before the frame began, or painting it.
+            if (total > 25.0 && qEnvironmentVariableIsSet("UI_BENCH_VERBOSE"))
+                std::fprintf(stderr, "slow key %zu: %.1f ms to the frame, %.1f ms painting it\n",
+                    keyToPaint.size() - 1, (start - keySentNs) / 1e6, (clock.nsecsElapsed() - start) / 1e6);
             keySentNs = -1;
         }
         return handled;

@@ -126,6 +126,8 @@ GridPage::GridPage(const QColor &color, const CadrixValues &values, const Kind &
     };
     static_cast<GenreBox *>(m_genreBox)->onTap = [this] { tapGenreBox(); };
     m_panel->hide();
+    // A wheel or a scroll brings lines into view that may not be made yet.
+    connect(m_lines, &ScrollList::offsetChanged, this, &GridPage::fillLinesNear);
     m_panelAnimation->setDuration(values.style.motionMs);
     // The lines follow the panel's height as it animates.
     connect(m_panelAnimation, &QPropertyAnimation::valueChanged, this, [this] {
@@ -271,37 +273,66 @@ void GridPage::clampCursor()
 
 void GridPage::syncLines()
 {
-    // Lines already built keep their cards; only a short last line and new
-    // lines are built, so a next page costs its own cards only.
+    // Lines already made stay while they start with the same poster; a short
+    // last line only grows. A line's cards are made when it comes near the
+    // view (fillLinesNear), so a page of many posters costs the keys that
+    // follow only the lines they can see.
     const QList<int> counts = GridCursor::linesFor(int(m_posters.size()));
     m_cursor.lineCounts = counts;
     int keep = 0;
-    while (keep < m_cards.size() && keep < counts.size() && m_cards.at(keep).size() == counts.at(keep)
-        && m_cards.at(keep).constFirst()->poster().id == m_posters.at(keep * GridCursor::lineLength).id)
+    while (keep < m_lineLists.size() && keep < counts.size() && m_lineSizes.at(keep) <= counts.at(keep)
+        && m_lineFirstIds.at(keep) == m_posters.at(keep * GridCursor::lineLength).id)
         ++keep;
-    if (keep < m_cards.size()) {
+    if (keep < m_lineLists.size()) {
         // Something before the end changed (a new first page): build anew.
         m_lines->clear();
         m_lineLists.clear();
         m_cards.clear();
+        m_lineSizes.clear();
+        m_lineFirstIds.clear();
         keep = 0;
+    }
+    for (int line = 0; line < keep; ++line) {
+        m_lineSizes[line] = counts.at(line);
+        if (!m_cards.at(line).isEmpty())
+            fillLine(line);
     }
     for (int line = keep; line < counts.size(); ++line) {
         auto *strip = new ScrollList(Qt::Horizontal);
         strip->setFixedHeight(lineHeight);
         strip->setLeadingPadding(40);
         strip->setTrailingPadding(40);
-        QList<skins::PosterCard *> cards;
-        for (int k = 0; k < counts.at(line); ++k) {
-            auto *card
-                = new skins::PosterCard(m_values.style, m_posters.at(line * GridCursor::lineLength + k));
-            connect(card, &skins::PosterCard::tapped, this, [this, line, k] { tapPoster(line, k); });
-            strip->addItem(card);
-            cards.append(card);
-        }
         m_lines->addItem(strip);
         m_lineLists.append(strip);
-        m_cards.append(cards);
+        m_cards.append(QList<skins::PosterCard *>());
+        m_lineSizes.append(counts.at(line));
+        m_lineFirstIds.append(m_posters.at(line * GridCursor::lineLength).id);
+    }
+    fillLinesNear(m_lines->offset());
+}
+
+void GridPage::fillLine(int line)
+{
+    QList<skins::PosterCard *> &cards = m_cards[line];
+    for (int k = int(cards.size()); k < m_lineSizes.at(line); ++k) {
+        auto *card = new skins::PosterCard(m_values.style, m_posters.at(line * GridCursor::lineLength + k));
+        connect(card, &skins::PosterCard::tapped, this, [this, line, k] { tapPoster(line, k); });
+        card->setFocused(line == m_cursor.posY && k == m_cursor.posX);
+        m_lineLists.at(line)->addItem(card);
+        cards.append(card);
+    }
+}
+
+void GridPage::fillLinesNear(double offset)
+{
+    // The lines in a viewport of the panel's greatest height from that
+    // offset, and one more on each side.
+    const int viewport = height() / 2 + 250;
+    const int first = qMax(0, int(offset) / lineHeight - 1);
+    const int last = qMin(int(m_lineLists.size()) - 1, (int(offset) + viewport) / lineHeight + 1);
+    for (int line = first; line <= last; ++line) {
+        if (m_cards.at(line).isEmpty())
+            fillLine(line);
     }
 }
 
@@ -339,6 +370,7 @@ void GridPage::redraw()
         for (int k = 0; k < m_cards.at(line).size(); ++k)
             m_cards.at(line).at(k)->setFocused(line == m_cursor.posY && k == m_cursor.posX);
     }
+    fillLinesNear(m_lines->offset());
     m_genresDialog->setState(m_cursor.genresOpen, m_cursor.focusedGenre, m_selectedGenre);
     m_genresDialog->raise();
     layoutPanel(true);
@@ -420,6 +452,9 @@ void GridPage::scrollPanel()
 
 void GridPage::scrollTo(int column, int row)
 {
+    // The lines where the scroll ends are made before it starts.
+    if (row >= 0)
+        fillLinesNear(m_lines->offsetForIndex(row, 0.0));
     if (row >= 0 && row < m_lineLists.size())
         m_lineLists.at(row)->scrollToIndex(column, 500, Curves::fastOutSlowIn(), 0.04);
     m_lines->scrollToIndex(row, 500, Curves::easeInOutQuart(), 0.0);

@@ -95,6 +95,8 @@ private:
     void showData();
     void showTryAgain();
     void syncLines();
+    void fillLine(int line);
+    void fillLinesNear(double offset);
     void clampCursor();
     void redraw();
     void runEnter();
@@ -132,7 +134,9 @@ private:
     QWidget *m_genreBox;
     ScrollList *m_lines;
     QList<ScrollList *> m_lineLists;
-    QList<QList<skins::PosterCard *>> m_cards;
+    QList<QList<skins::PosterCard *>> m_cards; // empty for a line not made yet
+    QList<int> m_lineSizes;
+    QList<std::optional<qint64>> m_lineFirstIds;
     ScrollListController m_genresController;
     classic::GenresDialog *m_genresDialog;
     QPropertyAnimation *m_panelAnimation;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace corvane::skins {
 
@@ -64,11 +65,13 @@ void PosterCard::setFocused(bool focused)
     if (focused == m_focused)
         return;
     m_focused = focused;
+    m_backgroundKey.clear();
     update();
 }
 
 void PosterCard::resizeEvent(QResizeEvent *)
 {
+    m_backgroundKey.clear();
     const QRect box = boxRect();
     const int inset = int(m_style.cardFocusBorderWidth);
     m_picture->setGeometry(box.adjusted(inset, inset, -inset, -inset));
@@ -78,7 +81,39 @@ void PosterCard::resizeEvent(QResizeEvent *)
 
 void PosterCard::paintEvent(QPaintEvent *)
 {
+    // Every card of a size and state looks the same behind its picture, and
+    // antialiased rounded shapes are the dearest part of a frame while rows
+    // scroll: draw them once into a shared pixmap and copy it.
+    const qreal ratio = devicePixelRatioF();
+    if (m_backgroundKey.isEmpty() || ratio != m_backgroundRatio) {
+        // Made once per size and state: formatting it on every frame costs more than the copy.
+        const Style &st = m_style;
+        m_backgroundRatio = ratio;
+        m_backgroundKey
+            = QStringLiteral("posterCard:%1x%2@%3:%4:").arg(width()).arg(height()).arg(ratio).arg(m_focused)
+            + QStringList { QString::number(st.cardFill.rgba()), QString::number(st.cardFocusBorder.rgba()),
+                  QString::number(st.cardGlow.rgba()), QString::number(st.cardRadius),
+                  QString::number(st.cardMargin), QString::number(st.cardWidth),
+                  QString::number(st.cardFocusBorderWidth), QString::number(st.cardGlowBlur) }
+                  .join(QLatin1Char(':'));
+    }
+    const QString &key = m_backgroundKey;
+    QPixmap background;
+    if (!QPixmapCache::find(key, &background)) {
+        background = QPixmap(size() * ratio);
+        background.setDevicePixelRatio(ratio);
+        background.fill(Qt::transparent);
+        QPainter painter(&background);
+        paintBackground(painter);
+        painter.end();
+        QPixmapCache::insert(key, background);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, background);
+}
+
+void PosterCard::paintBackground(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = boxRect();
     if (m_focused) {

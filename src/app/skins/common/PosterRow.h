@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
 
 namespace corvane {
 class NetworkImageView;
@@ -43,12 +44,15 @@ protected:
 
 private:
     QRect boxRect() const;
+    void paintBackground(QPainter &painter) const;
 
     const Style &m_style;
     Poster m_poster;
     NetworkImageView *m_picture;
     QLabel *m_tag = nullptr;
     bool m_focused = false;
+    QString m_backgroundKey; // the shared background's name in the pixmap cache
+    qreal m_backgroundRatio = 0.0;
 };
 
 // A titled horizontal row of poster cards. Its owner keeps the cursor and
