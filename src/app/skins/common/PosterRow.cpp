@@ -4,6 +4,7 @@
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/ScrollList.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -213,22 +214,39 @@ void PosterRow::applyTitle()
     m_title->setPalette(palette);
 }
 
+QFont PosterRow::titleFont() const
+{
+    const QWidget *page = window();
+    QFont font = m_title->font();
+    font.setPixelSize(qMax(1, int((page ? page->height() : 640) * m_values.style.rowTitleHeightFactor)));
+    font.setBold(true);
+    return font;
+}
+
+int PosterRow::titleBoxHeight() const
+{
+    // The title's size follows the window height; on a tall window its line
+    // outgrows the usual box, which then grows with it rather than cut it.
+    return qMax(m_values.style.rowTitleHeight, QFontMetrics(titleFont()).height() + titleBottomGap);
+}
+
 QSize PosterRow::sizeHint() const
 {
-    return QSize(400, m_values.style.rowTitleHeight + m_values.style.rowStripHeight);
+    return QSize(400, titleBoxHeight() + m_values.style.rowStripHeight);
 }
 
 void PosterRow::resizeEvent(QResizeEvent *)
 {
     const Style &style = m_values.style;
-    const QWidget *page = window();
-    QFont font = m_title->font();
-    font.setPixelSize(qMax(1, int((page ? page->height() : 640) * style.rowTitleHeightFactor)));
-    font.setBold(true);
-    m_title->setFont(font);
+    m_title->setFont(titleFont());
+    const int box = titleBoxHeight();
     m_title->setGeometry(
-        style.rowTitleIndent, 0, qMax(0, width() - style.rowTitleIndent), style.rowTitleHeight - 5);
-    m_list->setGeometry(0, style.rowTitleHeight, width(), style.rowStripHeight);
+        style.rowTitleIndent, 0, qMax(0, width() - style.rowTitleIndent), box - titleBottomGap);
+    m_list->setGeometry(0, box, width(), style.rowStripHeight);
+    if (box != m_titleBoxHeight) {
+        m_titleBoxHeight = box;
+        updateGeometry();
+    }
 }
 
 } // namespace corvane::skins

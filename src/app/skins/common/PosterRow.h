@@ -87,6 +87,10 @@ protected:
 private:
     void tap(int column);
     void applyTitle();
+    QFont titleFont() const;
+    int titleBoxHeight() const;
+
+    static constexpr int titleBottomGap = 5;
 
     const SkinValues &m_values;
     QList<Poster> m_posters;
@@ -96,6 +100,7 @@ private:
     ScrollList *m_list;
     int m_focusedRow = -2;
     int m_focusedColumn = -1;
+    int m_titleBoxHeight = 0;
 };
 
 } // namespace corvane::skins

@@ -15,9 +15,11 @@
 #include "toolkit/ScrollList.h"
 #include "ui/home/ClassicScreens.h"
 
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QTest>
 #include <atomic>
 
@@ -94,6 +96,25 @@ TEST_F(CadrixHomeTest, LoadsTheStartPageOnceWithTheChannelsRowFirst)
     EXPECT_EQ(firstGenre->posters().size(), home->data().genres.first().posters.size());
     EXPECT_EQ(home->slideWidget()->carousel()->count(), home->data().slides.size());
     EXPECT_TRUE(home->slideWidget()->isVisible());
+}
+
+// A row title is 3 % of the window height; on a tall window its whole line,
+// descenders included, still fits above the cards.
+TEST_F(CadrixHomeTest, RowTitlesFitAboveTheirCardsAtEverySize)
+{
+    open();
+    ASSERT_TRUE(loaded());
+    auto *row = qobject_cast<skins::PosterRow *>(home->rowWidgets().at(1));
+    ASSERT_TRUE(row);
+    for (const QSize size : { QSize(1024, 640), QSize(1920, 1080) }) {
+        navigator.resize(size);
+        settle();
+        const QLabel *title = row->titleLabel();
+        EXPECT_EQ(title->font().pixelSize(), int(size.height() * 0.03)) << size.height();
+        EXPECT_GE(title->height(), QFontMetrics(title->font()).height()) << size.height();
+        EXPECT_LE(title->geometry().bottom(), row->list()->geometry().top()) << size.height();
+        EXPECT_LE(row->list()->geometry().bottom(), row->rect().bottom()) << size.height();
+    }
 }
 
 // Key sequences from the start and where they leave the cursor.
