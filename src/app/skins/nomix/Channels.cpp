@@ -356,7 +356,10 @@ void Channels::resizeEvent(QResizeEvent *)
 {
     m_bar->placeIn(size());
     m_tryAgain->setGeometry(skins::SkinTryAgainPanel::placement(size()));
-    const int panelHeight = qMin(height(), height() / 2 + 280);
+    // Half the height + 280 reaches under the navigation bar on a short
+    // window and hides the filter row there; the region then starts below it.
+    const int barBottom = m_values.bar.shownTop + m_bar->bandHeight();
+    const int panelHeight = qMax(0, qMin(height() - barBottom, height() / 2 + 280));
     m_panel->setGeometry(0, height() - panelHeight, width(), panelHeight);
     m_categoryBox->move(sideInset, 7);
     m_lines->setGeometry(0, filterRowHeight, width(), qMax(0, panelHeight - filterRowHeight));

@@ -66,6 +66,8 @@ public:
     QString categoryText() const;
     QString countryText() const;
     classic::ChannelWidget *card(int line, int place) const;
+    QWidget *categoryBox() const { return m_categoryBox; }
+    QWidget *countryBox() const { return m_countryBox; }
 
     bool handleBack() override;
 

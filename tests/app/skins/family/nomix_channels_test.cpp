@@ -1,5 +1,6 @@
 #include "corvane/BuildSettings.h"
 #include "skins/cadrix/Home.h"
+#include "skins/cadrix/NavigationWidget.h"
 #include "skins/nomix/Channels.h"
 #include "skins/nomix/NomixValues.h"
 #include "support/ScreenTest.h"
@@ -58,6 +59,29 @@ TEST_F(NomixChannelsTest, StartsOnAllCategoriesAndCountriesAndPagesInLinesOfSix)
     EXPECT_EQ(at(), qMakePair(-2, 1));
     press(Qt::Key_Right, 6);
     EXPECT_EQ(at(), qMakePair(-2, 5));
+}
+
+// The filter row stays clear of the navigation bar, which is drawn in front;
+// on a tall window the region keeps half the height + 280.
+TEST_F(NomixChannelsTest, TheFilterRowLiesBelowTheNavigationBarAtEverySize)
+{
+    open();
+    ASSERT_TRUE(settled());
+    press(Qt::Key_Down);
+    ASSERT_EQ(at(), qMakePair(-1, 0));
+    const auto *bar = page->findChild<cadrix::NavigationWidget *>();
+    ASSERT_TRUE(bar);
+    for (const QSize size : { QSize(1024, 640), QSize(1920, 1080) }) {
+        navigator.resize(size);
+        settle();
+        for (const QWidget *box : { page->categoryBox(), page->countryBox() }) {
+            const QRect onPage(box->mapTo(page, QPoint()), box->size());
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_FALSE(onPage.intersects(bar->geometry())) << size.height();
+            EXPECT_LE(onPage.bottom(), page->height()) << size.height();
+        }
+    }
+    EXPECT_EQ(page->categoryBox()->mapTo(page, QPoint()).y(), 1080 - (540 + 280) + 7);
 }
 
 TEST_F(NomixChannelsTest, AShortLastLineAndTheOrderColumns)
