@@ -20,7 +20,10 @@ QImage AccountAssets::image(const char *assetPath)
         return true;
     }();
     (void)loaded;
-    return QImage(QStringLiteral(":/") + QString::fromLatin1(assetPath));
+    // The account pictures live under a root of their own: the app's assets
+    // hold another "assets/images/logo.png" (the opaque app mark), and of two
+    // resources at one path only the first registered is ever found.
+    return QImage(QStringLiteral(":/account/") + QString::fromLatin1(assetPath));
 }
 
 QImage AccountAssets::background()

@@ -1,9 +1,11 @@
 #include "app/ui/auth/AccountScreenTest.h"
+#include "core/Assets.h"
 #include "core/MyApp.h"
 #include "model/Comment.h"
 #include "toolkit/HtmlView.h"
 #include "toolkit/ScrollList.h"
 #include "toolkit/StarRatingBar.h"
+#include "ui/auth/AccountAssets.h"
 #include "ui/auth/AccountSendButton.h"
 #include "ui/auth/Login.h"
 #include "ui/comment/CommentAdd.h"
@@ -356,7 +358,25 @@ TEST_F(CommunityTest, PrivacyShowsA2xxPageAsHtmlAndSaysWhenItFailed)
         FixtureResponse::text("<h1>Policy</h1><p>We keep <b>nothing</b>.</p>")
             .withContentType("text/html")
             .withDelay(300));
+    // The app's own assets hold an opaque "assets/images/logo.png" too; in the
+    // program they are registered after the account pictures, as here, and the
+    // page must still show its white wordmark.
+    (void)AccountAssets::image(AccountAssets::profile);
+    Assets::load();
     auto *page = open(new Privacy(server.baseUrl() + "/privacy_policy.html", nullptr));
+    const QLabel *logo = nullptr;
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        if (!label->pixmap().isNull())
+            logo = label;
+    ASSERT_TRUE(logo);
+    const QImage mark = logo->pixmap().toImage();
+    EXPECT_EQ(mark.height(), int(40 * mark.devicePixelRatio()));
+    int clear = 0;
+    for (int y = 0; y < mark.height(); ++y)
+        for (int x = 0; x < mark.width(); ++x)
+            clear += qAlpha(mark.pixel(x, y)) == 0 ? 1 : 0;
+    // Letters on a clear ground, not a plain white block.
+    EXPECT_GT(clear, mark.width() * mark.height() / 3);
     EXPECT_EQ(page->view()->toPlainText(), "Loading ...");
     ASSERT_TRUE(waitUntil([&] { return page->pageText().contains("Policy"); }, 30000));
     EXPECT_TRUE(page->view()->toPlainText().startsWith("Policy"));
