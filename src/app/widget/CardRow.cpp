@@ -5,6 +5,7 @@
 #include "widget/CardBase.h"
 #include "widget/ClassicStyle.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace corvane::classic {
@@ -26,7 +27,8 @@ CardRow::CardRow(const QString &title, const Look &look, int posY, int posX, int
     , m_list(new ScrollList(Qt::Horizontal, this))
 {
     m_list->setLeadingPadding(firstCardLeft);
-    setMinimumHeight(sizeHint().height());
+    // The title's size is only known once the row is in its window.
+    setMinimumHeight(look.titleHeight + titleGap + look.listHeight);
     if (controller)
         controller->attach(m_list);
 }
@@ -76,23 +78,38 @@ void CardRow::onTapped(int index)
     TapDelay::schedule(this, TapDelay::card, opener(index));
 }
 
+QFont CardRow::titleFont() const
+{
+    return classicFont(titleSize(), m_look.titleWeight);
+}
+
+QRect CardRow::titleRect() const
+{
+    const int box = qMax(m_look.titleHeight, QFontMetrics(titleFont()).height());
+    return QRect(titleLeft, 0, width() - titleLeft, box);
+}
+
 QSize CardRow::sizeHint() const
 {
-    return { 400, m_look.titleHeight + titleGap + m_look.listHeight };
+    return { 400, titleRect().height() + titleGap + m_look.listHeight };
 }
 
 void CardRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(isRowFocused() ? QColor(Qt::white) : palette::dimText);
-    painter.setFont(classicFont(titleSize(), m_look.titleWeight));
-    painter.drawText(QRect(titleLeft, 0, width() - titleLeft, m_look.titleHeight),
-        Qt::AlignLeft | Qt::AlignBottom, m_title);
+    painter.setFont(titleFont());
+    painter.drawText(titleRect(), Qt::AlignLeft | Qt::AlignBottom, m_title);
 }
 
 void CardRow::resizeEvent(QResizeEvent *)
 {
-    m_list->setGeometry(0, m_look.titleHeight + titleGap, width(), m_look.listHeight);
+    const int box = titleRect().height();
+    m_list->setGeometry(0, box + titleGap, width(), m_look.listHeight);
+    if (box != m_titleBoxHeight) {
+        m_titleBoxHeight = box;
+        setMinimumHeight(box + titleGap + m_look.listHeight);
+    }
 }
 
 } // namespace corvane::classic

@@ -33,6 +33,10 @@ public:
     CardBase *card(int index) const;
     ScrollList *list() const { return m_list; }
     QString title() const { return m_title; }
+    QFont titleFont() const;
+    // Where the title is drawn, aligned to its bottom: the look's height, or
+    // the title's line when the window makes that taller.
+    QRect titleRect() const;
 
     QSize sizeHint() const override;
 
@@ -68,6 +72,7 @@ private:
     int m_rowIndex;
     ScrollList *m_list;
     QList<CardBase *> m_cards;
+    int m_titleBoxHeight = 0;
 };
 
 } // namespace corvane::classic

@@ -1,5 +1,6 @@
 #include "support/ScreenTest.h"
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ScrollList.h"
 #include "toolkit/ScrollListController.h"
 #include "widget/CastWidget.h"
 #include "widget/ChannelWidget.h"
@@ -15,6 +16,7 @@
 #include "widget/SummaryParts.h"
 #include "widget/SummaryText.h"
 
+#include <QFontMetrics>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -100,6 +102,22 @@ TEST_F(ClassicPieces, ARowHighlightsTheScreensCursorOnlyOnItsOwnRow)
     row->setCursor(2, 7);
     EXPECT_TRUE(row->isRowFocused());
     EXPECT_TRUE(focusedCards(row).isEmpty());
+}
+
+// A title of 3 % of the window height keeps its whole line above the cards on
+// a tall window.
+TEST_F(ClassicPieces, ARowTitleFitsAboveItsCardsAtEverySize)
+{
+    auto *row = add(new MoviesWidget("Mystery", { poster(1) }, std::nullopt, 0, 0, 0, nullptr, Qt::red));
+    for (const QSize size : { QSize(1024, 640), QSize(1920, 1080) }) {
+        navigator.resize(size);
+        settle();
+        EXPECT_EQ(row->titleFont().pixelSize(), int(size.height() * 0.03)) << size.height();
+        EXPECT_GE(row->titleRect().height(), QFontMetrics(row->titleFont()).height()) << size.height();
+        EXPECT_GE(row->titleRect().top(), 0);
+        EXPECT_LT(row->titleRect().bottom(), row->list()->geometry().top()) << size.height();
+        EXPECT_LE(row->list()->geometry().bottom(), row->rect().bottom()) << size.height();
+    }
 }
 
 TEST_F(ClassicPieces, ATappedCardLightsInItsRowAloneAndOpensByTheDetailRuleLater)
