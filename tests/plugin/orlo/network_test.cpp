@@ -172,3 +172,19 @@ TEST_F(OrloNetwork, DisposeWhileTheServerHangsIsClean)
         id = orlo.createAndListen(&log);
     }
 }
+
+TEST_F(OrloNetwork, DisposeWhileAnHlsStreamStartsIsClean)
+{
+    // Closing a player while its stream is still starting: the demuxer is
+    // fetching playlists or first segments. Each cycle disposes at another
+    // moment of the start, spread over the first three quarters of a second.
+    for (int cycle = 0; cycle < 18; ++cycle) {
+        orlo.open(id, url("/hls/playlist.m3u8"));
+        spin(40 + (cycle * 37) % 700);
+        EXPECT_TRUE(orlo.call("dispose", id64(id)).isSuccess()) << cycle;
+        EXPECT_TRUE(waitUntil([&] { return log->ended; }, patienceMs)) << cycle;
+        id = orlo.createAndListen(&log);
+    }
+    // The last player still plays.
+    orlo.openReady(id, log, url("/hls/playlist.m3u8"));
+}

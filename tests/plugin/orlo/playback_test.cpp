@@ -1,6 +1,7 @@
 // One player on local files: the event sequence, playing, pausing, seeking,
 // the end of the item and frames on the texture, on real GStreamer.
 #include "OrloHarness.h"
+#include "orlo/media/MediaPlayer.h"
 #include "support/TestMedia.h"
 
 #include <QElapsedTimer>
@@ -318,6 +319,9 @@ TEST_F(OrloPlayback, DisposeWhileOpeningIsClean)
 TEST_F(OrloPlayback, DisposedPlayersLeaveNoPipelineBehind)
 {
     ASSERT_TRUE(leaksTracerChosen);
+    // The tracer may be asked only when no pipeline is being freed: players
+    // closed by earlier tests may still be stopping theirs.
+    ASSERT_TRUE(waitUntil([] { return orlo::media::MediaPlayer::pipelinesBeingStopped() == 0; }, patienceMs));
     const std::optional<guint> before = livePipelines();
     ASSERT_TRUE(before.has_value()) << "the leaks tracer is not active";
     for (int i = 0; i < 3; ++i) {
@@ -328,6 +332,15 @@ TEST_F(OrloPlayback, DisposedPlayersLeaveNoPipelineBehind)
         EXPECT_EQ(livePipelines(), before) << "after cycle " << i + 1;
         id = orlo.createAndListen(&log);
     }
+    // A player closed while it still starts is stopped once its start is
+    // over, away from the caller; its pipeline goes all the same.
+    for (int i = 0; i < 3; ++i) {
+        orlo.open(id, TestMedia::path("video.mp4"));
+        EXPECT_TRUE(orlo.call("dispose", id64(id)).isSuccess());
+        id = orlo.createAndListen(&log);
+    }
+    ASSERT_TRUE(waitUntil([] { return orlo::media::MediaPlayer::pipelinesBeingStopped() == 0; }, patienceMs));
+    EXPECT_EQ(livePipelines(), before);
 }
 
 TEST_F(OrloPlayback, AFileThatDoesNotExistGivesAnErrorWithoutItsPath)

@@ -112,6 +112,9 @@ struct MediaPlayer::BusRelay
     std::function<void()> wake; // empty once the item is torn down
     bool wakePending = false;
     std::deque<GstMessage *> messages;
+    // Whether the pipeline posted an error; a start that failed is over.
+    bool failed = false;
+    std::condition_variable settled; // an error or the end of a state change
 
     GstMessage *take()
     {
@@ -176,11 +179,20 @@ struct MediaPlayer::Item
     std::mutex frameMutex;
     GstSample *frame = nullptr;
     bool frameIsNew = false;
+    // Set once the player has let go of the item: its frames reach no one
+    // (the serial and the callback belong to the player).
+    std::mutex detachMutex;
+    bool detached = false;
 
     void storeFrame(GstSample *sample)
     {
         if (!sample)
             return;
+        std::lock_guard detachLock(detachMutex);
+        if (detached) {
+            gst_sample_unref(sample);
+            return;
+        }
         {
             std::lock_guard lock(frameMutex);
             if (frame)
@@ -497,6 +509,95 @@ struct MediaPlayer::Item
         typefindDone.wait_for(lock, std::chrono::seconds(5), [this] { return typeReports == 0; });
     }
 
+    ~Item()
+    {
+        if (pipeline) {
+            stopTypeReports();
+            // Joins the streaming threads: after this nothing calls into the item.
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+            gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+            relay->clear();
+            gst_object_unref(bus);
+            gst_object_unref(pipeline);
+        }
+        if (frame)
+            gst_sample_unref(frame);
+        if (demuxer)
+            gst_object_unref(demuxer);
+        if (collection)
+            gst_object_unref(collection);
+    }
+
+    // Whether the pipeline is still on its way to its first pause (prerolling):
+    // no error and not yet paused.
+    bool starting()
+    {
+        if (!pipeline)
+            return false;
+        {
+            std::lock_guard lock(relay->mutex);
+            if (relay->failed)
+                return false;
+        }
+        GstState current = GST_STATE_VOID_PENDING;
+        return gst_element_get_state(pipeline, &current, nullptr, 0) == GST_STATE_CHANGE_ASYNC
+            && current < GST_STATE_PAUSED;
+    }
+
+    // Stopping GStreamer 1.22's adaptive demuxer while it is still fetching its
+    // first playlists can abort the program (a cancelled playlist fetch fails
+    // an assertion), crash in the HTTP library, or block the stopping thread
+    // for ever in the join of its download thread. So a pipeline closed while
+    // it starts is kept, silent and unseen, until its start is over (prerolled
+    // or failed; bounded), and then stopped and freed on a thread of its own,
+    // never on the caller's.
+    static void stopWhenStarted(std::unique_ptr<Item> item)
+    {
+        g_object_set(item->pipeline, "mute", TRUE, nullptr);
+        Reaper &reaper = Reaper::instance();
+        {
+            std::lock_guard lock(reaper.mutex);
+            ++reaper.running;
+        }
+        std::thread([item = std::move(item), &reaper]() mutable {
+            item->waitForStart(std::chrono::seconds(10));
+            item.reset();
+            std::lock_guard lock(reaper.mutex);
+            --reaper.running;
+            reaper.idle.notify_all();
+        }).detach();
+    }
+
+    void waitForStart(std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (starting() && std::chrono::steady_clock::now() < deadline) {
+            std::unique_lock lock(relay->mutex);
+            // Also polled: the end of a state change is not always a message.
+            relay->settled.wait_for(lock, std::chrono::milliseconds(50));
+        }
+    }
+
+    // Pipelines still being stopped; the program's exit waits for them (bounded).
+    struct Reaper
+    {
+        std::mutex mutex;
+        std::condition_variable idle;
+        int running = 0;
+
+        static Reaper &instance()
+        {
+            static Reaper reaper;
+            return reaper;
+        }
+
+        ~Reaper()
+        {
+            std::unique_lock lock(mutex);
+            idle.wait_for(lock, std::chrono::seconds(15), [this] { return running == 0; });
+        }
+    };
+
     static void onDemuxerPadAdded(GstElement *, GstPad *pad, gpointer data)
     {
         if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
@@ -557,6 +658,10 @@ struct MediaPlayer::Item
     {
         auto *relay = static_cast<std::shared_ptr<BusRelay> *>(data)->get();
         std::lock_guard lock(relay->mutex);
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+            relay->failed = true;
+        if (GST_MESSAGE_TYPE(message) & (GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE))
+            relay->settled.notify_all();
         if (!relay->wake) {
             gst_message_unref(message);
             return GST_BUS_DROP;
@@ -577,6 +682,13 @@ MediaPlayer::MediaPlayer(PlayerOptions options, QObject *parent)
     ensureGstreamer();
     m_rangesTimer.setInterval(loadedRangesPollMs);
     connect(&m_rangesTimer, &QTimer::timeout, this, &MediaPlayer::pollLoadedRanges);
+}
+
+int MediaPlayer::pipelinesBeingStopped()
+{
+    Item::Reaper &reaper = Item::Reaper::instance();
+    std::lock_guard lock(reaper.mutex);
+    return reaper.running;
 }
 
 MediaPlayer::~MediaPlayer()
@@ -702,21 +814,14 @@ void MediaPlayer::tearDownItem()
         std::lock_guard lock(item->relay->mutex);
         item->relay->wake = nullptr;
     }
-    if (item->pipeline) {
-        item->stopTypeReports();
-        // Joins the streaming threads: after this nothing calls into the item.
-        gst_element_set_state(item->pipeline, GST_STATE_NULL);
-        gst_bus_set_sync_handler(item->bus, nullptr, nullptr, nullptr);
-        item->relay->clear();
-        gst_object_unref(item->bus);
-        gst_object_unref(item->pipeline);
+    {
+        std::lock_guard lock(item->detachMutex);
+        item->detached = true;
     }
-    if (item->frame)
-        gst_sample_unref(item->frame);
-    if (item->demuxer)
-        gst_object_unref(item->demuxer);
-    if (item->collection)
-        gst_object_unref(item->collection);
+    if (item->starting())
+        Item::stopWhenStarted(std::move(item));
+    else
+        item.reset();
     m_selection.clear();
     m_requestedStreams.clear();
     m_selectedStreams.clear();

@@ -72,6 +72,8 @@ public:
     // seek completes as not finished.
     void replaceCurrentItem(const QUrl &url);
     bool hasCurrentItem() const { return m_item != nullptr; }
+    // Pipelines of closed players still being stopped away from their caller.
+    static int pipelinesBeingStopped();
 
     ItemStatus status() const;
     // The plain message of the item's error, without GStreamer's debug text.
