@@ -1,11 +1,11 @@
 # What keeps a clean build short on a small machine (CI may have two cores).
 #
-# Precompiled headers (-DCORVANE_PCH=ON): at -O0 most of a translation unit's time goes to
+# Precompiled headers (on by default; -DCORVANE_PCH=OFF to compare): at -O0 most of a translation unit's time goes to
 # parsing Qt's headers, so every target reuses one precompiled header instead
 # of parsing them again (test programs another one that adds GoogleTest and
 # QtTest). GCC takes a header built with another target's defines and
 # -fPIC/-fPIE; -Winvalid-pch says so if one is ever refused.
-option(CORVANE_PCH "Share precompiled Qt headers between all targets" OFF)
+option(CORVANE_PCH "Share precompiled Qt headers between all targets" ON)
 
 # The linker: some sixty sanitizer test programs link in a third of the time
 # with lld.
@@ -30,10 +30,15 @@ set(CORVANE_PCH_HEADERS
 
 if(CORVANE_PCH)
   add_compile_options(-Winvalid-pch)
+  # Only Qt's include folders, not its targets: those define QT_NETWORK_LIB and
+  # the like, and GCC refuses a header built with a macro that the using
+  # target lacks (the engine, the plug-in and the tools link less of Qt).
+  set(CORVANE_PCH_INCLUDES $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>
+                           $<TARGET_PROPERTY:Qt6::Network,INTERFACE_INCLUDE_DIRECTORIES>)
   add_library(corvane_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
-  target_link_libraries(corvane_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+  target_include_directories(corvane_pch SYSTEM PRIVATE ${CORVANE_PCH_INCLUDES})
   target_precompile_headers(corvane_pch PRIVATE ${CORVANE_PCH_HEADERS})
-  set_target_properties(corvane_pch PROPERTIES AUTOMOC OFF)
+  set_target_properties(corvane_pch PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
 endif()
 
 # Gives each target below `dir` that has no precompiled header of its own
@@ -50,6 +55,8 @@ function(corvane_share_precompiled_header dir)
     if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
        AND NOT reused AND NOT own AND NOT target MATCHES "_pch$")
       target_precompile_headers(${target} REUSE_FROM corvane_pch)
+      # The shared header names widget and network headers even where a target links less.
+      target_include_directories(${target} SYSTEM PRIVATE ${CORVANE_PCH_INCLUDES})
     endif()
   endforeach()
   get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

@@ -18,9 +18,11 @@ function(corvane_app_module name)
 endfunction()
 
 # One test program per *_test.cpp of the calling folder, each run by CTest offscreen.
-#   corvane_test_folder(DEPS lib... [ENV VAR=value...] [TIMEOUT seconds])
+#   corvane_test_folder(DEPS lib... [ENV VAR=value...] [TIMEOUT seconds] [NO_PCH])
+# NO_PCH: the folder's programs define macros the shared precompiled header was
+# built without (GStreamer's -pthread defines _REENTRANT), so GCC would refuse it.
 function(corvane_test_folder)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "TIMEOUT" "DEPS;ENV" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -33,7 +35,7 @@ function(corvane_test_folder)
     set(target ${prefix}_${base})
     add_executable(${target} ${test} ${helpers})
     target_link_libraries(${target} PRIVATE corvane_test_support ${ARG_DEPS})
-    if(TARGET corvane_test_pch)
+    if(TARGET corvane_test_pch AND NOT ARG_NO_PCH)
       target_precompile_headers(${target} REUSE_FROM corvane_test_pch)
     endif()
     add_test(NAME ${target} COMMAND ${target})
