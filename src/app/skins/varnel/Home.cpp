@@ -3,6 +3,7 @@
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
+#include "model/HomeData.h"
 #include "skins/common/ContinueWatchingReader.h"
 #include "skins/common/ContinueWatchingRow.h"
 #include "skins/common/DetailOpener.h"
@@ -19,9 +20,6 @@
 #include "widget/ChannelsWidget.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -137,54 +135,22 @@ void Home::getList()
 
 void Home::applyHomeData(const QByteArray &body)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject()) {
-        qInfo() << "The home catalogue is not a JSON object";
+    Decoded<HomeData> data = HomeData::decode(body);
+    // An element that does not decode refuses the whole page.
+    if (!data || !data->complete()) {
+        qInfo().noquote() << "Home data could not be read:" << (data ? data->problem : data.error());
         showTryAgain();
         return;
     }
-    const QJsonObject object = document.object();
-    QList<Slide> slides;
-    QList<Channel> channels;
+    HomeData home = std::move(data).value();
     QList<std::optional<Genre>> rows;
-    // A present value that is not a list of readable records fails the whole load.
-    auto arrayOf = [&](const char *key, bool &ok) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined() || value.isNull())
-            return QJsonArray();
-        if (!value.isArray())
-            ok = false;
-        return value.toArray();
-    };
-    bool ok = true;
-    for (const QJsonValue &element : arrayOf("slides", ok)) {
-        Decoded<Slide> slide = Slide::fromJson(element);
-        ok = ok && slide.ok();
-        if (slide)
-            slides.append(std::move(slide).value());
-    }
-    for (const QJsonValue &element : arrayOf("channels", ok)) {
-        Decoded<Channel> channel = Channel::fromJson(element);
-        ok = ok && channel.ok();
-        if (channel)
-            channels.append(std::move(channel).value());
-    }
-    if (!channels.isEmpty())
+    if (!home.channels.isEmpty())
         rows.append(std::nullopt);
-    for (const QJsonValue &element : arrayOf("genres", ok)) {
-        Decoded<Genre> genre = Genre::fromJson(element);
-        ok = ok && genre.ok();
-        if (genre && !genre->posters.isEmpty())
-            rows.append(std::move(genre).value());
-    }
-    if (!ok) {
-        qInfo() << "The home catalogue holds records that cannot be read";
-        showTryAgain();
-        return;
-    }
-    m_slides = slides;
-    m_channels = channels;
-    m_rows = rows;
+    for (Genre &genre : home.genres)
+        rows.append(std::move(genre));
+    m_slides = std::move(home.slides);
+    m_channels = std::move(home.channels);
+    m_rows = std::move(rows);
     buildContent();
     showData();
 }
