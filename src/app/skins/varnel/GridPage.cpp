@@ -2,6 +2,7 @@
 
 #include "api/apiRest.h"
 #include "core/Navigator.h"
+#include "model/RecordList.h"
 #include "skins/common/DetailOpener.h"
 #include "skins/common/PosterRow.h"
 #include "skins/common/SkinTryAgainPanel.h"
@@ -15,8 +16,6 @@
 #include "widget/GenresDialog.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -161,9 +160,12 @@ void GridPage::getGenres()
     apiRest::getGenres(this, [this](apiRest::Response response) {
         if (!response || response->statusCode != 200)
             return;
-        for (const QJsonValue &element : QJsonDocument::fromJson(response->body.toUtf8()).array()) {
-            if (Decoded<Genre> genre = Genre::fromJson(element); genre && genre->id)
-                m_genres.append(genre.value());
+        // Genres that do not decode or have no id are left out of the panel.
+        if (Decoded<RecordList<Genre>> genres = recordListOf<Genre>(response->body.toUtf8())) {
+            for (const Genre &genre : genres->records) {
+                if (genre.id)
+                    m_genres.append(genre);
+            }
         }
         m_cursor.genreCount = int(m_genres.size());
         rebuildGenresPanel();
@@ -177,17 +179,11 @@ void GridPage::request(int page, std::function<void(std::optional<QList<Poster>>
     auto handle = [done](apiRest::Response response) {
         if (!response || response->statusCode != 200)
             return done(std::nullopt);
-        const QJsonDocument document = QJsonDocument::fromJson(response->body.toUtf8());
-        if (!document.isArray())
+        // A page that is no list of readable posters counts as a failed load.
+        Decoded<QList<Poster>> posters = listOf<Poster>(response->body.toUtf8());
+        if (!posters)
             return done(std::nullopt);
-        QList<Poster> posters;
-        for (const QJsonValue &element : document.array()) {
-            Decoded<Poster> poster = Poster::fromJson(element);
-            if (!poster)
-                return done(std::nullopt);
-            posters.append(std::move(poster).value());
-        }
-        done(posters);
+        done(std::move(posters).value());
     };
     if (m_kind == Kind::Movies)
         apiRest::getMoviesByFiltres(genre, order, page, this, handle);

@@ -3,6 +3,7 @@
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
+#include "model/RecordList.h"
 #include "skins/common/PlayRule.h"
 #include "skins/common/SkinAssets.h"
 #include "skins/common/WatchButton.h"
@@ -15,8 +16,6 @@
 #include "toolkit/ScrollList.h"
 
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -273,11 +272,8 @@ void MovieDetailScreen::loadCast()
     apiRest::geCastByPoster(*m_poster.id, this, [this](apiRest::Response response) {
         QList<Actor> cast;
         if (response && response->statusCode == 200) {
-            const QJsonArray array = QJsonDocument::fromJson(response->body.toUtf8()).array();
-            for (const QJsonValue &element : array) {
-                if (Decoded<Actor> actor = Actor::fromJson(element))
-                    cast.append(actor.value());
-            }
+            if (Decoded<RecordList<Actor>> actors = recordListOf<Actor>(response->body.toUtf8()))
+                cast = actors->records;
         }
         m_cast = cast;
         m_castLoading->hide();
