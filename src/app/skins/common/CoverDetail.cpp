@@ -112,7 +112,7 @@ CoverDetail::CoverDetail(const Content &content, QWidget *parent)
     m_title->setObjectName(QStringLiteral("title"));
     setTextColor(m_title, Qt::white);
     m_check = new QLabel(m_column);
-    m_check->setPixmap(IconFont::pixmap(QStringLiteral("check_circle"), 20, QColor(0xFF2196F3)));
+    m_check->setPixmap(IconFont::pixmap(QStringLiteral("check_circle"), 20, content.checkMark));
     titleRow->addWidget(m_title);
     titleRow->addWidget(m_check);
     titleRow->addStretch();
@@ -121,7 +121,7 @@ CoverDetail::CoverDetail(const Content &content, QWidget *parent)
     m_meta = new QLabel(content.meta, m_column);
     m_meta->setObjectName(QStringLiteral("meta"));
     m_meta->setWordWrap(true);
-    setTextColor(m_meta, QColor(0xFFEEEEEE));
+    setTextColor(m_meta, content.secondaryText);
     column->addWidget(m_meta);
     column->addSpacing(content.descriptionTop);
 
@@ -140,7 +140,7 @@ CoverDetail::CoverDetail(const Content &content, QWidget *parent)
     column->addWidget(m_tags);
     for (const QString &line : content.fixedLines) {
         auto *fixed = new QLabel(line, m_column);
-        setTextColor(fixed, QColor(0xFFEEEEEE));
+        setTextColor(fixed, content.secondaryText);
         m_fixed << fixed;
         column->addWidget(fixed);
     }

@@ -44,6 +44,10 @@ public:
         QColor pictureFill = QColor(0xFF212121);
         // The idle row's plus circle.
         QColor plusCircle = QColor(0xFFBDBDBD);
+        // The check circle beside the title.
+        QColor checkMark = QColor(0xFF2196F3);
+        // The meta line and the fixed lines, a shade under the title's white.
+        QColor secondaryText = QColor(0xFFEEEEEE);
         // Sizes: a fraction of the window height when the factor is set, else pixels.
         int top = 220;
         int descriptionTop = 8;
