@@ -38,6 +38,9 @@ if(CORVANE_PCH)
   add_library(corvane_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
   target_include_directories(corvane_pch SYSTEM PRIVATE ${CORVANE_PCH_INCLUDES})
   target_precompile_headers(corvane_pch PRIVATE ${CORVANE_PCH_HEADERS})
+  # The one define every Qt target carries outside Debug builds; without it GCC
+  # refuses the header in RelWithDebInfo and Release builds.
+  target_compile_definitions(corvane_pch PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
   set_target_properties(corvane_pch PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
 endif()
 
