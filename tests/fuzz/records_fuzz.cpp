@@ -1,8 +1,8 @@
-// The catalogue records, the whole answers (account answers too) and the
-// continue-watching list on arbitrary JSON. A record that reads must write
-// JSON that reads again the same, a list read element by element must account
-// for every element, and a stored list must keep every entry through a write
-// and a read.
+// The catalogue records, the whole answers (account answers too), lists read
+// all or nothing, and the continue-watching list on arbitrary JSON. A record
+// that reads must write JSON that reads again the same, a list read element by
+// element must account for every element, and a stored list must keep every
+// entry through a write and a read.
 #include "FuzzSupport.h"
 #include "model/AccountAnswer.h"
 #include "model/Actor.h"
@@ -16,6 +16,7 @@
 #include "model/Episode.h"
 #include "model/Genre.h"
 #include "model/HomeData.h"
+#include "model/JsonReader.h"
 #include "model/Poster.h"
 #include "model/RecordList.h"
 #include "model/Review.h"
@@ -79,6 +80,13 @@ void readEveryAnswer(const QByteArray &body, const QJsonDocument &document)
         FUZZ_CHECK(list->records.size() + list->skipped == document.array().size());
         FUZZ_CHECK(list->complete() == (list->skipped == 0));
     }
+    // All or nothing: the whole list exactly when no element was left out.
+    const Decoded<QList<Poster>> all = listOf<Poster>(body);
+    FUZZ_CHECK(all.ok() == (list.ok() && list->skipped == 0));
+    if (all)
+        FUZZ_CHECK(all->size() == list->records.size());
+    const Decoded<QList<Genre>> genres = listOf<Genre>(body);
+    FUZZ_CHECK(genres.ok() || !genres.error().isEmpty());
     const Decoded<HomeData> home = HomeData::decode(body);
     FUZZ_CHECK(home.ok() == document.isObject());
     if (home) {

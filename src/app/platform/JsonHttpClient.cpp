@@ -20,7 +20,9 @@ bool isJsonType(const QString &contentType)
         || type.endsWith(QLatin1String("+json"));
 }
 
-JsonResult decode(int statusCode, const QString &contentType, const QByteArray &body)
+} // namespace
+
+JsonResult JsonHttpClient::decode(int statusCode, const QString &contentType, const QByteArray &body)
 {
     JsonResult result;
     result.statusCode = statusCode;
@@ -41,8 +43,6 @@ JsonResult decode(int statusCode, const QString &contentType, const QByteArray &
         result.value = document.array().first();
     return result;
 }
-
-} // namespace
 
 JsonHttpClient::JsonHttpClient(int transferTimeoutMs, QObject *parent)
     : QObject(parent)

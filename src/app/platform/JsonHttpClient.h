@@ -42,6 +42,9 @@ public:
     // The callback runs once, unless context is gone by then.
     void getJson(const QUrl &url, QObject *context, Callback done);
 
+    // What an answer of this status, content type and body gives.
+    static JsonResult decode(int statusCode, const QString &contentType, const QByteArray &body);
+
 private:
     QNetworkAccessManager *manager;
     int transferTimeoutMs;

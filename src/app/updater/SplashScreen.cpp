@@ -3,40 +3,13 @@
 #include "core/Assets.h"
 #include "core/DirectoryClient.h"
 #include "core/Navigator.h"
+#include "model/UpdateRecord.h"
 #include "platform/PackageInfo.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QPainter>
 
 namespace corvane {
-
-namespace {
-
-// A JSON value as the console shows it: numbers without a needless ".0", a
-// missing key as null.
-QString consoleText(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (number == static_cast<double>(static_cast<qint64>(number)))
-            return QString::number(static_cast<qint64>(number));
-        return QString::number(number);
-    }
-    if (value.isString())
-        return value.toString();
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (value.isUndefined() || value.isNull())
-        return QStringLiteral("null");
-    const QJsonDocument document
-        = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
-    return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
-}
-
-} // namespace
 
 SplashScreen::SplashScreen(QWidget *parent)
     : QWidget(parent)
@@ -78,30 +51,24 @@ void SplashScreen::checkForUpdates()
                 navigateToHome();
                 return;
             }
-            QJsonParseError error;
-            const QJsonDocument document = QJsonDocument::fromJson(r.body, &error);
-            if (error.error != QJsonParseError::NoError) {
-                qInfo().noquote() << "Malformed update record:" << error.errorString();
+            const Decoded<UpdateRecord> record = UpdateRecord::decode(r.body);
+            if (!record) {
+                qInfo().noquote() << "Malformed update record:" << record.error();
                 navigateToHome();
                 return;
             }
-            if (!document.isObject()) {
-                qInfo().noquote() << "Malformed update record: not a JSON object";
-                navigateToHome();
-                return;
-            }
-            m_updateData = document.object();
+            m_updateData = record.value();
             handleUpdateData(*m_updateData);
         });
 }
 
-void SplashScreen::handleUpdateData(const QJsonObject &data)
+void SplashScreen::handleUpdateData(const UpdateRecord &data)
 {
     qInfo().noquote() << "handle";
     const qint64 current = PackageInfo::current().buildNumber.toLongLong();
     qInfo().noquote() << "Current version: " + QString::number(current);
-    qInfo().noquote() << "Latest version: " + consoleText(data.value(QStringLiteral("versionCode")));
-    qInfo().noquote() << "Min support version: " + consoleText(data.value(QStringLiteral("minSupport")));
+    qInfo().noquote() << "Latest version: " + data.versionCode;
+    qInfo().noquote() << "Min support version: " + data.minSupport;
     navigateToHome();
 }
 

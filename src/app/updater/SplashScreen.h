@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "model/UpdateRecord.h"
+
 #include <QPixmap>
 #include <QWidget>
 #include <optional>
@@ -20,7 +21,7 @@ public:
     explicit SplashScreen(QWidget *parent = nullptr);
     ~SplashScreen() override;
 
-    const std::optional<QJsonObject> &updateData() const { return m_updateData; }
+    const std::optional<UpdateRecord> &updateData() const { return m_updateData; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -29,10 +30,10 @@ protected:
 private:
     void startCheckAfterThisTurn();
     void checkForUpdates();
-    void handleUpdateData(const QJsonObject &data);
+    void handleUpdateData(const UpdateRecord &data);
     void navigateToHome();
 
-    std::optional<QJsonObject> m_updateData;
+    std::optional<UpdateRecord> m_updateData;
     QPixmap m_icon;
     bool m_checkStarted = false;
     bool m_left = false;

@@ -1,0 +1,50 @@
+#include "model/UpdateRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+namespace corvane {
+
+namespace {
+
+// A JSON value as the console shows it: numbers without a needless ".0", a
+// missing key as null.
+QString consoleText(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        // Only inside qint64's range is the cast defined.
+        if (number >= -9.2e18 && number <= 9.2e18
+            && number == static_cast<double>(static_cast<qint64>(number)))
+            return QString::number(static_cast<qint64>(number));
+        return QString::number(number);
+    }
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.isUndefined() || value.isNull())
+        return QStringLiteral("null");
+    const QJsonDocument document
+        = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+Decoded<UpdateRecord> UpdateRecord::decode(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return Decoded<UpdateRecord>::failure(error.errorString());
+    if (!document.isObject())
+        return Decoded<UpdateRecord>::failure(QStringLiteral("not a JSON object"));
+    const QJsonObject object = document.object();
+    return UpdateRecord { consoleText(object.value(QLatin1String("versionCode"))),
+        consoleText(object.value(QLatin1String("minSupport"))) };
+}
+
+} // namespace corvane
