@@ -1,11 +1,10 @@
 #include "MediaInfoLoader.h"
 
+#include "model/MediaInfoFile.h"
 #include "platform/JsonHttpClient.h"
 #include "platform/MyHttpOverrides.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -48,44 +47,36 @@ void MediaInfoLoader::load(const QString &streamUrl, QObject *context, Callback 
             qInfo().noquote() << "Failed to load mediainfo: " + result.error;
             return;
         }
-        auto options = subtitleOptionsFrom(result.value, streamUrl);
-        if (!options) {
+        const Decoded<MediaInfoFile> file = MediaInfoFile::fromJson(result.value);
+        if (!file) {
             qInfo().noquote() << "Failed to load mediainfo: not a list of tracks with text IDs";
             return;
         }
-        done(std::move(*options));
+        done(subtitleOptionsOf(*file, streamUrl));
     });
 }
 
 std::optional<QList<SubtitleOption>> MediaInfoLoader::subtitleOptionsFrom(
     const QJsonValue &body, const QString &streamUrl)
 {
-    if (!body.isArray())
+    const Decoded<MediaInfoFile> file = MediaInfoFile::fromJson(body);
+    if (!file)
         return std::nullopt;
+    return subtitleOptionsOf(*file, streamUrl);
+}
+
+QList<SubtitleOption> MediaInfoLoader::subtitleOptionsOf(const MediaInfoFile &file, const QString &streamUrl)
+{
     QList<SubtitleOption> options;
-    for (const QJsonValue &element : body.toArray()) {
-        if (!element.isObject())
-            return std::nullopt;
-        const QJsonObject track = element.toObject();
-        if (track.value(QStringLiteral("@type")) != QJsonValue(QStringLiteral("Text")))
-            continue;
-        const QJsonValue id = track.value(QStringLiteral("ID"));
-        if (!id.isString())
-            return std::nullopt;
-        const QJsonValue language = track.value(QStringLiteral("Language"));
+    for (const MediaInfoFile::SubtitleTrack &track : file.subtitles) {
         SubtitleOption option;
-        QString languageText;
-        if (language.isUndefined() || language.isNull()) {
-            option.language = QStringLiteral("Unknown");
-            languageText = QStringLiteral("null");
-        } else {
-            languageText = language.isString() ? language.toString() : language.toVariant().toString();
-            option.language = languageText;
-        }
-        option.forced = track.value(QStringLiteral("Forced")) == QJsonValue(QStringLiteral("Yes"));
+        option.language = track.language.value_or(QStringLiteral("Unknown"));
+        option.forced = track.forced;
+        // The raw value names the file, so a track without one is "null-<ID>.srt".
+        const QString language = track.language.value_or(QStringLiteral("null"));
         // Both values come from the server: keep them inside one path segment.
-        const QString fileName = QString::fromLatin1(QUrl::toPercentEncoding(languageText)) + QLatin1Char('-')
-            + QString::fromLatin1(QUrl::toPercentEncoding(id.toString())) + QStringLiteral(".srt");
+        const QString fileName = QString::fromLatin1(QUrl::toPercentEncoding(language)) + QLatin1Char('-')
+            + QString::fromLatin1(QUrl::toPercentEncoding(track.id)) + QStringLiteral(".srt");
         option.url = streamUrl;
         option.url.replace(playlistName(), QStringLiteral("sub-titles/") + fileName);
         options.append(option);

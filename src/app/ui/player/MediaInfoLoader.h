@@ -2,15 +2,17 @@
 
 #include "SubtitleOption.h"
 
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
 
+class QJsonValue;
 class QObject;
 
 namespace corvane {
+
+struct MediaInfoFile;
 
 // The media-information file that lies beside an HLS playlist
 // ("…/playlist.m3u8" → "…/mediainfo.json"): fetches it and reads its subtitle
@@ -35,6 +37,8 @@ public:
     // objects or a subtitle track has no text "ID".
     static std::optional<QList<SubtitleOption>> subtitleOptionsFrom(
         const QJsonValue &body, const QString &streamUrl);
+    // The subtitle files of a decoded file, beside `streamUrl`.
+    static QList<SubtitleOption> subtitleOptionsOf(const MediaInfoFile &file, const QString &streamUrl);
 };
 
 } // namespace corvane
