@@ -4,9 +4,9 @@
 #include "LoadingSpinner.h"
 #include "MediaInfoLoader.h"
 #include "PlaybackErrorDialog.h"
+#include "PlayerControls.h"
 #include "PlayerLabels.h"
 #include "PlayerMenu.h"
-#include "PositionSlider.h"
 #include "SubtitleDownloader.h"
 #include "core/Navigator.h"
 #include "engine/Engine.h"
@@ -16,24 +16,18 @@
 #include "platform/WakeLock.h"
 #include "platform/WindowManager.h"
 #include "toolkit/Clock.h"
-#include "toolkit/IconFont.h"
 #include "toolkit/SubtitleOverlay.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace corvane {
 
 namespace {
 
-constexpr int kEdge = 16;
 constexpr int kSubtitleSide = 20;
 constexpr int kSubtitleBottom = 60;
 constexpr int kSubtitleBandHeight = 160;
@@ -45,21 +39,6 @@ QString withoutAddresses(const QString &text)
     QString cleaned = text;
     cleaned.replace(address, QStringLiteral("<address>"));
     return cleaned;
-}
-
-QPushButton *iconButton(
-    const QString &objectName, const QString &icon, int size, const QColor &color, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(objectName);
-    button->setIcon(IconFont::icon(icon, color, size * 2));
-    button->setIconSize(QSize(size, size));
-    button->setFixedSize(size + 12, size + 12);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
-    return button;
 }
 
 } // namespace
@@ -93,9 +72,8 @@ VideoPlayer2::VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source
     buildControls();
     m_playingUrl = streamUrl();
     makeController(m_playingUrl);
-    attachWatchers(Occasion::start);
+    attachWatchers(Occasion::start, true);
     // Orientation and immersive mode have no meaning for a desktop window.
-    armLoadTimeout();
     redraw();
 }
 
@@ -140,123 +118,37 @@ void VideoPlayer2::buildControls()
     m_subtitleLayer->setObjectName(QStringLiteral("subtitleLayer"));
     m_subtitleLayer->hide();
 
-    // Top bar: back and the title.
-    m_topBar = new QWidget(this);
-    m_topBar->setObjectName(QStringLiteral("topBar"));
-    auto *back
-        = iconButton(QStringLiteral("back"), QStringLiteral("arrow_back"), 24, m_style.foreground, m_topBar);
-    back->setFixedSize(40, 40);
-    back->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 20px; }")
-                            .arg(ScreenStyle::css(m_style.buttonDisc)));
-    connect(back, &QPushButton::clicked, this, &VideoPlayer2::goBack);
-    m_title = new QLabel(m_topBar);
-    m_title->setObjectName(QStringLiteral("title"));
-    m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: bold;")
-                               .arg(ScreenStyle::css(m_style.foreground)));
-    auto *top = new QHBoxLayout(m_topBar);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(12);
-    top->addWidget(back);
-    top->addWidget(m_title, 1);
-
-    // Centre row: back 10 s, play or pause, forward 10 s.
-    m_centreRow = new QWidget(this);
-    m_centreRow->setObjectName(QStringLiteral("centreRow"));
-    auto *replay = iconButton(
-        QStringLiteral("replay10"), QStringLiteral("replay_10"), 40, m_style.foreground, m_centreRow);
-    m_playPause = iconButton(
-        QStringLiteral("playPause"), QStringLiteral("play_arrow"), 48, m_style.foreground, m_centreRow);
-    auto *forward = iconButton(
-        QStringLiteral("forward10"), QStringLiteral("forward_10"), 40, m_style.foreground, m_centreRow);
-    connect(replay, &QPushButton::clicked, this, &VideoPlayer2::seekBackward);
-    connect(m_playPause, &QPushButton::clicked, this, &VideoPlayer2::togglePlayPause);
-    connect(forward, &QPushButton::clicked, this, &VideoPlayer2::seekForward);
-    auto *centre = new QHBoxLayout(m_centreRow);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->setSpacing(20);
-    centre->addWidget(replay);
-    centre->addWidget(m_playPause);
-    centre->addWidget(forward);
-
-    // Bottom panel: times and slider, then play or pause, the menus and full screen.
-    m_bottomPanel = new QWidget(this);
-    m_bottomPanel->setObjectName(QStringLiteral("bottomPanel"));
-    m_bottomPanel->setAttribute(Qt::WA_StyledBackground);
-    QColor clear = m_style.shade;
-    clear.setAlpha(0);
-    m_bottomPanel->setStyleSheet(
-        QStringLiteral("#bottomPanel { background: qlineargradient(x1:0, y1:1, x2:0, y2:0,"
-                       " stop:0 %1, stop:1 %2); }"
-                       " QLabel { color: %3; font-size: 12px; }")
-            .arg(ScreenStyle::css(m_style.shade), ScreenStyle::css(clear),
-                ScreenStyle::css(m_style.foreground)));
-    m_positionText = new QLabel(m_bottomPanel);
-    m_positionText->setObjectName(QStringLiteral("positionText"));
-    m_durationText = new QLabel(m_bottomPanel);
-    m_durationText->setObjectName(QStringLiteral("durationText"));
-    m_slider = new PositionSlider(m_style, m_bottomPanel);
-    m_slider->setObjectName(QStringLiteral("slider"));
-    connect(m_slider, &PositionSlider::changed, this, [this](double value) {
-        m_controller->seekTo(static_cast<qint64>(value));
-        redraw();
-    });
-    auto *times = new QHBoxLayout;
-    times->setSpacing(12);
-    times->addWidget(m_positionText);
-    times->addWidget(m_slider, 1);
-    times->addWidget(m_durationText);
-
-    m_playPauseSmall = iconButton(QStringLiteral("playPauseSmall"), QStringLiteral("play_arrow"), 28,
-        m_style.foreground, m_bottomPanel);
-    connect(m_playPauseSmall, &QPushButton::clicked, this, &VideoPlayer2::togglePlayPause);
-    m_fullScreen = iconButton(
-        QStringLiteral("fullScreen"), QStringLiteral("fullscreen"), 28, m_style.foreground, m_bottomPanel);
-    connect(m_fullScreen, &QPushButton::clicked, this, &VideoPlayer2::toggleFullScreen);
-    m_nextButton = new QPushButton(
-        IconFont::icon(QStringLiteral("skip_next"), m_style.foreground, 48), QString(), m_bottomPanel);
-    m_nextButton->setObjectName(QStringLiteral("nextEpisode"));
-    m_nextButton->setIconSize(QSize(24, 24));
-    m_nextButton->setFocusPolicy(Qt::NoFocus);
-    m_nextButton->setCursor(Qt::PointingHandCursor);
-    m_nextButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; font-size: 12px; background: transparent; border: none; }")
-            .arg(ScreenStyle::css(m_style.foreground)));
-    m_nextButton->hide();
-    connect(m_nextButton, &QPushButton::clicked, this, [this] {
+    m_controls = new PlayerControls(m_style, this);
+    connect(m_controls, &PlayerControls::backPressed, this, &VideoPlayer2::goBack);
+    connect(m_controls, &PlayerControls::seekBackwardPressed, this, &VideoPlayer2::seekBackward);
+    connect(m_controls, &PlayerControls::seekForwardPressed, this, &VideoPlayer2::seekForward);
+    connect(m_controls, &PlayerControls::playPausePressed, this, &VideoPlayer2::togglePlayPause);
+    connect(m_controls, &PlayerControls::fullScreenPressed, this, &VideoPlayer2::toggleFullScreen);
+    connect(m_controls, &PlayerControls::nextEpisodePressed, this, [this] {
         // Whatever the position: the controls offer it at any time.
         if (const auto next = nextEpisodeInfo())
             playNextEpisode(*next);
     });
-    m_audioButton = iconButton(
-        QStringLiteral("audioMenu"), QStringLiteral("audiotrack"), 24, m_style.foreground, m_bottomPanel);
-    m_subtitleButton = iconButton(
-        QStringLiteral("subtitleMenu"), QStringLiteral("subtitles"), 24, m_style.foreground, m_bottomPanel);
-    m_qualityButton = iconButton(
-        QStringLiteral("qualityMenu"), QStringLiteral("hd"), 24, m_style.foreground, m_bottomPanel);
-    m_speedButton = iconButton(
-        QStringLiteral("speedMenu"), QStringLiteral("speed"), 24, m_style.foreground, m_bottomPanel);
-    connect(m_audioButton, &QPushButton::clicked, this, &VideoPlayer2::openAudioMenu);
-    connect(m_subtitleButton, &QPushButton::clicked, this, &VideoPlayer2::openSubtitleMenu);
-    connect(m_qualityButton, &QPushButton::clicked, this, &VideoPlayer2::openQualityMenu);
-    connect(m_speedButton, &QPushButton::clicked, this, &VideoPlayer2::openSpeedMenu);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_playPauseSmall);
-    buttons->addStretch(1);
-    buttons->addWidget(m_nextButton);
-    auto *group = new QHBoxLayout;
-    group->setSpacing(16);
-    group->addWidget(m_audioButton);
-    group->addWidget(m_subtitleButton);
-    group->addWidget(m_qualityButton);
-    group->addWidget(m_speedButton);
-    group->addWidget(m_fullScreen);
-    buttons->addLayout(group);
-
-    auto *panel = new QVBoxLayout(m_bottomPanel);
-    panel->setContentsMargins(kEdge, 32, kEdge, 8);
-    panel->setSpacing(4);
-    panel->addLayout(times);
-    panel->addLayout(buttons);
+    connect(m_controls, &PlayerControls::menuPressed, this, [this](PlayerControls::Menu menu) {
+        switch (menu) {
+        case PlayerControls::Menu::audio:
+            openAudioMenu();
+            break;
+        case PlayerControls::Menu::subtitle:
+            openSubtitleMenu();
+            break;
+        case PlayerControls::Menu::quality:
+            openQualityMenu();
+            break;
+        case PlayerControls::Menu::speed:
+            openSpeedMenu();
+            break;
+        }
+    });
+    connect(m_controls, &PlayerControls::seekRequested, this, [this](double value) {
+        m_controller->seekTo(static_cast<qint64>(value));
+        redraw();
+    });
 }
 
 void VideoPlayer2::layoutLayers()
@@ -266,18 +158,11 @@ void VideoPlayer2::layoutLayers()
     m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
     m_subtitleLayer->setGeometry(kSubtitleSide, height() - kSubtitleBottom - kSubtitleBandHeight,
         std::max(0, width() - 2 * kSubtitleSide), kSubtitleBandHeight);
-    m_topBar->setGeometry(kEdge, kEdge, std::max(0, width() - 2 * kEdge), 40);
-    const QSize centre = m_centreRow->sizeHint();
-    m_centreRow->setGeometry(
-        (width() - centre.width()) / 2, (height() - centre.height()) / 2, centre.width(), centre.height());
-    const int panelHeight = m_bottomPanel->sizeHint().height();
-    m_bottomPanel->setGeometry(0, height() - panelHeight, width(), panelHeight);
+    m_controls->setGeometry(rect());
     // Layers above the picture, in order.
     m_spinner->raise();
     m_subtitleLayer->raise();
-    m_topBar->raise();
-    m_centreRow->raise();
-    m_bottomPanel->raise();
+    m_controls->raise();
     if (m_menu)
         m_menu->raise();
     if (m_completionDialog)
@@ -301,18 +186,24 @@ void VideoPlayer2::mousePressEvent(QMouseEvent *event)
 
 void VideoPlayer2::loadMediaInfo()
 {
-    MediaInfoLoader::load(firstSourceUrl(), this, [this](QList<SubtitleOption> options) {
+    const int generation = ++m_mediaInfoGeneration;
+    MediaInfoLoader::load(firstSourceUrl(), this, [this, generation](QList<SubtitleOption> options) {
+        if (generation != m_mediaInfoGeneration)
+            return; // the files of an episode no longer playing
         m_subtitleOptions = std::move(options);
         redraw();
     });
 }
 
-void VideoPlayer2::makeController(const QString &address)
+void VideoPlayer2::makeController(const QString &address, std::optional<qint64> startAt)
 {
     ++m_controllerGeneration;
     m_controllerUrl = address;
     m_controller = std::make_unique<VideoController>(
         m_engine->appMessenger(), VideoControllerInterface::Options { true, false, address });
+    // Held by the controller until its player exists.
+    if (startAt)
+        m_controller->seekTo(*startAt);
     // A new view for every controller.
     delete m_view;
     ++m_viewKey;
@@ -322,6 +213,8 @@ void VideoPlayer2::makeController(const QString &address)
     m_view->setGeometry(rect());
     m_view->lower();
     m_view->show();
+    // Whatever replaced the previous controller, this one may stall too.
+    armLoadTimeout();
 }
 
 void VideoPlayer2::onCreated(VideoController *controller)
@@ -332,19 +225,32 @@ void VideoPlayer2::onCreated(VideoController *controller)
     });
 }
 
-void VideoPlayer2::attachWatchers(Occasion occasion)
+void VideoPlayer2::attachWatchers(Occasion occasion, bool resume)
 {
     VideoController *controller = m_controller.get();
     auto redrawer = [this] { redraw(); };
+    // Remembered before anything else runs, so every other watcher sees it.
+    controller->mediaInfo.addListener([this, controller, url = m_controllerUrl] {
+        if (!controller->mediaInfo.value())
+            return;
+        if (!m_lastPlayed)
+            m_lastPlayed = LastPlayed { url, controller->position.value(), 0 };
+        m_lastPlayed->url = url;
+        m_lastPlayed->durationMs = std::max<qint64>(0, controller->mediaInfo.value()->duration);
+    });
+    controller->position.addListener([this, controller] {
+        if (controller->mediaInfo.value() && m_lastPlayed)
+            m_lastPlayed->positionMs = controller->position.value();
+    });
     // Also after a next-episode switch, or the play button would show the old state.
     controller->playbackState.addListener(redrawer);
     controller->position.addListener(redrawer);
     if (occasion == Occasion::start || occasion == Occasion::nextEpisode)
         controller->position.addListener([this] { checkCompletion(); });
     controller->mediaInfo.addListener(redrawer);
-    // A quality change seeks to where the user was; a saved position must not
-    // then pull playback back to an older place.
-    if (occasion != Occasion::qualityChange)
+    // A controller that starts where the user was must not then be pulled
+    // back to an older saved place.
+    if (resume)
         m_resumeListener = controller->mediaInfo.addListener([this] { resumeWhenReady(); });
     // A player error leaves nothing to watch: say so rather than show a black screen.
     controller->error.addListener([this, controller] {
@@ -391,10 +297,12 @@ qint64 VideoPlayer2::loadLastWatchedPosition() const
 
 void VideoPlayer2::armLoadTimeout()
 {
-    // Every new controller gets its own time-out, so a retry that stalls is reported too.
     const int generation = m_controllerGeneration;
     Clock::singleShot(loadTimeoutMs, this, [this, generation] {
-        if (generation != m_controllerGeneration || !m_isLoading)
+        if (generation != m_controllerGeneration)
+            return;
+        // A source that never reports itself has not loaded, spinner or not.
+        if (!m_isLoading && m_controller->mediaInfo.value())
             return;
         m_isLoading = false;
         redraw();
@@ -430,11 +338,19 @@ void VideoPlayer2::retryVideo()
     m_isLoading = true;
     redraw();
     m_controller->dispose();
-    makeController(m_controllerUrl);
-    attachWatchers(Occasion::retry);
-    armLoadTimeout();
+    // The quality that last played, where it stopped: a broken variant would
+    // only fail again. A stream that never played starts at its saved place.
+    const QString address = m_lastPlayed ? m_lastPlayed->url : m_controllerUrl;
+    const qint64 at = lastKnownPosition();
+    makeController(address, at > 0 ? std::optional<qint64>(at) : std::nullopt);
+    attachWatchers(Occasion::retry, at <= 0);
     layoutLayers();
     redraw();
+}
+
+qint64 VideoPlayer2::lastKnownPosition() const
+{
+    return m_lastPlayed ? m_lastPlayed->positionMs : 0;
 }
 
 void VideoPlayer2::goBack()
@@ -445,8 +361,12 @@ void VideoPlayer2::goBack()
 
 void VideoPlayer2::toggleControls()
 {
-    m_showControls = !m_showControls;
-    redraw();
+    m_controls->setShown(!m_controls->isShown());
+}
+
+bool VideoPlayer2::showControls() const
+{
+    return m_controls->isShown();
 }
 
 void VideoPlayer2::togglePlayPause()
@@ -505,33 +425,33 @@ std::optional<VideoPlayer2::NextEpisodeInfo> VideoPlayer2::nextEpisodeInfo() con
 std::optional<VideoPlayer2::NextEpisodeInfo> VideoPlayer2::nextEpisodeFor(const std::optional<Poster> &poster,
     const QList<Season> &seasons, std::optional<int> season, std::optional<int> episode)
 {
-    if (!poster || !poster->isSerie() || seasons.isEmpty() || !season || !episode)
+    if (!poster || !poster->isSerie() || seasons.isEmpty() || !season || !episode || *episode < 0)
         return std::nullopt;
-    if (*season < 0 || *season >= seasons.size())
-        return std::nullopt;
-    NextEpisodeInfo next;
-    const Episode *found = nullptr;
-    if (*episode + 1 < seasons[*season].episodes.size()) {
-        next.season = *season;
-        next.episode = *episode + 1;
-        found = &seasons[*season].episodes[next.episode];
-        next.title = QStringLiteral("Episode %1").arg(*episode + 2);
-    } else if (*season + 1 < seasons.size() && !seasons[*season + 1].episodes.isEmpty()) {
-        // Only the following season is looked at: an empty one ends the series.
-        next.season = *season + 1;
-        next.episode = 0;
-        found = &seasons[next.season].episodes.first();
-        next.title = QStringLiteral("Episode 1");
-    } else {
-        return std::nullopt;
+    int seasonIndex = *season;
+    int episodeIndex = *episode;
+    // An episode with no address to play is stepped over, so the series ends
+    // only where nothing later can play. Each step moves forward, so this ends.
+    while (seasonIndex >= 0 && seasonIndex < seasons.size()) {
+        if (episodeIndex + 1 < seasons[seasonIndex].episodes.size()) {
+            ++episodeIndex;
+        } else if (seasonIndex + 1 < seasons.size() && !seasons[seasonIndex + 1].episodes.isEmpty()) {
+            // Only the following season is looked at: an empty one ends the series.
+            ++seasonIndex;
+            episodeIndex = 0;
+        } else {
+            return std::nullopt;
+        }
+        const Episode &found = seasons[seasonIndex].episodes[episodeIndex];
+        if (found.sources.isEmpty() || !found.sources.first().url || found.sources.first().url->isEmpty())
+            continue;
+        NextEpisodeInfo next;
+        next.season = seasonIndex;
+        next.episode = episodeIndex;
+        next.sources = found.sources;
+        next.title = found.title ? *found.title : QStringLiteral("Episode %1").arg(episodeIndex + 1);
+        return next;
     }
-    // An episode with no address to play cannot be switched to.
-    if (found->sources.isEmpty() || !found->sources.first().url || found->sources.first().url->isEmpty())
-        return std::nullopt;
-    next.sources = found->sources;
-    if (found->title)
-        next.title = *found->title;
-    return next;
+    return std::nullopt;
 }
 
 void VideoPlayer2::checkCompletion()
@@ -556,10 +476,7 @@ void VideoPlayer2::showCompletionDialog(const std::optional<NextEpisodeInfo> &ne
 {
     if (m_completionDialog)
         return;
-    if (m_menu) {
-        m_menu->hide();
-        m_menu->deleteLater();
-    }
+    closeMenu();
     auto *dialog = new CompletionDialog(
         next ? CompletionDialog::Kind::nextEpisode : CompletionDialog::Kind::seriesComplete, m_style, this);
     dialog->setObjectName(QStringLiteral("completion"));
@@ -594,19 +511,32 @@ void VideoPlayer2::playNextEpisode(const NextEpisodeInfo &next)
     m_season = next.season;
     m_episode = next.episode;
     m_isLoading = true;
+    m_lastPlayed.reset();
     m_playingUrl = firstSourceUrl();
     makeController(m_playingUrl);
-    attachWatchers(Occasion::nextEpisode);
+    attachWatchers(Occasion::nextEpisode, true);
+    // The outgoing episode's subtitles belong to it: its cues leave the
+    // screen and the menu offers the files beside the new one.
+    closeMenu();
+    m_subtitles->cancel();
+    m_subtitleOptions.clear();
+    setSubtitleCues(std::nullopt);
+    loadMediaInfo();
     layoutLayers();
     redraw();
 }
 
-PlayerMenu *VideoPlayer2::popUp(const QStringList &labels, QWidget *button, int lift)
+void VideoPlayer2::closeMenu()
 {
     if (m_menu) {
         m_menu->hide();
         m_menu->deleteLater();
     }
+}
+
+PlayerMenu *VideoPlayer2::popUp(const QStringList &labels, QWidget *button, int lift)
+{
+    closeMenu();
     const QRect anchor(button->mapTo(this, QPoint(0, 0)), button->size());
     auto *menu = new PlayerMenu(labels, anchor, lift, m_style, this);
     m_menu = menu;
@@ -617,7 +547,8 @@ void VideoPlayer2::openAudioMenu()
 {
     const auto info = m_controller->mediaInfo.value();
     if (!info || info->audioTracks.empty()) {
-        popUp({ QStringLiteral("No Audio Tracks Available") }, m_audioButton, 0);
+        popUp({ QStringLiteral("No Audio Tracks Available") },
+            m_controls->menuButton(PlayerControls::Menu::audio), 0);
         return;
     }
     QStringList labels { QStringLiteral("Auto") };
@@ -626,7 +557,7 @@ void VideoPlayer2::openAudioMenu()
         labels << PlayerLabels::audioTrackLabel(track);
         keys << key;
     }
-    PlayerMenu *menu = popUp(labels, m_audioButton, 0);
+    PlayerMenu *menu = popUp(labels, m_controls->menuButton(PlayerControls::Menu::audio), 0);
     connect(menu, &PlayerMenu::chosen, this, [this, keys](int index) {
         if (index == 0)
             m_controller->overrideTrack(std::nullopt);
@@ -644,7 +575,7 @@ void VideoPlayer2::openSubtitleMenu()
         labels << PlayerLabels::subtitleLabel(option);
         addresses << option.url;
     }
-    PlayerMenu *menu = popUp(labels, m_subtitleButton, 0);
+    PlayerMenu *menu = popUp(labels, m_controls->menuButton(PlayerControls::Menu::subtitle), 0);
     connect(menu, &PlayerMenu::chosen, this, [this, addresses](int index) {
         if (index == 0) {
             // A file still on its way must not bring the layer back.
@@ -662,7 +593,7 @@ void VideoPlayer2::openQualityMenu()
     QStringList labels;
     for (const VideoResolution &option : options)
         labels << option.label;
-    PlayerMenu *menu = popUp(labels, m_qualityButton, 0);
+    PlayerMenu *menu = popUp(labels, m_controls->menuButton(PlayerControls::Menu::quality), 0);
     connect(menu, &PlayerMenu::chosen, this,
         [this, options](int index) { changeResolution(options[index].label, options[index].url); });
 }
@@ -673,7 +604,7 @@ void VideoPlayer2::openSpeedMenu()
     QStringList labels;
     for (double rate : rates)
         labels << PlayerLabels::speedLabel(rate);
-    PlayerMenu *menu = popUp(labels, m_speedButton, 150);
+    PlayerMenu *menu = popUp(labels, m_controls->menuButton(PlayerControls::Menu::speed), 150);
     // The controller keeps the rate within its limits and refuses it for a live stream.
     connect(
         menu, &PlayerMenu::chosen, this, [this, rates](int index) { m_controller->setSpeed(rates[index]); });
@@ -695,12 +626,10 @@ void VideoPlayer2::changeResolution(const QString &label, const QString &address
 {
     qInfo().noquote() << "Changing quality to " + label;
     m_isLoading = true;
-    const qint64 position = m_controller->position.value();
+    const qint64 position = lastKnownPosition();
     m_controller->dispose();
-    makeController(address);
-    // Held by the controller until its player exists.
-    m_controller->seekTo(position);
-    attachWatchers(Occasion::qualityChange);
+    makeController(address, position);
+    attachWatchers(Occasion::qualityChange, false);
     layoutLayers();
     redraw();
 }
@@ -717,10 +646,10 @@ LastWatchedPosition::Playing VideoPlayer2::playing() const
 {
     LastWatchedPosition::Playing playing { m_videoId, m_poster, m_sources, m_sourceIndex, m_season, m_episode,
         m_seasons, 0, std::nullopt };
-    if (m_controller) {
-        playing.positionMs = m_controller->position.value();
-        if (m_controller->mediaInfo.value())
-            playing.durationMs = duration();
+    // The controller that last played, also when the current one failed or never loaded.
+    if (m_lastPlayed) {
+        playing.positionMs = m_lastPlayed->positionMs;
+        playing.durationMs = m_lastPlayed->durationMs;
     }
     return playing;
 }
@@ -736,50 +665,25 @@ void VideoPlayer2::redraw()
 {
     if (!m_controller)
         return;
-    const bool playing = m_controller->playbackState.value() == VideoControllerPlaybackState::playing;
-    const QString playIcon = playing ? QStringLiteral("pause") : QStringLiteral("play_arrow");
-    if (m_playPause->property("icon-name").toString() != playIcon) {
-        m_playPause->setIcon(IconFont::icon(playIcon, m_style.foreground, 96));
-        m_playPauseSmall->setIcon(IconFont::icon(playIcon, m_style.foreground, 56));
-        m_playPause->setProperty("icon-name", playIcon);
-        m_playPauseSmall->setProperty("icon-name", playIcon);
-    }
-    const QString screenIcon
-        = m_isFullScreen ? QStringLiteral("fullscreen_exit") : QStringLiteral("fullscreen");
-    if (m_fullScreen->property("icon-name").toString() != screenIcon) {
-        m_fullScreen->setIcon(IconFont::icon(screenIcon, m_style.foreground, 56));
-        m_fullScreen->setProperty("icon-name", screenIcon);
-    }
-
-    QString title = QStringLiteral("Untitled");
+    PlayerControls::State controls;
+    controls.playing = m_controller->playbackState.value() == VideoControllerPlaybackState::playing;
+    controls.fullScreen = m_isFullScreen;
+    controls.title = QStringLiteral("Untitled");
     if (m_poster && m_poster->title)
-        title = *m_poster->title;
+        controls.title = *m_poster->title;
     else if (m_poster && m_poster->label)
-        title = *m_poster->label;
-    m_title->setToolTip(title);
-    m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, std::max(0, m_title->width())));
-
+        controls.title = *m_poster->label;
     const qint64 position = m_controller->position.value();
-    const qint64 length = duration();
-    m_positionText->setText(PlayerLabels::formatDuration(position));
-    m_durationText->setText(PlayerLabels::formatDuration(length));
-    const double maximum = m_controller->mediaInfo.value() ? double(length) : 1.0;
-    m_slider->setRange(maximum, double(position));
-
-    const auto next = nextEpisodeInfo();
-    m_nextButton->setVisible(next.has_value());
-    if (next) {
-        const QString label = QStringLiteral("Next: ") + next->title;
-        if (m_nextButton->text() != label)
-            m_nextButton->setText(label);
-    }
+    controls.positionMs = position;
+    controls.durationMs = duration();
+    controls.sliderMaximum = m_controller->mediaInfo.value() ? double(controls.durationMs) : 1.0;
+    if (const auto next = nextEpisodeInfo())
+        controls.nextTitle = next->title;
+    m_controls->setState(controls);
 
     m_spinner->setVisible(m_isLoading);
     m_subtitleLayer->setVisible(m_subtitleCues.has_value());
     m_subtitleLayer->setPosition(position);
-    m_topBar->setVisible(m_showControls);
-    m_centreRow->setVisible(m_showControls);
-    m_bottomPanel->setVisible(m_showControls);
     update();
 }
 

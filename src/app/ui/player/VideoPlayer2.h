@@ -17,9 +17,6 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-
 namespace corvane::engine {
 class Engine;
 } // namespace corvane::engine
@@ -30,8 +27,8 @@ class CompletionDialog;
 class LoadingSpinner;
 class Orlo;
 class PlaybackErrorDialog;
+class PlayerControls;
 class PlayerMenu;
-class PositionSlider;
 class SubtitleDownloader;
 class SubtitleOverlay;
 class VideoController;
@@ -84,7 +81,7 @@ public:
 
     VideoController *controller() const { return m_controller.get(); }
     bool isLoading() const { return m_isLoading; }
-    bool showControls() const { return m_showControls; }
+    bool showControls() const;
     bool isFullScreen() const { return m_isFullScreen; }
     const QList<SubtitleOption> &subtitleOptions() const { return m_subtitleOptions; }
     const std::optional<QList<SubtitleParser::Cue>> &subtitleCues() const { return m_subtitleCues; }
@@ -115,14 +112,18 @@ private:
     void buildControls();
     void layoutLayers();
     void loadMediaInfo();
-    void makeController(const QString &address);
+    // A new controller for `address`, with its own load time-out; `startAt`
+    // is where it starts instead of the saved position.
+    void makeController(const QString &address, std::optional<qint64> startAt = std::nullopt);
     void onCreated(VideoController *controller);
-    void attachWatchers(Occasion occasion);
+    void attachWatchers(Occasion occasion, bool resume);
     void resumeWhenReady();
     qint64 loadLastWatchedPosition() const;
     void armLoadTimeout();
     void showPlaybackError();
     void retryVideo();
+    // Where the item was last seen playing; 0 before any controller played it.
+    qint64 lastKnownPosition() const;
     void checkCompletion();
     void onPlaybackCompleted();
     void showCompletionDialog(const std::optional<NextEpisodeInfo> &next);
@@ -131,6 +132,7 @@ private:
     void openSubtitleMenu();
     void openQualityMenu();
     void openSpeedMenu();
+    void closeMenu();
     PlayerMenu *popUp(const QStringList &labels, QWidget *button, int lift);
     void setSubtitle(const QString &address);
     void changeResolution(const QString &label, const QString &address);
@@ -164,13 +166,24 @@ private:
     Orlo *m_view = nullptr;
     int m_viewKey = 0;
     bool m_isLoading = true;
-    bool m_showControls = true;
     bool m_isFullScreen = false;
     bool m_hasCompleted = false;
     // The item playing (what the quality list is made from), and the address
     // the controller plays (a quality variant of it), which a retry repeats.
     QString m_playingUrl;
     QString m_controllerUrl;
+    // What the last controller that loaded this item reported: a controller
+    // that fails (an error clears its position) or never loads must not lose
+    // the place reached, for a retry or for leaving.
+    struct LastPlayed
+    {
+        QString url;
+        qint64 positionMs = 0;
+        qint64 durationMs = 0;
+    };
+    std::optional<LastPlayed> m_lastPlayed;
+    // Which item a media-information answer belongs to.
+    int m_mediaInfoGeneration = 0;
     std::optional<QList<SubtitleParser::Cue>> m_subtitleCues;
     QList<SubtitleOption> m_subtitleOptions;
     int m_resumeListener = 0;
@@ -180,21 +193,7 @@ private:
 
     LoadingSpinner *m_spinner = nullptr;
     SubtitleOverlay *m_subtitleLayer = nullptr;
-    QWidget *m_topBar = nullptr;
-    QWidget *m_centreRow = nullptr;
-    QWidget *m_bottomPanel = nullptr;
-    QLabel *m_title = nullptr;
-    QPushButton *m_playPause = nullptr;
-    QPushButton *m_playPauseSmall = nullptr;
-    QPushButton *m_fullScreen = nullptr;
-    QPushButton *m_nextButton = nullptr;
-    QPushButton *m_audioButton = nullptr;
-    QPushButton *m_subtitleButton = nullptr;
-    QPushButton *m_qualityButton = nullptr;
-    QPushButton *m_speedButton = nullptr;
-    QLabel *m_positionText = nullptr;
-    QLabel *m_durationText = nullptr;
-    PositionSlider *m_slider = nullptr;
+    PlayerControls *m_controls = nullptr;
     QPointer<PlaybackErrorDialog> m_errorDialog;
     QPointer<CompletionDialog> m_completionDialog;
     QPointer<PlayerMenu> m_menu;

@@ -1,9 +1,11 @@
 #include "PlayerTestFixture.h"
+#include "toolkit/SubtitleOverlay.h"
 
 #include <QLabel>
 
 using namespace corvane;
 using corvane::engine::encodableInt;
+using corvane::test::FixtureResponse;
 using corvane::test::playerSource;
 using corvane::test::waitUntil;
 
@@ -64,6 +66,26 @@ TEST(NextEpisodeTest, WalksToTheNextEpisodeButNeverPastTheFollowingSeason)
         EXPECT_EQ(next->title, std::get<2>(*c.next)) << c.name;
         EXPECT_EQ(next->sources.first().url, std::get<3>(*c.next)) << c.name;
     }
+    // An episode with nothing to play is stepped over, within a season and
+    // into the next; the series ends only where nothing later can play.
+    const QList<Season> gaps { season({ episode("a0"), episode(""), episode("a2", "Third") }),
+        season({ episode("a2e0"), episode(""), episode("") }), season({ episode(""), episode("c1") }),
+        season({ episode("") }) };
+    const std::pair<std::pair<int, int>, std::optional<std::pair<int, int>>> skips[] = {
+        { { 0, 0 }, std::pair { 0, 2 } },
+        { { 1, 0 }, std::pair { 2, 1 } },
+        { { 2, 1 }, std::nullopt },
+    };
+    for (const auto &[from, to] : skips) {
+        const auto next = VideoPlayer2::nextEpisodeFor(serie(), gaps, from.first, from.second);
+        ASSERT_EQ(next.has_value(), to.has_value()) << from.first << "/" << from.second;
+        if (next) {
+            EXPECT_EQ(std::pair(next->season, next->episode), *to) << from.first << "/" << from.second;
+        }
+    }
+    EXPECT_EQ(VideoPlayer2::nextEpisodeFor(serie(), gaps, 0, 0)->title, "Third");
+    EXPECT_EQ(VideoPlayer2::nextEpisodeFor(serie(), gaps, 1, 0)->title, "Episode 2");
+
     // Only a whole series position has a next episode.
     Poster movie;
     EXPECT_FALSE(VideoPlayer2::nextEpisodeFor(movie, seasons, 0, 0));
@@ -213,6 +235,79 @@ TEST_F(PlayerEpisodesTest, NoDialogForAMovieOrAfterAQualityChange)
     ready(*episodePlayer, 60000);
     position(*episodePlayer, 59900);
     EXPECT_EQ(dialog(*episodePlayer, "completion"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A stream that stalls after a switch is reported, whenever the switch came:
+// the first controller's time-out must not be the only one.
+TEST_F(PlayerEpisodesTest, EveryNewControllerHasItsOwnLoadTimeOut)
+{
+    for (const char *switchBy : { "qualityMenu", "nextEpisode" }) {
+        auto player = open({ playerSource(url("/s0e0/playlist.m3u8")) }, 0, at(0, 0));
+        const int opens = plugin.count("open");
+        ready(*player, 60000);
+        advance(3000);
+        if (QByteArray(switchBy) == "qualityMenu") {
+            openMenu(*player, switchBy);
+            choose(*player, "720p");
+        } else {
+            click(*player, switchBy);
+        }
+        ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == opens + 1; })) << switchBy;
+        EXPECT_TRUE(player->isLoading());
+        advance(VideoPlayer2::loadTimeoutMs - 1);
+        EXPECT_EQ(dialog(*player, "playbackError"), nullptr) << switchBy;
+        advance(1);
+        EXPECT_FALSE(player->isLoading()) << switchBy;
+        EXPECT_NE(dialog(*player, "playbackError"), nullptr) << switchBy;
+        leave();
+    }
+}
+
+TEST_F(PlayerEpisodesTest, AnEpisodeWithNothingToPlayIsSteppedOver)
+{
+    VideoPlayer2::Options options = at(0, 0);
+    options.seasons = { season(
+        { episode(url("/g0/playlist.m3u8")), episode(""), episode(url("/g2/playlist.m3u8"), "Third") }) };
+    auto player = open({ playerSource(url("/g0/playlist.m3u8")) }, 0, options);
+    ASSERT_NE(visibleButton(*player, "nextEpisode"), nullptr);
+    EXPECT_EQ(visibleButton(*player, "nextEpisode")->text(), QStringLiteral("Next: Third"));
+    ready(*player, 60000);
+    position(*player, 59500);
+    QWidget *offer = dialog(*player, "completion");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->findChild<QLabel *>("title")->text(), QStringLiteral("Next Episode"));
+    click(*player, "playNext");
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 2; }));
+    EXPECT_EQ(opened(), url("/g2/playlist.m3u8"));
+    EXPECT_EQ(player->episode(), 2);
+}
+
+TEST_F(PlayerEpisodesTest, TheNextEpisodeBringsItsOwnSubtitles)
+{
+    // The first episode's file list answers late, after the switch: it must
+    // not replace the new episode's.
+    server.route("/s0e0/mediainfo.json",
+        FixtureResponse::json(R"([{"@type":"Text","ID":"1","Language":"en"}])").withDelay(400));
+    server.route("/s0e1/mediainfo.json",
+        FixtureResponse::json(
+            R"([{"@type":"Text","ID":"2","Language":"fr"},{"@type":"Text","ID":"3","Language":"de"}])"));
+    auto player = open({ playerSource(url("/s0e0/playlist.m3u8")) }, 0, at(0, 0));
+    ready(*player, 60000);
+    player->setSubtitleCues(QList<SubtitleParser::Cue> { { 1, 0, 600000, "Hello" } });
+    position(*player, 1000);
+    auto *layer = player->findChild<SubtitleOverlay *>("subtitleLayer");
+    EXPECT_EQ(layer->currentText(), "Hello");
+
+    click(*player, "nextEpisode");
+    EXPECT_FALSE(player->subtitleCues().has_value());
+    EXPECT_FALSE(layer->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return player->subtitleOptions().size() == 2; }));
+    test::spin(600); // the first episode's late answer has come and gone
+    EXPECT_EQ(openMenu(*player, "subtitleMenu"), QStringList({ "Disable", "French", "German" }));
 }
 
 } // namespace

@@ -123,6 +123,43 @@ TEST_F(PlayerLeavingTest, AStreamThatNeverLoadedStoresNothing)
     ASSERT_TRUE(waitUntil([&] { return plugin.count("dispose") == 1; }));
 }
 
+// An hour watched stays in Continue Watching when the last controller
+// failed: mid-play, or a quality variant that never loaded.
+TEST_F(PlayerLeavingTest, LeavingAfterAFailureKeepsThePlaceLastPlayed)
+{
+    PreferenceStore().setString("api_name", "Varnel");
+    for (const bool variant : { false, true }) {
+        PreferenceStore().remove("varnel_continue_watching");
+        const QString stream = url(variant ? "/fv/playlist.m3u8" : "/fe/playlist.m3u8");
+        auto player = open({ playerSource(stream) }, 0, {}, QStringLiteral("watched"));
+        ready(*player, 5400500);
+        position(*player, 3600000);
+        if (variant) {
+            openMenu(*player, "qualityMenu");
+            choose(*player, "720p");
+            ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 2; }));
+        }
+        plugin.event(playerId(*player),
+            test::orloEvent("error",
+                { { engine::EncodableValue("value"),
+                    engine::EncodableValue("Internal data stream error") } }));
+        ASSERT_TRUE(waitUntil([&] { return dialog(*player, "playbackError") != nullptr; }));
+        QPointer<VideoPlayer2> gone(player);
+        click(*player, "goBack");
+        settle();
+        ASSERT_TRUE(gone.isNull());
+
+        EXPECT_EQ(key("resume_", stream), 3600000) << variant;
+        EXPECT_EQ(key("last_position_", stream), 3600) << variant;
+        const auto entries = list("varnel_continue_watching");
+        ASSERT_EQ(entries.size(), 1) << variant;
+        EXPECT_EQ(entries[0].videoId, "watched");
+        EXPECT_EQ(entries[0].position, 3600);
+        EXPECT_EQ(entries[0].duration, 5400);
+        plugin.calls.clear();
+    }
+}
+
 TEST_F(PlayerLeavingTest, AfterTwoNextEpisodesTheEntryHoldsTheThirdOne)
 {
     PreferenceStore().setString("api_name", "Drumel");

@@ -163,6 +163,46 @@ TEST_F(VideoPlayerTest, ATimeOutOfAReplacedControllerShowsNothing)
     EXPECT_NE(errorDialog(*player), nullptr);
 }
 
+// A failure mid-play, or a quality variant that does not load: Retry plays
+// the quality that last played, from where it stopped, not from an older
+// saved place.
+TEST_F(VideoPlayerTest, RetryResumesWhereItFailedInTheQualityThatPlayed)
+{
+    const QString best = url("/q/1080/playlist.m3u8");
+    PreferenceStore().setInt(QStringLiteral("resume_") + best, 5000);
+    auto player = open({ source(best) });
+    auto fail = [&] {
+        plugin.event(playerId(*player),
+            orloEvent(
+                "error", { { EncodableValue("value"), EncodableValue("Internal data stream error") } }));
+        ASSERT_TRUE(waitUntil([&] { return errorDialog(*player) != nullptr; }));
+    };
+    // Retry opens the best quality at `at`, and nothing pulls it back afterwards.
+    auto retryResumesAt = [&](int64_t at) {
+        plugin.calls.clear();
+        click(*player, "retry");
+        ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 1 && lastSeek() == at; }));
+        EXPECT_EQ(plugin.last("open")->arguments.find("value")->toString(), best.toStdString());
+        ready(*player, 600000);
+        EXPECT_EQ(plugin.count("seekTo"), 1);
+    };
+    ready(*player, 600000);
+    EXPECT_EQ(lastSeek(), 5000);
+    position(*player, 125000);
+
+    openMenu(*player, "qualityMenu");
+    choose(*player, "720p");
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 2; }));
+    EXPECT_EQ(
+        plugin.last("open")->arguments.find("value")->toString(), url("/q/720/playlist.m3u8").toStdString());
+    fail();
+    retryResumesAt(125000);
+
+    position(*player, 200000);
+    fail();
+    retryResumesAt(200000);
+}
+
 TEST_F(VideoPlayerTest, LoadedInTimeMeansNoDialog)
 {
     auto player = open({ source(url("/ok/playlist.m3u8")) });
