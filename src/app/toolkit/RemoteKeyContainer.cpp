@@ -46,7 +46,9 @@ bool RemoteKeyContainer::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     QWidget *focus = QApplication::focusWidget();
     // Only the first delivery, to the focus widget itself, counts.
-    if (key->key() != Qt::Key_Select || watched != focus || !focus || !(focus == this || isAncestorOf(focus)))
+    const bool select = key->key() == Qt::Key_Select
+        || (m_enterActsAsSelect && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter));
+    if (!select || watched != focus || !focus || !(focus == this || isAncestorOf(focus)))
         return QWidget::eventFilter(watched, event);
     if (!isVisible() || !isEnabled())
         return QWidget::eventFilter(watched, event);

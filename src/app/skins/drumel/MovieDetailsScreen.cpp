@@ -10,6 +10,7 @@
 #include "toolkit/IconFont.h"
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/NumberFormat.h"
+#include "toolkit/ProgressRing.h"
 #include "toolkit/RemoteKeyContainer.h"
 
 #include <QDebug>
@@ -29,6 +30,7 @@ const QColor red(0xFFF44336);
 constexpr int columnTop = 140;
 constexpr int columnSide = 20;
 constexpr int topBarHeight = 56;
+constexpr int castRingDiameter = 20;
 
 class Shade : public QWidget
 {
@@ -136,7 +138,7 @@ MovieDetailsScreen::MovieDetailsScreen(
     , m_title(text(poster.title.value_or(QString()), Qt::white, m_column))
     , m_meta(text(metaLine(poster), grey400, m_column))
     , m_description(new ExpandableText(m_column))
-    , m_castProgress(text(QStringLiteral("…"), Qt::white, m_column))
+    , m_castProgress(new ProgressRing(castRingDiameter, 2, Qt::white, m_column))
     , m_castLine(new ExpandableText(m_column))
     , m_watchBox(new RemoteKeyContainer(m_column))
     , m_watch(new WatchButton(m_watchBox))
@@ -190,10 +192,13 @@ MovieDetailsScreen::MovieDetailsScreen(
     auto *castTitle = text(QStringLiteral("Cast:"), Qt::white, m_column);
     setPixelFont(castTitle, 16, true);
     castRow->addWidget(castTitle, 0, Qt::AlignTop);
-    castRow->addWidget(m_castProgress, 0, Qt::AlignTop);
+    // While the cast loads, its line holds a small ring, centred.
+    castRow->addWidget(m_castProgress, 1, Qt::AlignCenter);
     castRow->addWidget(m_castLine, 1);
 
     m_watchBox->setChild(m_watch);
+    // On a keyboard Return and Enter stand for the remote's Select.
+    m_watchBox->setEnterActsAsSelect(true);
     m_watchBox->setOnClick([this] {
         qInfo().noquote() << QStringLiteral("Clicked");
         play();

@@ -13,6 +13,7 @@ class QPushButton;
 namespace corvane {
 class ExpandableText;
 class NetworkImageView;
+class ProgressRing;
 class RemoteKeyContainer;
 } // namespace corvane
 
@@ -20,8 +21,9 @@ namespace corvane::drumel {
 
 // The Drumel design's movie detail (the Nomix skin uses it too): the title,
 // year, rating and genres, the description and the cast under one More/Less
-// switch, two fixed lines, a framed "Watch Movie" that the select key plays,
-// and two idle buttons, over the cover. The cast is the only thing it loads.
+// switch, two fixed lines, a framed "Watch Movie" that the select key (or
+// Return and Enter) plays, and two idle buttons, over the cover. The cast is
+// the only thing it loads.
 class MovieDetailsScreen : public QWidget
 {
     Q_OBJECT
@@ -43,6 +45,8 @@ public:
     ExpandableText *description() const { return m_description; }
     ExpandableText *castLine() const { return m_castLine; }
     QLabel *metaLabel() const { return m_meta; }
+    // Shown after "Cast:" while the cast loads.
+    ProgressRing *castProgress() const { return m_castProgress; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -65,7 +69,7 @@ private:
     QLabel *m_title;
     QLabel *m_meta;
     ExpandableText *m_description;
-    QLabel *m_castProgress;
+    ProgressRing *m_castProgress;
     ExpandableText *m_castLine;
     QList<QLabel *> m_fixedLines;
     RemoteKeyContainer *m_watchBox;

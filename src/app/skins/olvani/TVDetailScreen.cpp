@@ -1,15 +1,18 @@
 #include "skins/olvani/TVDetailScreen.h"
 
+#include "core/RemoteKeys.h"
 #include "skins/common/CoverDetail.h"
 #include "skins/common/PlayRule.h"
 #include "skins/common/WideLayout.h"
 #include "skins/olvani/OlvaniValues.h"
+#include "toolkit/Clock.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/NumberFormat.h"
 #include "toolkit/ScrollList.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -147,12 +150,34 @@ TVDetailScreen::TVDetailScreen(const skins::SkinValues &values, const Channel &c
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
+    setFocusPolicy(Qt::StrongFocus);
     m_page->addItem(m_wide);
     m_page->addItem(m_wideTabs);
     m_page->addItem(m_narrow);
     connect(m_wide->watchButton(), &QAbstractButton::clicked, this, &TVDetailScreen::playChannel);
-    // Pointer only: the page reads no key of its own.
+    // The page itself reads the play keys; its buttons take no focus.
     m_wide->watchButton()->setFocusPolicy(Qt::NoFocus);
+}
+
+void TVDetailScreen::keyPressEvent(QKeyEvent *event)
+{
+    const RemoteKeys::LogicalKey key = RemoteKeys::logicalKey(event);
+    if (key == RemoteKeys::Select || key == RemoteKeys::Enter) {
+        event->accept();
+        playChannel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TVDetailScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        // After the first frame, so that the keys reach the page at once.
+        Clock::singleShot(0, this, [this] { setFocus(); });
+    }
 }
 
 QWidget *TVDetailScreen::buildNarrow()

@@ -19,7 +19,9 @@ namespace corvane::olvani {
 
 // The Olvani detail page of a live channel, in a wide arrangement above 800
 // pixels and a narrow one otherwise: the picture, title, meta line,
-// description, categories and a play button. Pointer only; no app bar.
+// description, categories and a play button; no app bar. Its pointer
+// targets stay pointer-only, but Return, Enter and the remote's Select play,
+// so that a channel opened by keys can be watched by keys.
 class TVDetailScreen : public QWidget
 {
     Q_OBJECT
@@ -37,7 +39,9 @@ public:
     void playChannel();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildNarrow();
@@ -50,6 +54,7 @@ private:
     QWidget *m_wideTabs;
     QWidget *m_narrow;
     bool m_wideShown = true;
+    bool m_focusedOnce = false;
 };
 
 } // namespace corvane::olvani

@@ -13,6 +13,7 @@
 #include "toolkit/ExpandableText.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ProgressRing.h"
 #include "toolkit/ScrollList.h"
 
 #include <QHBoxLayout>
@@ -231,7 +232,7 @@ void MovieDetailScreen::build()
             castLabel->setProperty("heightFactor", 0.03);
             m_scaledLabels << castLabel;
             layout->addWidget(castLabel);
-            m_castLoading = label(QStringLiteral("…"), 13, QFont::Medium, QColor(255, 255, 255, 179), box);
+            m_castLoading = new ProgressRing(20, 2, Qt::white, box);
             m_castLoading->setObjectName(QStringLiteral("castLoading"));
             layout->addWidget(m_castLoading);
             m_castLine = new ExpandableText(box);

@@ -12,6 +12,7 @@ class QLabel;
 
 namespace corvane {
 class ExpandableText;
+class ProgressRing;
 class ScrollList;
 } // namespace corvane
 
@@ -67,7 +68,7 @@ private:
     QWidget *m_header;
     skins::WatchButton *m_play;
     ExpandableText *m_castLine;
-    QLabel *m_castLoading;
+    ProgressRing *m_castLoading;
     QList<QLabel *> m_scaledLabels; // label, pixel size as a fraction of the window height
     QList<QWidget *> m_boxes;
     bool m_focusedOnce = false;

@@ -138,10 +138,12 @@ void MoviePage::moveRow(int delta)
     const int next = c.posY + delta;
     if (next < buttonRowIndex || next > relatedRowIndex) {
         logPlaySound();
-        return;
+    } else {
+        c.posY = next;
+        scrollToEntry(c.posY);
     }
-    c.posY = next;
-    scrollToEntry(c.posY);
+    // At a bound too: the column went back to 0, so the row follows it and the
+    // lit card stays on screen.
     if (c.posY == castRowIndex)
         ScrollTable::castRow().scroll(m_castController, 0);
     else if (c.posY == relatedRowIndex)

@@ -1,12 +1,15 @@
 #include "SkinScreenTest.h"
 #include "skins/common/CoverDetail.h"
 #include "skins/common/WatchButton.h"
+#include "skins/drumel/DrumelValues.h"
+#include "skins/drumel/MovieDetailsScreen.h"
 #include "skins/nomix/ChannelDetailsScreen.h"
 #include "skins/olvani/MovieDetailScreen.h"
 #include "skins/olvani/TVDetailScreen.h"
 #include "skins/varnel/MovieDetailScreen.h"
 #include "support/ConsoleCapture.h"
 #include "toolkit/ExpandableText.h"
+#include "toolkit/ProgressRing.h"
 #include "toolkit/ScrollList.h"
 
 #include <QApplication>
@@ -81,6 +84,32 @@ TEST_F(SkinDetailsTest, VarnelMovieDetailPlaysFromTheFocusedButtonWithoutYoutube
     EXPECT_EQ(player()->poster()->id, 3);
 }
 
+// While the cast loads, the Varnel and the Drumel/Nomix movie details show a
+// small turning ring where the names will stand; the names replace it.
+TEST_F(SkinDetailsTest, TheCastLoadsUnderASmallProgressRing)
+{
+    server.routePrefix("/api/role/by/poster/", FixtureResponse::json("[]").withDelay(300));
+    auto *varnelDetail = new varnel::MovieDetailScreen(movie({ hls() }));
+    push(varnelDetail);
+    auto *drumelDetail = new drumel::MovieDetailsScreen(movie({ hls() }), drumel::values());
+    push(drumelDetail);
+    advance(0);
+    auto *varnelRing = varnelDetail->findChild<ProgressRing *>(QStringLiteral("castLoading"));
+    ASSERT_TRUE(varnelRing);
+    for (ProgressRing *ring : { varnelRing, drumelDetail->castProgress() }) {
+        EXPECT_FALSE(ring->isHidden());
+        EXPECT_LE(ring->sizeHint().width(), 24);
+    }
+    // The ring on screen turns on the clock.
+    const qreal angle = drumelDetail->castProgress()->angle();
+    advance(250);
+    EXPECT_NE(drumelDetail->castProgress()->angle(), angle);
+    ASSERT_TRUE(waitFor([&] { return varnelDetail->cast().has_value() && !drumelDetail->isCastLoading(); }));
+    EXPECT_TRUE(varnelRing->isHidden());
+    EXPECT_TRUE(drumelDetail->castProgress()->isHidden());
+    EXPECT_FALSE(drumelDetail->castProgress()->isTurning());
+}
+
 TEST_F(SkinDetailsTest, DetailsWithNothingToPlayOpenNothing)
 {
     push(new varnel::MovieDetailScreen(movie({})));
@@ -145,6 +174,32 @@ TEST_F(SkinDetailsTest, OlvaniTelevisionDetailSwitchesArrangementAtEightHundredA
     EXPECT_EQ(player()->videoId(), "Arena Sports");
     EXPECT_EQ(playedTypes(), QStringList { "m3u8" });
     EXPECT_FALSE(player()->poster().has_value());
+}
+
+// A channel opened by keys is played by keys: Return, Enter and the remote's
+// Select run "Watch Live" in either arrangement; other keys do nothing.
+TEST_F(SkinDetailsTest, OlvaniTelevisionDetailPlaysByKeys)
+{
+    const QList<std::pair<QSize, Qt::Key>> cases
+        = { { QSize(1024, 640), Qt::Key_Return }, { QSize(1024, 640), Qt::Key_Enter },
+              { QSize(1024, 640), Qt::Key_Select }, { QSize(800, 640), Qt::Key_Return } };
+    for (const auto &[size, key] : cases) {
+        resizeWindow(size.width(), size.height());
+        auto *detail = new olvani::TVDetailScreen(channel({ hls(), tube() }));
+        push(detail);
+        advance(0);
+        EXPECT_EQ(QApplication::focusWidget(), detail);
+        press({ Qt::Key_Down, Qt::Key_Right, Qt::Key_Space });
+        EXPECT_EQ(top(), detail);
+        press(key);
+        ASSERT_NE(player(), nullptr) << size.width() << " " << key;
+        EXPECT_EQ(player()->videoId(), "Arena Sports");
+        EXPECT_EQ(playedTypes(), QStringList { "m3u8" });
+        navigator.pop();
+        navigator.pop();
+        settle();
+    }
+    resizeWindow(1024, 640);
 }
 
 TEST_F(SkinDetailsTest, NomixChannelDetailHandsEverySourceOnAsItStands)

@@ -5,6 +5,7 @@
 #include "skins/varnel/Movie.h"
 #include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
+#include "toolkit/ScrollList.h"
 #include "toolkit/StarRatingBar.h"
 #include "ui/home/ClassicScreens.h"
 #include "ui/movie/CastStrip.h"
@@ -301,6 +302,27 @@ TEST_F(VarnelMovieTest, TheHeaderShowsTheTitlesOwnRatingAndLeavesAbsentValuesOut
     EXPECT_TRUE(texts.contains(" \u2022  \u2022  "));
     for (const QString &text : texts)
         EXPECT_FALSE(text.contains("null")) << text.toStdString();
+}
+
+// Down at the related row's edge moves the cursor back to the first card
+// and scrolls the row there too, so the lit card is never off screen.
+TEST_F(VarnelMovieTest, DownOnTheRelatedRowScrollsItBackToItsFirstCard)
+{
+    auto *movie = open(demoPoster(1));
+    ASSERT_TRUE(loaded(movie));
+    ASSERT_GE(movie->related().size(), 10);
+    press(Qt::Key_Down, 2);
+    press(Qt::Key_Right, 9);
+    ASSERT_EQ(movie->posX(), 9);
+    ScrollList *row = movie->relatedRow()->list();
+    ASSERT_TRUE(waitFor([&] { return !row->isScrolling() && row->offset() > 0; }));
+    ConsoleCapture console;
+    press(Qt::Key_Down);
+    EXPECT_EQ(movie->posY(), 2);
+    EXPECT_EQ(movie->posX(), 0);
+    EXPECT_EQ(console.lines().count("play sound"), 1);
+    EXPECT_TRUE(movie->relatedRow()->card(0)->isFocused());
+    EXPECT_TRUE(waitFor([&] { return !row->isScrolling() && row->offset() == 0; }));
 }
 
 TEST_F(VarnelMovieTest, UpAndDownStopAtTheEdgesAndBackLeavesForTheMoviesGridAlone)
