@@ -1,6 +1,7 @@
 #include "skins/common/PosterRow.h"
 
 #include "skins/common/DetailOpener.h"
+#include "toolkit/ClockAnimation.h"
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/ScrollList.h"
 
@@ -66,13 +67,31 @@ void PosterCard::setFocused(bool focused)
     if (focused == m_focused)
         return;
     m_focused = focused;
-    m_backgroundKey.clear();
-    update();
+    const double target = focused ? 1.0 : 0.0;
+    if (!isVisible() || m_style.motionMs <= 0) {
+        if (m_focusFade)
+            m_focusFade->stop();
+        m_focusAmount = target;
+        update();
+        return;
+    }
+    // The border and the glow change over the style's motion time, on the clock.
+    if (!m_focusFade) {
+        m_focusFade = new ClockAnimation(this);
+        connect(m_focusFade, &ClockAnimation::valueChanged, this, [this](double value) {
+            m_focusAmount = value;
+            update();
+        });
+    }
+    m_focusFade->stop();
+    m_focusFade->setDuration(m_style.motionMs);
+    m_focusFade->setStartValue(m_focusAmount);
+    m_focusFade->setEndValue(target);
+    m_focusFade->start();
 }
 
 void PosterCard::resizeEvent(QResizeEvent *)
 {
-    m_backgroundKey.clear();
     const QRect box = boxRect();
     const int inset = int(m_style.cardFocusBorderWidth);
     m_picture->setGeometry(box.adjusted(inset, inset, -inset, -inset));
@@ -80,44 +99,57 @@ void PosterCard::resizeEvent(QResizeEvent *)
         m_tag->setGeometry(box.left(), box.top() + 10, m_tag->sizeHint().width(), 15);
 }
 
-void PosterCard::paintEvent(QPaintEvent *)
+QPixmap PosterCard::background(bool focused) const
 {
     // Every card of a size and state looks the same behind its picture, and
     // antialiased rounded shapes are the dearest part of a frame while rows
     // scroll: draw them once into a shared pixmap and copy it.
     const qreal ratio = devicePixelRatioF();
-    if (m_backgroundKey.isEmpty() || ratio != m_backgroundRatio) {
+    const QSize size = this->size();
+    BackgroundKey &cached = m_backgroundKeys[focused ? 1 : 0];
+    if (cached.key.isEmpty() || cached.ratio != ratio || cached.size != size) {
         // Made once per size and state: formatting it on every frame costs more than the copy.
         const Style &st = m_style;
-        m_backgroundRatio = ratio;
-        m_backgroundKey
-            = QStringLiteral("posterCard:%1x%2@%3:%4:").arg(width()).arg(height()).arg(ratio).arg(m_focused)
+        cached.ratio = ratio;
+        cached.size = size;
+        cached.key
+            = QStringLiteral("posterCard:%1x%2@%3:%4:").arg(width()).arg(height()).arg(ratio).arg(focused)
             + QStringList { QString::number(st.cardFill.rgba()), QString::number(st.cardFocusBorder.rgba()),
                   QString::number(st.cardGlow.rgba()), QString::number(st.cardRadius),
                   QString::number(st.cardMargin), QString::number(st.cardWidth),
                   QString::number(st.cardFocusBorderWidth), QString::number(st.cardGlowBlur) }
                   .join(QLatin1Char(':'));
     }
-    const QString &key = m_backgroundKey;
-    QPixmap background;
-    if (!QPixmapCache::find(key, &background)) {
-        background = QPixmap(size() * ratio);
-        background.setDevicePixelRatio(ratio);
-        background.fill(Qt::transparent);
-        QPainter painter(&background);
-        paintBackground(painter);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(cached.key, &pixmap)) {
+        pixmap = QPixmap(size * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintBackground(painter, focused);
         painter.end();
-        QPixmapCache::insert(key, background);
+        QPixmapCache::insert(cached.key, pixmap);
     }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, background);
+    return pixmap;
 }
 
-void PosterCard::paintBackground(QPainter &painter) const
+void PosterCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_focusAmount < 1.0)
+        painter.drawPixmap(0, 0, background(false));
+    if (m_focusAmount > 0.0) {
+        // Between the two states the lit look fades over the plain one.
+        painter.setOpacity(m_focusAmount);
+        painter.drawPixmap(0, 0, background(true));
+    }
+}
+
+void PosterCard::paintBackground(QPainter &painter, bool focused) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = boxRect();
-    if (m_focused) {
+    if (focused) {
         // A soft glow: a few widening rounded rings, fading outwards.
         const int steps = int(m_style.cardGlowBlur);
         for (int i = steps; i >= 1; --i) {
@@ -132,7 +164,7 @@ void PosterCard::paintBackground(QPainter &painter) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_style.cardFill);
     painter.drawRoundedRect(box, m_style.cardRadius, m_style.cardRadius);
-    if (m_focused) {
+    if (focused) {
         const qreal half = m_style.cardFocusBorderWidth / 2;
         painter.setPen(QPen(m_style.cardFocusBorder, m_style.cardFocusBorderWidth));
         painter.setBrush(Qt::NoBrush);

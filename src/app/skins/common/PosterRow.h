@@ -5,12 +5,14 @@
 
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
 class QPainter;
 
 namespace corvane {
+class ClockAnimation;
 class NetworkImageView;
 class ScrollList;
 } // namespace corvane
@@ -28,6 +30,8 @@ public:
 
     void setFocused(bool focused);
     bool isFocused() const { return m_focused; }
+    // How far the lit look shows: 0 plain, 1 lit, between while it changes.
+    double focusAmount() const { return m_focusAmount; }
     const Poster &poster() const { return m_poster; }
     // The tab's text; empty when the tab shows nothing.
     QString tagText() const;
@@ -43,16 +47,26 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // A background's name in the shared pixmap cache, for the size and ratio it was made at.
+    struct BackgroundKey
+    {
+        QString key;
+        QSize size;
+        qreal ratio = 0.0;
+    };
+
     QRect boxRect() const;
-    void paintBackground(QPainter &painter) const;
+    QPixmap background(bool focused) const;
+    void paintBackground(QPainter &painter, bool focused) const;
 
     const Style &m_style;
     Poster m_poster;
     NetworkImageView *m_picture;
     QLabel *m_tag = nullptr;
     bool m_focused = false;
-    QString m_backgroundKey; // the shared background's name in the pixmap cache
-    qreal m_backgroundRatio = 0.0;
+    double m_focusAmount = 0.0; // 0 plain, 1 lit; between while the look changes
+    ClockAnimation *m_focusFade = nullptr;
+    mutable BackgroundKey m_backgroundKeys[2]; // plain, lit
 };
 
 // A titled horizontal row of poster cards. Its owner keeps the cursor and

@@ -10,6 +10,7 @@
 #include "skins/common/PlayRule.h"
 #include "skins/common/PosterRow.h"
 #include "skins/common/SkinTryAgainPanel.h"
+#include "skins/common/UpHint.h"
 #include "skins/common/WideLayout.h"
 #include "skins/varnel/NavigationWidget.h"
 #include "skins/varnel/SlideWidget.h"
@@ -30,37 +31,6 @@ namespace corvane::varnel {
 
 using skins::HomeCursor;
 
-// The up arrow at the top that shows while the cursor is in the rows; a tap
-// brings the carousel back.
-class Home::UpHint : public QWidget
-{
-public:
-    explicit UpHint(Home *home)
-        : QWidget(home)
-        , m_home(home)
-    {
-        setObjectName(QStringLiteral("upHint"));
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        IconFont::paint(painter, rect(), QStringLiteral("keyboard_arrow_up"), Qt::white, 30);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() != Qt::LeftButton)
-            return;
-        m_home->m_cursor.posY = -1;
-        m_home->redraw();
-    }
-
-private:
-    Home *m_home;
-};
-
 Home::Home(const QColor &color, QWidget *parent)
     : Home(varnel::values(), color, parent)
 { }
@@ -74,7 +44,7 @@ Home::Home(const skins::SkinValues &values, const QColor &color, QWidget *parent
     , m_rowsPanel(new QWidget(this))
     , m_continueRow(new skins::ContinueWatchingRow(values, m_rowsPanel))
     , m_rowsList(new ScrollList(Qt::Vertical, m_rowsPanel))
-    , m_upHint(new UpHint(this))
+    , m_upHint(new skins::UpHint(values.style.motionMs, this))
     , m_panelAnimation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("skinHome"));
@@ -87,7 +57,15 @@ Home::Home(const skins::SkinValues &values, const QColor &color, QWidget *parent
     m_cursor.navigationLastColumn = values.navigationLastColumn;
     m_tryAgain->hide();
     m_rowsPanel->hide();
-    m_upHint->hide();
+    // The up arrow lies under everything else and fades in while the cursor
+    // is in the rows; a tap on it brings the carousel back.
+    m_upHint->setObjectName(QStringLiteral("upHint"));
+    m_upHint->setCursor(Qt::PointingHandCursor);
+    m_upHint->onTap = [this] {
+        m_cursor.posY = -1;
+        redraw();
+    };
+    m_upHint->lower();
     connect(m_tryAgain, &TryAgainPanel::tryAgain, this, &Home::tapTryAgain);
     connect(m_continueRow, &skins::ContinueWatchingRow::cardTapped, this, &Home::resumeWatching);
     m_panelAnimation->setDuration(values.style.motionMs);
@@ -106,7 +84,7 @@ Home::Home(const skins::SkinValues &values, const QColor &color, QWidget *parent
 
 Home::~Home() = default;
 
-QWidget *Home::upHint() const
+skins::UpHint *Home::upHint() const
 {
     return m_upHint;
 }
@@ -159,7 +137,6 @@ void Home::clearContent()
 {
     m_rowsList->clear();
     m_channelRow = nullptr;
-    m_litRow = -100;
     delete m_slideWidget;
     m_slideWidget = nullptr;
 }
@@ -278,15 +255,13 @@ void Home::redraw()
         m_rowsPanel->setProperty("up", posY >= 0);
         layoutPage(true);
     }
-    m_upHint->setVisible(posY >= 0);
+    m_upHint->setShown(posY >= 0);
     m_continueRow->setFocusedIndex(posY == -3 ? m_cursor.posX : -1);
-    // Only the rows that were lit and are lit now change.
-    if (m_litRow != posY) {
-        const int old = m_litRow;
-        m_litRow = posY;
-        applyRowCursor(old);
-    }
-    applyRowCursor(posY);
+    // Every row takes the cursor: a tap lights its card in the row's own copy
+    // of the cursor, which the next redraw puts back. A row that already
+    // shows the cursor changes nothing.
+    for (int row = 0; row < m_rowsList->count(); ++row)
+        applyRowCursor(row);
     m_navigation->raise();
 }
 

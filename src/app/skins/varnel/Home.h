@@ -31,6 +31,7 @@ namespace corvane::skins {
 class ContinueWatchingRow;
 class PosterRow;
 class SkinTryAgainPanel;
+class UpHint;
 } // namespace corvane::skins
 
 namespace corvane::varnel {
@@ -71,7 +72,7 @@ public:
     skins::PosterRow *posterRow(int row) const;
     classic::ChannelsWidget *channelRow() const { return m_channelRow; }
     QWidget *rowsPanel() const { return m_rowsPanel; }
-    QWidget *upHint() const;
+    skins::UpHint *upHint() const;
 
     bool handleBack() override;
     void didPopNext() override;
@@ -81,8 +82,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class UpHint;
-
     void getList();
     void applyHomeData(const QByteArray &body);
     void showData();
@@ -129,9 +128,8 @@ private:
     skins::ContinueWatchingRow *m_continueRow;
     ScrollList *m_rowsList;
     classic::ChannelsWidget *m_channelRow = nullptr;
-    UpHint *m_upHint;
+    skins::UpHint *m_upHint;
     QVariantAnimation *m_panelAnimation;
-    int m_litRow = -100; // the content row whose highlight was last applied
 };
 
 } // namespace corvane::varnel

@@ -269,10 +269,45 @@ TEST_P(SkinHomeTest, ATappedPosterLightsInItsRowAndOpensAfterTheCardDelay)
     click(row->card(column));
     EXPECT_EQ(row->focusedColumn(), column);
     EXPECT_EQ(home->cursor().posY, -2); // the home's cursor stays
-    advance(249);
+    // The ring comes in over 200 ms on the clock.
+    advance(100);
+    EXPECT_GT(row->card(column)->focusAmount(), 0.0);
+    EXPECT_LT(row->card(column)->focusAmount(), 1.0);
+    advance(149);
+    EXPECT_EQ(row->card(column)->focusAmount(), 1.0);
     EXPECT_EQ(navigator.routes().size(), 1);
     advance(1);
     EXPECT_EQ(topClass(), GetParam().movieDetail);
+
+    // Back on the home, its next redraw shows the cursor's highlight alone.
+    navigator.pop();
+    settle();
+    press(Qt::Key_Right);
+    EXPECT_EQ(row->focusedColumn(), -1);
+    EXPECT_FALSE(row->card(column)->isFocused());
+    advance(250);
+    EXPECT_EQ(row->card(column)->focusAmount(), 0.0);
+}
+
+// The up arrow fades in over 200 ms when the cursor enters the rows and out
+// when it leaves them; a tap on it brings the carousel back.
+TEST_P(SkinHomeTest, TheUpArrowFadesWithTheCursorAndATapBringsBackTheCarousel)
+{
+    varnel::Home *home = openHome();
+    ASSERT_TRUE(home->isDataShown());
+    skins::UpHint *hint = home->upHint();
+    EXPECT_EQ(hint->opacity(), 0.0);
+    press({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down }); // bar, carousel, continue watching, row 0
+    ASSERT_GE(home->cursor().posY, 0);
+    advance(100);
+    EXPECT_GT(hint->opacity(), 0.0);
+    EXPECT_LT(hint->opacity(), 1.0);
+    advance(150);
+    EXPECT_EQ(hint->opacity(), 1.0);
+    click(hint);
+    EXPECT_EQ(home->cursor().posY, -1);
+    advance(250);
+    EXPECT_EQ(hint->opacity(), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, SkinHomeTest, ::testing::Values(varnelCase, olvaniCase),
