@@ -4,6 +4,7 @@
 #include "toolkit/IconFont.h"
 #include "toolkit/NetworkImageView.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -129,51 +130,56 @@ SlideItemWidget::SlideItemWidget(const CadrixValues &values, const Slide &slide,
 
 void SlideItemWidget::buildTitleAndButtons()
 {
-    const int windowHeight = window() && window() != this ? window()->height() : 640;
-    const bool wide = !window() || window() == this || window()->width() > 800;
     m_block = new QWidget(this);
     auto *column = new QVBoxLayout(m_block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto *title = textLabel(m_slide.title.value_or(QString()), wide ? 18 : 14, QFont::Medium, m_block);
-    title->setAlignment(wide ? Qt::AlignLeft : Qt::AlignHCenter);
-    title->setObjectName(QStringLiteral("slideTitle"));
-    column->addWidget(title);
+    m_title = textLabel(QString(), 18, QFont::Medium, m_block);
+    m_title->setObjectName(QStringLiteral("slideTitle"));
+    // One line: a long title is cut to the block's width, not the block widened.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_elideTitle = true;
+    column->addWidget(m_title);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(0);
-    const int labelSize = qRound((wide ? 0.03 : 0.015) * windowHeight);
-    const int iconSize = qRound((wide ? 0.04 : 0.02) * windowHeight);
-    auto stacked = [&](const QString &icon, const QString &label) {
+    auto stacked = [&](const QString &icon, QLabel **label) {
         auto *button = new Tappable(m_block);
         button->onTap = [] {};
         auto *layout = new QVBoxLayout(button);
         layout->setContentsMargins(16, 8, 16, 8);
         layout->setSpacing(0);
-        layout->addWidget(iconLabel(icon, iconSize, button));
-        layout->addWidget(textLabel(label, labelSize, QFont::Bold, button));
+        auto *iconView = iconLabel(icon, 0, button);
+        m_icons.append({ iconView, icon, 0.04, 0.02 });
+        layout->addWidget(iconView);
+        *label = textLabel(QString(), 0, QFont::Bold, button);
+        m_labels.append({ *label, 0.03, 0.015 });
+        layout->addWidget(*label);
         return button;
     };
-    buttons->addWidget(
-        stacked(QStringLiteral("add"), wide ? QStringLiteral("Add to my list") : QStringLiteral("My List")));
+    QLabel *shareLabel = nullptr;
+    buttons->addWidget(stacked(QStringLiteral("add"), &m_listLabel));
     auto *watch = new Framed(m_block);
     watch->setObjectName(QStringLiteral("watch"));
     auto *row = new QHBoxLayout(watch);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(5);
-    row->addWidget(
-        iconLabel(QStringLiteral("play_arrow"), qRound((wide ? 0.04 : 0.015) * windowHeight), watch));
-    row->addWidget(textLabel(QStringLiteral("Watch"), labelSize, QFont::Bold, watch));
+    auto *play = iconLabel(QStringLiteral("play_arrow"), 0, watch);
+    m_icons.append({ play, QStringLiteral("play_arrow"), 0.04, 0.015 });
+    row->addWidget(play);
+    auto *watchLabel = textLabel(QStringLiteral("Watch"), 0, QFont::Bold, watch);
+    m_labels.append({ watchLabel, 0.03, 0.015 });
+    row->addWidget(watchLabel);
     watch->onTap = [this] { tapped(); };
     m_tapTarget = watch;
     buttons->addWidget(watch, 0, Qt::AlignVCenter);
-    buttons->addWidget(stacked(QStringLiteral("share"), QStringLiteral("Share")));
+    buttons->addWidget(stacked(QStringLiteral("share"), &shareLabel));
+    shareLabel->setText(QStringLiteral("Share"));
     buttons->addStretch(1);
     column->addLayout(buttons);
 }
 
 void SlideItemWidget::buildWatchChip()
 {
-    const int windowHeight = window() && window() != this ? window()->height() : 640;
     m_block = new QWidget(this);
     auto *column = new QVBoxLayout(m_block);
     column->setContentsMargins(0, 4, 0, 0);
@@ -182,16 +188,62 @@ void SlideItemWidget::buildWatchChip()
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(0);
-    auto *title
-        = textLabel(m_slide.title.value_or(QString()), qRound(0.028 * windowHeight), QFont::Bold, chip);
-    title->setObjectName(QStringLiteral("slideTitle"));
-    row->addWidget(title);
+    m_title = textLabel(m_slide.title.value_or(QString()), 0, QFont::Bold, chip);
+    m_title->setObjectName(QStringLiteral("slideTitle"));
+    m_labels.append({ m_title, 0.028, 0.028 });
+    row->addWidget(m_title);
     row->addWidget(iconLabel(QStringLiteral("play_arrow"), 20, chip));
     row->addSpacing(5);
     row->addWidget(textLabel(QStringLiteral("Watch"), 16, QFont::Bold, chip));
     chip->onTap = [this] { tapped(); };
     m_tapTarget = chip;
     column->addWidget(chip, 0, Qt::AlignLeft);
+}
+
+int SlideItemWidget::windowHeight() const
+{
+    const QWidget *page = window();
+    return page && page != this ? page->height() : 640;
+}
+
+bool SlideItemWidget::isWideWindow() const
+{
+    const QWidget *page = window();
+    return !page || page == this || page->width() > 800;
+}
+
+void SlideItemWidget::applyWindowSize()
+{
+    // Sizes follow the window the item is shown in, known only once it is
+    // placed there; a carousel move resizes the item without changing them.
+    const int height = windowHeight();
+    const bool wide = isWideWindow();
+    if (height == m_appliedHeight && wide == m_appliedWide)
+        return;
+    m_appliedHeight = height;
+    m_appliedWide = wide;
+    for (const ScaledLabel &scaled : std::as_const(m_labels)) {
+        QFont font = scaled.label->font();
+        font.setPixelSize(qMax(1, qRound((wide ? scaled.wide : scaled.narrow) * height)));
+        scaled.label->setFont(font);
+    }
+    for (const ScaledIcon &scaled : std::as_const(m_icons)) {
+        scaled.label->setPixmap(IconFont::pixmap(
+            scaled.icon, qMax(1, qRound((wide ? scaled.wide : scaled.narrow) * height)), Qt::white));
+    }
+    if (m_listLabel)
+        m_listLabel->setText(wide ? QStringLiteral("Add to my list") : QStringLiteral("My List"));
+    if (m_elideTitle) {
+        QFont font = m_title->font();
+        font.setPixelSize(wide ? 18 : 14);
+        m_title->setFont(font);
+        m_title->setAlignment(wide ? Qt::AlignLeft : Qt::AlignHCenter);
+    }
+}
+
+QString SlideItemWidget::titleText() const
+{
+    return m_title ? m_title->text() : QString();
 }
 
 void SlideItemWidget::setGlowing(bool glowing)
@@ -207,7 +259,20 @@ QRect SlideItemWidget::itemRect() const
     return rect().adjusted(m_values.style.slideInset, 0, -m_values.style.slideInset, 0);
 }
 
+void SlideItemWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    applyWindowSize();
+    placeParts();
+}
+
 void SlideItemWidget::resizeEvent(QResizeEvent *)
+{
+    applyWindowSize();
+    placeParts();
+}
+
+void SlideItemWidget::placeParts()
 {
     const QRect item = itemRect();
     m_image->setGeometry(item);
@@ -218,6 +283,10 @@ void SlideItemWidget::resizeEvent(QResizeEvent *)
         const QRect inner = item.adjusted(16, 0, -16, -16);
         const int height = m_block->sizeHint().height();
         m_block->setGeometry(inner.left(), inner.bottom() - height + 1, inner.width(), height);
+        if (m_elideTitle) {
+            const QString title = m_slide.title.value_or(QString());
+            m_title->setText(QFontMetrics(m_title->font()).elidedText(title, Qt::ElideRight, inner.width()));
+        }
     }
     m_shade->raise();
     if (m_block)

@@ -3,8 +3,11 @@
 #include "model/Slide.h"
 #include "skins/cadrix/CadrixValues.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
+
+class QLabel;
 
 namespace corvane {
 class NetworkImageView;
@@ -31,6 +34,8 @@ public:
     // The part whose tap opens the slide.
     QWidget *tapTarget() const { return m_tapTarget; }
     NetworkImageView *image() const { return m_image; }
+    // The title as drawn, cut with "…" where the item's design keeps it to one line.
+    QString titleText() const;
 
     // The page whose navigator a tap opens the slide on.
     void setPage(QWidget *page) { m_page = page; }
@@ -42,10 +47,30 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // A label or an icon sized as a fraction of the window height, wide or narrow.
+    struct ScaledLabel
+    {
+        QLabel *label;
+        double wide;
+        double narrow;
+    };
+    struct ScaledIcon
+    {
+        QLabel *label;
+        QString icon;
+        double wide;
+        double narrow;
+    };
+
     void buildTitleAndButtons();
     void buildWatchChip();
+    int windowHeight() const;
+    bool isWideWindow() const;
+    void applyWindowSize();
+    void placeParts();
     void tapped();
     QRect itemRect() const;
 
@@ -55,6 +80,13 @@ private:
     QWidget *m_shade;
     QWidget *m_block = nullptr;
     QWidget *m_tapTarget = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_listLabel = nullptr; // "Add to my list" on a wide window, "My List" otherwise
+    bool m_elideTitle = false;
+    QList<ScaledLabel> m_labels;
+    QList<ScaledIcon> m_icons;
+    int m_appliedHeight = -1;
+    bool m_appliedWide = true;
     bool m_glowing = false;
     QPointer<QWidget> m_page;
 };
