@@ -337,10 +337,10 @@ QJsonArray DemoCatalogue::sorted(QJsonArray items, const QString &order) const
     return out;
 }
 
-QJsonArray DemoCatalogue::page(const QJsonArray &items, int pageIndex) const
+QJsonArray DemoCatalogue::page(const QJsonArray &items, int pageIndex, int size) const
 {
     QJsonArray out;
-    for (int i = pageIndex * pageSize; i >= 0 && i < items.size() && i < (pageIndex + 1) * pageSize; ++i)
+    for (int i = pageIndex * size; i >= 0 && i < items.size() && i < (pageIndex + 1) * size; ++i)
         out.append(items.at(i));
     return out;
 }
@@ -416,7 +416,8 @@ DemoCatalogue::Answer DemoCatalogue::get(const QStringList &s) const
             if (inCategory && inCountry)
                 found.append(c);
         }
-        return json(page(sorted(found, s.at(7)), number(s.at(6))));
+        const int size = category == shortPageCategory ? shortPageSize : pageSize;
+        return json(page(sorted(found, s.at(7)), number(s.at(6)), size));
     }
     if (s.size() == 3 && s.at(1) == QLatin1String("random")) {
         const QStringList ids = s.at(2).split(QLatin1Char(','));

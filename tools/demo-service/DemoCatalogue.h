@@ -33,6 +33,10 @@ public:
     Answer post(const QStringList &segments, const QList<QPair<QString, QString>> &form);
 
     static constexpr int pageSize = 18;
+    // The live channels of one category come in pages of 8: a page ends on a
+    // short line of six and the next one fills it.
+    static constexpr int shortPageCategory = 1;
+    static constexpr int shortPageSize = 8;
     // The demo account's code: the login and the old password.
     static constexpr const char *demoCode = "demo2026";
     // The search the demo refuses (503); "zzz" finds nothing.
@@ -47,7 +51,7 @@ private:
     QJsonObject channelJson(int index) const;
     QJsonArray posters(const std::function<bool(const QJsonObject &)> &keep) const;
     QJsonArray sorted(QJsonArray items, const QString &order) const;
-    QJsonArray page(const QJsonArray &items, int page) const;
+    QJsonArray page(const QJsonArray &items, int page, int size = pageSize) const;
     Answer json(const QJsonValue &value, int status = 200) const;
     // Titles and channels whose sources meet each play rule of the detail
     // screens, and a season without episodes (DemoPlayVariety.cpp).

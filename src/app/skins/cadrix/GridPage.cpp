@@ -1,5 +1,6 @@
 #include "GridPage.h"
 
+#include "FilterBox.h"
 #include "NavigationWidget.h"
 #include "api/apiRest.h"
 #include "core/Navigator.h"
@@ -19,6 +20,7 @@
 #include "widget/GenresDialog.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,59 +30,13 @@ namespace corvane::cadrix {
 
 namespace {
 
-constexpr int filterBarHeight = 50;
+constexpr int filterBarHeight = FilterBox::barHeight;
 constexpr int sideInset = 45;
 constexpr int lineHeight = 150;
 constexpr int genreBoxDelayMs = 50;
 constexpr int panelScrollDelayMs = 100;
 constexpr int genreChoiceDelayMs = 200;
 constexpr int posterDelayMs = 250;
-const QColor white70(255, 255, 255, 179);
-
-// The filter bar's genre box: the genre in use and a drop-down arrow.
-class GenreBox : public QWidget
-{
-public:
-    std::function<void()> onTap;
-    QString text;
-    bool focused = false;
-
-    using QWidget::QWidget;
-    QSize sizeHint() const override
-    {
-        QFont font = this->font();
-        font.setPixelSize(16);
-        font.setBold(true);
-        return QSize(QFontMetrics(font).horizontalAdvance(text) + 20 + 30 + 4, filterBarHeight - 14);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor foreground = focused ? QColor(Qt::black) : white70;
-        painter.setPen(focused ? Qt::NoPen : QPen(white70, 2));
-        painter.setBrush(focused ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
-        QFont font = this->font();
-        font.setPixelSize(16);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(foreground);
-        const QRect textRect = rect().adjusted(10, 0, -40, 0);
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
-        IconFont::paint(painter, QRectF(width() - 40, (height() - 30) / 2.0, 30, 30),
-            QStringLiteral("arrow_drop_down"), foreground, 30);
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (onTap && rect().contains(event->position().toPoint()))
-            onTap();
-    }
-};
-
 } // namespace
 
 const QStringList &GridPage::orders()
@@ -95,15 +51,24 @@ GridPage::GridPage(const QColor &color, const CadrixValues &values, const Kind &
     , m_values(values)
     , m_kind(kind)
     , m_color(color)
-    , m_pages([this](int page, PagedLoad<Poster>::Answer answer) { request(page, this, std::move(answer)); })
     , m_bar(new NavigationWidget(values, kind.series ? 2 : 3, color, this))
     , m_tryAgain(new TryAgainPanel(kind.tryAgainMessage, kind.tryAgainLabel, this))
     , m_hint(new UpHint(values.style.motionMs, this))
     , m_panel(new QWidget(this))
-    , m_genreBox(new GenreBox(m_panel))
+    , m_genreBox(new FilterBox(m_panel))
     , m_lines(new ScrollList(Qt::Vertical, m_panel))
     , m_genresDialog(nullptr)
     , m_panelAnimation(new QPropertyAnimation(m_panel, "geometry", this))
+    , m_grid(
+          m_lines, { GridCursor::lineLength, lineHeight, 40 },
+          [this](int page, PagedLoad<Poster>::Answer answer) { request(page, this, std::move(answer)); },
+          [this](const Poster &poster, int line, int place) {
+              auto *card = new skins::PosterCard(m_values.style, poster);
+              connect(
+                  card, &skins::PosterCard::tapped, this, [this, line, place] { tapPoster(line, place); });
+              return card;
+          },
+          [this] { return height() / 2 + 250; })
 {
     loadCadrixAssets();
     setAutoFillBackground(true);
@@ -124,10 +89,10 @@ GridPage::GridPage(const QColor &color, const CadrixValues &values, const Kind &
         m_cursor.posY = -1;
         redraw();
     };
-    static_cast<GenreBox *>(m_genreBox)->onTap = [this] { tapGenreBox(); };
+    m_genreBox->onTap = [this] { tapGenreBox(); };
     m_panel->hide();
     // A wheel or a scroll brings lines into view that may not be made yet.
-    connect(m_lines, &ScrollList::offsetChanged, this, &GridPage::fillLinesNear);
+    connect(m_lines, &ScrollList::offsetChanged, this, [this](double offset) { m_grid.fillNear(offset); });
     m_panelAnimation->setDuration(values.style.motionMs);
     // The lines follow the panel's height as it animates.
     connect(m_panelAnimation, &QPropertyAnimation::valueChanged, this, [this] {
@@ -144,6 +109,11 @@ GridPage::GridPage(const QColor &color, const CadrixValues &values, const Kind &
         if (m_kind.diagnostics)
             getLogged();
     });
+    // The login read runs again at every return to the foreground while the
+    // page exists, also under a page pushed on top of it, so the page hears
+    // the application itself rather than the navigator's top-route notice.
+    if (m_kind.diagnostics)
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, &GridPage::applicationStateChanged);
     redraw();
 }
 
@@ -154,9 +124,7 @@ QString GridPage::genreBoxText() const
 
 skins::PosterCard *GridPage::card(int row, int column) const
 {
-    if (row < 0 || row >= m_cards.size() || column < 0 || column >= m_cards.at(row).size())
-        return nullptr;
-    return m_cards.at(row).at(column);
+    return m_grid.card(row, column);
 }
 
 void GridPage::log(const QString &line) const
@@ -215,16 +183,13 @@ void GridPage::request(int page, QObject *context, std::function<void(std::optio
 void GridPage::getList()
 {
     // A new first page supersedes every load in flight, next pages included.
-    m_posters.clear();
-    syncLines();
-    m_pages.first([this](std::optional<QList<Poster>> posters) {
-        if (!posters) {
+    m_cursor.lineCounts.clear();
+    m_grid.first([this](bool arrived) {
+        m_cursor.lineCounts = m_grid.lineCounts();
+        if (arrived)
+            showData();
+        else
             showTryAgain();
-            return;
-        }
-        m_posters = std::move(*posters);
-        syncLines();
-        showData();
     });
 }
 
@@ -232,9 +197,8 @@ void GridPage::loadMore()
 {
     if (!m_dataVisible)
         return;
-    m_pages.more([this](QList<Poster> posters) {
-        m_posters.append(posters);
-        syncLines();
+    m_grid.more([this] {
+        m_cursor.lineCounts = m_grid.lineCounts();
         redraw();
     });
 }
@@ -253,8 +217,6 @@ void GridPage::showTryAgain()
     m_dataVisible = false;
     m_tryAgainVisible = true;
     m_cursor.tryAgainShown = true;
-    m_posters.clear();
-    syncLines();
     clampCursor();
     redraw();
 }
@@ -269,71 +231,6 @@ void GridPage::clampCursor()
     }
     if (m_cursor.posY >= 0)
         m_cursor.posX = qBound(0, m_cursor.posX, m_cursor.lineCounts.at(m_cursor.posY) - 1);
-}
-
-void GridPage::syncLines()
-{
-    // Lines already made stay while they start with the same poster; a short
-    // last line only grows. A line's cards are made when it comes near the
-    // view (fillLinesNear), so a page of many posters costs the keys that
-    // follow only the lines they can see.
-    const QList<int> counts = GridCursor::linesFor(int(m_posters.size()));
-    m_cursor.lineCounts = counts;
-    int keep = 0;
-    while (keep < m_lineLists.size() && keep < counts.size() && m_lineSizes.at(keep) <= counts.at(keep)
-        && m_lineFirstIds.at(keep) == m_posters.at(keep * GridCursor::lineLength).id)
-        ++keep;
-    if (keep < m_lineLists.size()) {
-        // Something before the end changed (a new first page): build anew.
-        m_lines->clear();
-        m_lineLists.clear();
-        m_cards.clear();
-        m_lineSizes.clear();
-        m_lineFirstIds.clear();
-        keep = 0;
-    }
-    for (int line = 0; line < keep; ++line) {
-        m_lineSizes[line] = counts.at(line);
-        if (!m_cards.at(line).isEmpty())
-            fillLine(line);
-    }
-    for (int line = keep; line < counts.size(); ++line) {
-        auto *strip = new ScrollList(Qt::Horizontal);
-        strip->setFixedHeight(lineHeight);
-        strip->setLeadingPadding(40);
-        strip->setTrailingPadding(40);
-        m_lines->addItem(strip);
-        m_lineLists.append(strip);
-        m_cards.append(QList<skins::PosterCard *>());
-        m_lineSizes.append(counts.at(line));
-        m_lineFirstIds.append(m_posters.at(line * GridCursor::lineLength).id);
-    }
-    fillLinesNear(m_lines->offset());
-}
-
-void GridPage::fillLine(int line)
-{
-    QList<skins::PosterCard *> &cards = m_cards[line];
-    for (int k = int(cards.size()); k < m_lineSizes.at(line); ++k) {
-        auto *card = new skins::PosterCard(m_values.style, m_posters.at(line * GridCursor::lineLength + k));
-        connect(card, &skins::PosterCard::tapped, this, [this, line, k] { tapPoster(line, k); });
-        card->setFocused(line == m_cursor.posY && k == m_cursor.posX);
-        m_lineLists.at(line)->addItem(card);
-        cards.append(card);
-    }
-}
-
-void GridPage::fillLinesNear(double offset)
-{
-    // The lines in a viewport of the panel's greatest height from that
-    // offset, and one more on each side.
-    const int viewport = height() / 2 + 250;
-    const int first = qMax(0, int(offset) / lineHeight - 1);
-    const int last = qMin(int(m_lineLists.size()) - 1, (int(offset) + viewport) / lineHeight + 1);
-    for (int line = first; line <= last; ++line) {
-        if (m_cards.at(line).isEmpty())
-            fillLine(line);
-    }
 }
 
 void GridPage::layoutPanel(bool animate)
@@ -357,20 +254,13 @@ void GridPage::redraw()
     m_bar->setCursor(m_cursor.posY, m_cursor.posX);
     m_tryAgain->setVisible(m_tryAgainVisible);
     m_tryAgain->setButtonFocused(m_tryAgainVisible && m_cursor.posY == -1);
-    m_hint->setVisible(m_kind.hintAlways || (!m_posters.isEmpty() && !m_tryAgainVisible));
+    m_hint->setVisible(m_kind.hintAlways || (!posters().isEmpty() && !m_tryAgainVisible));
     m_hint->setShown(m_cursor.posY >= 0);
     m_panel->setVisible(m_dataVisible);
-    auto *box = static_cast<GenreBox *>(m_genreBox);
-    box->text = genreBoxText();
-    box->focused = m_cursor.posY == -1 && m_cursor.posX == 0 && !m_tryAgainVisible;
-    box->updateGeometry();
-    box->resize(box->sizeHint());
-    box->update();
-    for (int line = 0; line < m_cards.size(); ++line) {
-        for (int k = 0; k < m_cards.at(line).size(); ++k)
-            m_cards.at(line).at(k)->setFocused(line == m_cursor.posY && k == m_cursor.posX);
-    }
-    fillLinesNear(m_lines->offset());
+    m_genreBox->setText(genreBoxText());
+    m_genreBox->setFocused(m_cursor.posY == -1 && m_cursor.posX == 0 && !m_tryAgainVisible);
+    m_grid.light(m_cursor.posY, m_cursor.posX);
+    m_grid.fillNear(m_lines->offset());
     m_genresDialog->setState(m_cursor.genresOpen, m_cursor.focusedGenre, m_selectedGenre);
     m_genresDialog->raise();
     layoutPanel(true);
@@ -422,9 +312,16 @@ void GridPage::keyPressEvent(QKeyEvent *event)
     const int fromRow = m_cursor.posY;
     const bool panelOpen = m_cursor.genresOpen;
     const bool tryAgain = m_tryAgainVisible;
+    const bool vertical = key == RemoteKeys::ArrowUp || key == RemoteKeys::ArrowDown;
+    // Edge keys write the line too: a key that moves nothing still ends its handling.
+    auto logFocusedPoster = [&] {
+        if (!panelOpen && !(tryAgain && (vertical || m_cursor.posY != -2)))
+            log(QStringLiteral("_focused_poster %1").arg(m_lastPosterFocus));
+    };
     const GridCursor::Result result = m_cursor.press(key);
     if (!result.moved) {
         log(result.panelEdge ? QStringLiteral("play sound") : QStringLiteral("playing sound "));
+        logFocusedPoster();
         return;
     }
     if (key == RemoteKeys::ArrowUp && fromRow == -1 && m_cursor.posY == -2)
@@ -437,9 +334,7 @@ void GridPage::keyPressEvent(QKeyEvent *event)
     }
     if (result.loadMore)
         loadMore();
-    const bool vertical = key == RemoteKeys::ArrowUp || key == RemoteKeys::ArrowDown;
-    if (!panelOpen && !(tryAgain && (vertical || m_cursor.posY != -2)))
-        log(QStringLiteral("_focused_poster %1").arg(m_lastPosterFocus));
+    logFocusedPoster();
     redraw();
     scrollPanel();
 }
@@ -452,12 +347,7 @@ void GridPage::scrollPanel()
 
 void GridPage::scrollTo(int column, int row)
 {
-    // The lines where the scroll ends are made before it starts.
-    if (row >= 0)
-        fillLinesNear(m_lines->offsetForIndex(row, 0.0));
-    if (row >= 0 && row < m_lineLists.size())
-        m_lineLists.at(row)->scrollToIndex(column, 500, Curves::fastOutSlowIn(), 0.04);
-    m_lines->scrollToIndex(row, 500, Curves::easeInOutQuart(), 0.0);
+    m_grid.scrollTo(column, row);
 }
 
 void GridPage::runEnter()
@@ -520,9 +410,9 @@ void GridPage::runEnter()
 
 void GridPage::openPoster(int index)
 {
-    if (index < 0 || index >= m_posters.size())
+    if (index < 0 || index >= posters().size())
         return;
-    const Poster &poster = m_posters.at(index);
+    const Poster &poster = posters().at(index);
     Navigator *navigator = Navigator::of(this);
     const skins::SkinScreens &screens = m_values.screens;
     // Every poster of a grid opens the page's own kind of detail.
@@ -577,9 +467,9 @@ void GridPage::tapPoster(int row, int column)
     m_cursor.posX = column;
     redraw();
     const int index = GridCursor::lineLength * row + column;
-    if (index >= m_posters.size())
+    if (index >= posters().size())
         return;
-    const Poster poster = m_posters.at(index);
+    const Poster poster = posters().at(index);
     m_values.delay(this, posterDelayMs, [this, poster] {
         Navigator *navigator = Navigator::of(this);
         const skins::SkinScreens &screens = m_values.screens;
@@ -629,10 +519,16 @@ bool GridPage::handleBack()
     return true;
 }
 
-void GridPage::didReturnToForeground()
+void GridPage::applicationStateChanged(Qt::ApplicationState state)
 {
-    if (m_kind.diagnostics)
-        getLogged();
+    if (state != Qt::ApplicationActive) {
+        m_wasInBackground = true;
+        return;
+    }
+    if (!m_wasInBackground)
+        return;
+    m_wasInBackground = false;
+    getLogged();
 }
 
 void GridPage::getLogged()

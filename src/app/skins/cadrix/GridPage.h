@@ -5,8 +5,9 @@
 #include "model/Genre.h"
 #include "model/Poster.h"
 #include "skins/cadrix/CadrixValues.h"
+#include "skins/cadrix/FilterBox.h"
 #include "skins/cadrix/GridCursor.h"
-#include "skins/cadrix/PagedLoad.h"
+#include "skins/cadrix/PagedGrid.h"
 #include "toolkit/ScrollListController.h"
 
 #include <QColor>
@@ -58,14 +59,14 @@ public:
 
     const QColor &color() const { return m_color; }
     const GridCursor &cursor() const { return m_cursor; }
-    const QList<Poster> &posters() const { return m_posters; }
+    const QList<Poster> &posters() const { return m_grid.items(); }
     const QList<Genre> &genres() const { return m_genres; }
     int selectedOrder() const { return m_selectedOrder; }
     int selectedGenre() const { return m_selectedGenre; }
-    int nextPage() const { return m_pages.nextPage(); }
+    int nextPage() const { return m_grid.nextPage(); }
     bool isDataVisible() const { return m_dataVisible; }
     bool isTryAgainVisible() const { return m_tryAgainVisible; }
-    bool isLoading() const { return m_pages.isLoadingFirst(); }
+    bool isLoading() const { return m_grid.isLoadingFirst(); }
 
     NavigationWidget *navigationBar() const { return m_bar; }
     TryAgainPanel *tryAgainPanel() const { return m_tryAgain; }
@@ -73,12 +74,11 @@ public:
     QWidget *genreBox() const { return m_genreBox; }
     QString genreBoxText() const;
     ScrollList *linesList() const { return m_lines; }
-    int builtLineCount() const { return int(m_lineLists.size()); }
+    int builtLineCount() const { return m_grid.builtLineCount(); }
     skins::PosterCard *card(int row, int column) const;
     UpHint *upHint() const { return m_hint; }
 
     bool handleBack() override;
-    void didReturnToForeground() override;
 
 protected:
     GridPage(const QColor &color, const CadrixValues &values, const Kind &kind, QWidget *parent);
@@ -94,9 +94,6 @@ private:
     void request(int page, QObject *context, std::function<void(std::optional<QList<Poster>>)> done);
     void showData();
     void showTryAgain();
-    void syncLines();
-    void fillLine(int line);
-    void fillLinesNear(double offset);
     void clampCursor();
     void redraw();
     void runEnter();
@@ -111,6 +108,7 @@ private:
     void tapGenreBox();
     void tapTryAgain();
     void getLogged();
+    void applicationStateChanged(Qt::ApplicationState state);
     void log(const QString &line) const;
     void layoutPanel(bool animate);
 
@@ -119,28 +117,24 @@ private:
     QColor m_color;
     GridCursor m_cursor;
     QList<Genre> m_genres;
-    QList<Poster> m_posters;
     int m_selectedOrder = 1;
     int m_selectedGenre = 0;
     bool m_dataVisible = false;
     bool m_tryAgainVisible = false;
-    PagedLoad<Poster> m_pages;
     int m_lastPosterFocus = 0;
+    bool m_wasInBackground = false;
 
     NavigationWidget *m_bar;
     TryAgainPanel *m_tryAgain;
     UpHint *m_hint;
     QWidget *m_panel;
-    QWidget *m_genreBox;
+    FilterBox *m_genreBox;
     ScrollList *m_lines;
-    QList<ScrollList *> m_lineLists;
-    QList<QList<skins::PosterCard *>> m_cards; // empty for a line not made yet
-    QList<int> m_lineSizes;
-    QList<std::optional<qint64>> m_lineFirstIds;
     ScrollListController m_genresController;
     classic::GenresDialog *m_genresDialog;
     QPropertyAnimation *m_panelAnimation;
     int m_panelHeight = -1;
+    PagedGrid<Poster, skins::PosterCard> m_grid; // after the lines it fills
 };
 
 } // namespace corvane::cadrix

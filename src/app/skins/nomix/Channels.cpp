@@ -4,6 +4,7 @@
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
 #include "model/RecordList.h"
+#include "skins/cadrix/FilterBox.h"
 #include "skins/cadrix/NavigationWidget.h"
 #include "skins/common/SkinTryAgainPanel.h"
 #include "toolkit/Clock.h"
@@ -25,56 +26,11 @@ namespace corvane::nomix {
 
 namespace {
 
-constexpr int filterRowHeight = 50;
+constexpr int filterRowHeight = cadrix::FilterBox::barHeight;
 constexpr int sideInset = 45;
 constexpr int cardDelayMs = 250;
 constexpr int panelScrollDelayMs = 100;
 constexpr int choiceDelayMs = 200;
-const QColor white70(255, 255, 255, 179);
-
-// A drop-down of the filter row: the chosen entry's title and an arrow.
-class DropDown : public QWidget
-{
-public:
-    std::function<void()> onTap;
-    QString text;
-    bool focused = false;
-
-    using QWidget::QWidget;
-    QSize sizeHint() const override
-    {
-        QFont font = this->font();
-        font.setPixelSize(16);
-        font.setBold(true);
-        return QSize(QFontMetrics(font).horizontalAdvance(text) + 20 + 34, filterRowHeight - 14);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor foreground = focused ? QColor(Qt::black) : white70;
-        painter.setPen(focused ? Qt::NoPen : QPen(white70, 2));
-        painter.setBrush(focused ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
-        QFont font = this->font();
-        font.setPixelSize(16);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(foreground);
-        painter.drawText(rect().adjusted(10, 0, -40, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
-        IconFont::paint(painter, QRectF(width() - 38, (height() - 30) / 2.0, 30, 30),
-            QStringLiteral("arrow_drop_down"), foreground, 30);
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (onTap && rect().contains(event->position().toPoint()))
-            onTap();
-    }
-};
-
 } // namespace
 
 const QStringList &Channels::orders()
@@ -87,15 +43,24 @@ const QStringList &Channels::orders()
 Channels::Channels(const cadrix::CadrixValues &values, QWidget *parent)
     : QWidget(parent)
     , m_values(values)
-    , m_pages(
-          [this](int page, cadrix::PagedLoad<Channel>::Answer answer) { request(page, std::move(answer)); })
     , m_bar(new cadrix::NavigationWidget(values, 4, QColor(Qt::black), this))
     , m_tryAgain(new TryAgainPanel(QStringLiteral("Please check your internet connexion and try again  !"),
           QStringLiteral("Try Again"), this))
     , m_panel(new QWidget(this))
-    , m_categoryBox(new DropDown(m_panel))
-    , m_countryBox(new DropDown(m_panel))
+    , m_categoryBox(new cadrix::FilterBox(m_panel))
+    , m_countryBox(new cadrix::FilterBox(m_panel))
     , m_lines(new ScrollList(Qt::Vertical, m_panel))
+    , m_grid(
+          m_lines, { lineLength, lineHeight, 40 },
+          [this](int page, cadrix::PagedLoad<Channel>::Answer answer) { request(page, std::move(answer)); },
+          [this](const Channel &channel, int line, int place) {
+              auto *card = new classic::ChannelWidget(false, channel);
+              card->setFixedHeight(cardRowHeight);
+              connect(
+                  card, &classic::ChannelWidget::tapped, this, [this, line, place] { tapCard(line, place); });
+              return card;
+          },
+          [this] { return m_lines->height(); })
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -107,17 +72,19 @@ Channels::Channels(const cadrix::CadrixValues &values, QWidget *parent)
     m_tryAgain->hide();
     connect(m_tryAgain, &TryAgainPanel::tryAgain, this, &Channels::tapTryAgain);
     m_panel->hide();
-    static_cast<DropDown *>(m_categoryBox)->onTap = [this] {
+    m_categoryBox->onTap = [this] {
         m_posY = -1;
         m_posX = 0;
         showCategories();
     };
-    static_cast<DropDown *>(m_countryBox)->onTap = [this] {
+    m_countryBox->onTap = [this] {
         m_posY = -1;
         m_posX = 1;
         showCountries();
     };
     rebuildPanels();
+    // A wheel or a scroll brings lines into view that may not be made yet.
+    connect(m_lines, &ScrollList::offsetChanged, this, [this](double offset) { m_grid.fillNear(offset); });
     Clock::singleShot(0, this, [this] {
         setFocus();
         getCountries();
@@ -129,10 +96,7 @@ Channels::Channels(const cadrix::CadrixValues &values, QWidget *parent)
 
 QList<int> Channels::lineCounts() const
 {
-    QList<int> counts;
-    for (int start = 0; start < m_channels.size(); start += lineLength)
-        counts.append(qMin(lineLength, int(m_channels.size()) - start));
-    return counts;
+    return m_grid.lineCounts();
 }
 
 QString Channels::categoryText() const
@@ -147,9 +111,7 @@ QString Channels::countryText() const
 
 classic::ChannelWidget *Channels::card(int line, int place) const
 {
-    if (line < 0 || line >= m_cards.size() || place < 0 || place >= m_cards.at(line).size())
-        return nullptr;
-    return m_cards.at(line).at(place);
+    return m_grid.card(line, place);
 }
 
 void Channels::rebuildPanels()
@@ -253,17 +215,11 @@ void Channels::getList()
 {
     // A new first page supersedes every load in flight.
     qInfo().noquote() << m_selectedOrder;
-    m_channels.clear();
     m_dataVisible = false;
     m_tryAgainVisible = false;
-    m_pages.first([this](std::optional<QList<Channel>> channels) {
-        if (channels) {
-            m_channels = std::move(*channels);
-            m_dataVisible = true;
-        } else {
-            m_tryAgainVisible = true;
-        }
-        syncLines();
+    m_grid.first([this](bool arrived) {
+        m_dataVisible = arrived;
+        m_tryAgainVisible = !arrived;
         // A shorter answer must not leave the cursor on a card that is gone.
         const QList<int> counts = lineCounts();
         if (m_posY >= counts.size())
@@ -272,56 +228,26 @@ void Channels::getList()
             m_posX = qMin(m_posX, counts.at(m_posY) - 1);
         redraw();
     });
-    syncLines();
     redraw();
 }
 
 void Channels::loadMore()
 {
-    m_pages.more([this](QList<Channel> channels) {
-        m_channels.append(channels);
-        syncLines();
+    // The new cards join the lines in place: the scroll position and the lit
+    // card stay.
+    m_grid.more([this] {
         for (int count : lineCounts())
             qInfo().noquote() << count;
     });
 }
 
-void Channels::syncLines()
+void Channels::tapCard(int line, int place)
 {
-    const QList<int> counts = lineCounts();
-    int keep = 0;
-    while (keep < m_cards.size() && keep < counts.size() && m_cards.at(keep).size() == counts.at(keep)
-        && m_cards.at(keep).constFirst()->channel().title == m_channels.at(keep * lineLength).title)
-        ++keep;
-    if (keep < m_cards.size()) {
-        m_lines->clear();
-        m_lineLists.clear();
-        m_cards.clear();
-        keep = 0;
-    }
-    for (int line = keep; line < counts.size(); ++line) {
-        auto *row = new ScrollList(Qt::Horizontal);
-        row->setFixedHeight(lineHeight);
-        row->setLeadingPadding(40);
-        row->setTrailingPadding(40);
-        QList<classic::ChannelWidget *> cards;
-        for (int place = 0; place < counts.at(line); ++place) {
-            auto *card = new classic::ChannelWidget(false, m_channels.at(line * lineLength + place));
-            card->setFixedHeight(cardRowHeight);
-            connect(card, &classic::ChannelWidget::tapped, this, [this, line, place] {
-                m_posY = line;
-                m_posX = place;
-                redraw();
-                const int index = line * lineLength + place;
-                Clock::singleShot(cardDelayMs, this, [this, index] { openChannel(index); });
-            });
-            row->addItem(card);
-            cards.append(card);
-        }
-        m_lines->addItem(row);
-        m_lineLists.append(row);
-        m_cards.append(cards);
-    }
+    m_posY = line;
+    m_posX = place;
+    redraw();
+    const int index = line * lineLength + place;
+    Clock::singleShot(cardDelayMs, this, [this, index] { openChannel(index); });
 }
 
 void Channels::redraw()
@@ -330,21 +256,12 @@ void Channels::redraw()
     m_tryAgain->setVisible(m_tryAgainVisible);
     m_tryAgain->setButtonFocused(m_tryAgainVisible && m_posY == -1);
     m_panel->setVisible(m_dataVisible);
-    auto *category = static_cast<DropDown *>(m_categoryBox);
-    auto *country = static_cast<DropDown *>(m_countryBox);
-    category->text = categoryText();
-    country->text = countryText();
-    category->focused = m_posY == -1 && m_posX == 0 && m_dataVisible;
-    country->focused = m_posY == -1 && m_posX == 1 && m_dataVisible;
-    category->resize(category->sizeHint());
-    country->resize(country->sizeHint());
-    country->move(category->geometry().right() + 1 + 7, category->y());
-    category->update();
-    country->update();
-    for (int line = 0; line < m_cards.size(); ++line) {
-        for (int place = 0; place < m_cards.at(line).size(); ++place)
-            m_cards.at(line).at(place)->setFocused(line == m_posY && place == m_posX);
-    }
+    m_categoryBox->setText(categoryText());
+    m_countryBox->setText(countryText());
+    m_categoryBox->setFocused(m_posY == -1 && m_posX == 0 && m_dataVisible);
+    m_countryBox->setFocused(m_posY == -1 && m_posX == 1 && m_dataVisible);
+    m_countryBox->move(m_categoryBox->geometry().right() + 1 + 7, m_categoryBox->y());
+    m_grid.light(m_posY, m_posX);
     m_categoriesDialog->setState(m_categoriesOpen, m_focusedCategory, m_selectedCategory);
     m_countriesDialog->setState(m_countriesOpen, m_focusedCountry, m_selectedCountry);
     m_bar->raise();
@@ -396,7 +313,7 @@ void Channels::key(int code)
     auto cannot = [] { qInfo().noquote() << QStringLiteral("nothing to do"); };
     switch (code) {
     case RemoteKeys::KeyCodeUp:
-        if (m_pages.isLoadingFirst())
+        if (m_grid.isLoadingFirst())
             return cannot();
         if (m_tryAgainVisible) {
             if (m_posY == -1) {
@@ -428,7 +345,7 @@ void Channels::key(int code)
                 m_posY = -1;
             else
                 cannot();
-        } else if (m_pages.isLoadingFirst()) {
+        } else if (m_grid.isLoadingFirst()) {
             cannot();
         } else if (panel) {
             int &focused = m_categoriesOpen ? m_focusedCategory : m_focusedCountry;
@@ -459,7 +376,7 @@ void Channels::key(int code)
         if (m_posY == -2) {
             first = 1;
         } else {
-            if (m_pages.isLoadingFirst() || m_tryAgainVisible)
+            if (m_grid.isLoadingFirst() || m_tryAgainVisible)
                 return cannot();
             if (m_posY >= 0)
                 last = counts.value(m_posY) - 1;
@@ -533,8 +450,8 @@ void Channels::select()
 
 void Channels::openChannel(int index)
 {
-    if (index >= 0 && index < m_channels.size())
-        classic::ClassicRoutes::openChannel(this, m_channels.at(index));
+    if (index >= 0 && index < channels().size())
+        classic::ClassicRoutes::openChannel(this, channels().at(index));
 }
 
 void Channels::showCategories()
@@ -573,9 +490,7 @@ void Channels::applyCountry()
 
 void Channels::scrollTo(int column, int line)
 {
-    if (line >= 0 && line < m_lineLists.size())
-        m_lineLists.at(line)->scrollToIndex(column, 500, Curves::fastOutSlowIn(), 0.04);
-    m_lines->scrollToIndex(line, 500, Curves::easeInOutQuart(), 0.0);
+    m_grid.scrollTo(column, line);
 }
 
 void Channels::scrollPanel()

@@ -5,7 +5,8 @@
 #include "model/Channel.h"
 #include "model/Country.h"
 #include "skins/cadrix/CadrixValues.h"
-#include "skins/cadrix/PagedLoad.h"
+#include "skins/cadrix/FilterBox.h"
+#include "skins/cadrix/PagedGrid.h"
 #include "toolkit/ScrollListController.h"
 
 #include <QList>
@@ -51,12 +52,12 @@ public:
 
     int posY() const { return m_posY; }
     int posX() const { return m_posX; }
-    const QList<Channel> &channels() const { return m_channels; }
+    const QList<Channel> &channels() const { return m_grid.items(); }
     const QList<Category> &categories() const { return m_categories; }
     const QList<Country> &countries() const { return m_countries; }
     QList<int> lineCounts() const;
     int selectedOrder() const { return m_selectedOrder; }
-    bool isLoading() const { return m_pages.isLoadingFirst(); }
+    bool isLoading() const { return m_grid.isLoadingFirst(); }
     bool isDataVisible() const { return m_dataVisible; }
     bool isTryAgainVisible() const { return m_tryAgainVisible; }
     bool isCategoriesPanelVisible() const { return m_categoriesOpen; }
@@ -68,6 +69,7 @@ public:
     classic::ChannelWidget *card(int line, int place) const;
     QWidget *categoryBox() const { return m_categoryBox; }
     QWidget *countryBox() const { return m_countryBox; }
+    ScrollList *linesList() const { return m_lines; }
 
     bool handleBack() override;
 
@@ -82,7 +84,6 @@ private:
     void getList();
     void loadMore();
     void request(int page, std::function<void(std::optional<QList<Channel>>)> done);
-    void syncLines();
     void redraw();
     void key(int code);
     void select();
@@ -95,6 +96,7 @@ private:
     void scrollPanel();
     void rebuildPanels();
     void tapTryAgain();
+    void tapCard(int line, int place);
 
     const cadrix::CadrixValues &m_values;
     int m_posY = -2;
@@ -102,7 +104,6 @@ private:
     int m_selectedOrder = 2;
     QList<Category> m_categories;
     QList<Country> m_countries;
-    QList<Channel> m_channels;
     int m_selectedCategory = 0;
     int m_selectedCountry = 0;
     int m_focusedCategory = 0;
@@ -111,20 +112,18 @@ private:
     bool m_countriesOpen = false;
     bool m_tryAgainVisible = false;
     bool m_dataVisible = false;
-    cadrix::PagedLoad<Channel> m_pages;
 
     cadrix::NavigationWidget *m_bar;
     TryAgainPanel *m_tryAgain;
     QWidget *m_panel;
-    QWidget *m_categoryBox;
-    QWidget *m_countryBox;
+    cadrix::FilterBox *m_categoryBox;
+    cadrix::FilterBox *m_countryBox;
     ScrollList *m_lines;
-    QList<ScrollList *> m_lineLists;
-    QList<QList<classic::ChannelWidget *>> m_cards;
     ScrollListController m_categoriesController;
     ScrollListController m_countriesController;
     classic::CategoriesDialog *m_categoriesDialog = nullptr;
     classic::CountriesDialog *m_countriesDialog = nullptr;
+    cadrix::PagedGrid<Channel, classic::ChannelWidget> m_grid; // after the lines it fills
 };
 
 } // namespace corvane::nomix

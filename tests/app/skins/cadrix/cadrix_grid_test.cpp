@@ -1,4 +1,6 @@
 #include "corvane/BuildSettings.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SessionKeys.h"
 #include "skins/cadrix/Home.h"
 #include "skins/cadrix/Movies.h"
 #include "skins/cadrix/PagedLoad.h"
@@ -191,6 +193,44 @@ TEST_F(CadrixGridTest, TheBarLeadsToTheOtherPagesAndTheSeriesPageWritesItsLines)
     ASSERT_TRUE(movies);
     EXPECT_EQ(movies->color(), QColor(Qt::red));
     EXPECT_EQ(navigator.routes().size(), 1);
+}
+
+// The series page ends every key it handles with its "_focused_poster"
+// line, edge keys included, and reads the login again at every return to
+// the foreground, also while a page pushed over it covers it.
+TEST_F(CadrixGridTest, TheSeriesPageLogsEdgeKeysAndReadsTheLoginOnEveryReturn)
+{
+    server.route(apiPath("/serie/by/filtres/0/created/0/"), FixtureResponse::json(posters(1, 14)));
+    server.route(apiPath("/serie/by/filtres/0/created/1/"), FixtureResponse::json("[]"));
+    open<cadrix::Series>();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(grid->cursor().lineCounts, QList<int>({ 12, 2 }));
+    press({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right });
+    ASSERT_EQ(at(), qMakePair(1, 1));
+    test::ConsoleCapture keys;
+    press(Qt::Key_Right); // the last poster of the line
+    EXPECT_EQ(at(), qMakePair(1, 1));
+    EXPECT_EQ(keys.lines(), QStringList({ "Focus Node 0 null", "playing sound ", "_focused_poster 13" }));
+
+    auto comeBack = [] {
+        QMetaObject::invokeMethod(
+            qApp, "applicationStateChanged", Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));
+        QMetaObject::invokeMethod(
+            qApp, "applicationStateChanged", Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
+    };
+    press(Qt::Key_Return);
+    ASSERT_NE(top(), grid);
+    PreferenceStore().setBool(QLatin1String(SessionKeys::loggedUser), true);
+    test::ConsoleCapture covered;
+    comeBack();
+    settle();
+    EXPECT_EQ(covered.lines().count("true"), 1);
+    navigator.pop();
+    settle();
+    test::ConsoleCapture onTop;
+    comeBack();
+    settle();
+    EXPECT_EQ(onTop.lines().count("true"), 1);
 }
 
 // The paging both family grids stand on, answered by hand.

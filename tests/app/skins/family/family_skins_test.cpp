@@ -1,19 +1,24 @@
 #include "core/Assets.h"
 #include "skins/cadrix/CadrixMovieDetailsScreen.h"
 #include "skins/cadrix/Home.h"
+#include "skins/cadrix/Movies.h"
 #include "skins/cadrix/NavigationWidget.h"
 #include "skins/cadrix/Search.h"
+#include "skins/cadrix/Series.h"
 #include "skins/cadrix/SlideItemWidget.h"
 #include "skins/cadrix/SlideWidget.h"
 #include "skins/drumel/DrumelValues.h"
 #include "skins/drumel/MovieDetailsScreen.h"
 #include "skins/nomix/Channels.h"
 #include "skins/nomix/NomixValues.h"
+#include "skins/olvani/TVDetailScreen.h"
 #include "support/ConsoleCapture.h"
 #include "support/ScreenTest.h"
 #include "toolkit/Carousel.h"
 #include "toolkit/ExpandableText.h"
+#include "toolkit/NetworkImageView.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -94,6 +99,93 @@ TEST_P(FamilySkinsTest, TheSkinsValuesReachTheHomeAndWhatItOpens)
     EXPECT_EQ(QString::fromLatin1(top()->metaObject()->className()), skin.movieDetail);
 }
 
+// Every pill of the bar answers a tap 200 ms later: a page of the skin in
+// place of the home, search on top of it, the home's own pill nothing.
+TEST_P(FamilySkinsTest, EveryBarPillOpensItsPageByTap)
+{
+    const cadrix::CadrixValues &values = GetParam().values();
+    using Action = skins::NavItem::Action;
+    auto opened = [](Action action) -> QString {
+        switch (action) {
+        case Action::Home:
+            return "corvane::cadrix::Home";
+        case Action::Series:
+            return "corvane::cadrix::Series";
+        case Action::Movies:
+            return "corvane::cadrix::Movies";
+        case Action::Search:
+            return "corvane::cadrix::Search";
+        case Action::LiveTv:
+            return "corvane::nomix::Channels";
+        case Action::None:
+            break;
+        }
+        return {};
+    };
+    for (const skins::NavItem &item : values.navigation) {
+        if (item.action == Action::None)
+            continue;
+        open();
+        QWidget *pill = home->navigationBar()->pillAt(item.column);
+        ASSERT_TRUE(pill) << item.column;
+        click(pill);
+        advance(cadrix::NavigationWidget::tapDelayMs - 1);
+        EXPECT_EQ(top(), home);
+        advance(1);
+        ASSERT_TRUE(top());
+        EXPECT_EQ(QString::fromLatin1(top()->metaObject()->className()), opened(item.action))
+            << item.label.toStdString();
+        if (item.action == Action::Home) {
+            EXPECT_EQ(top(), home);
+        }
+        while (navigator.canPop())
+            navigator.pop();
+        settle();
+    }
+}
+
+// Only the skin's own part of a slide opens it: the whole picture (Cadrix),
+// "Watch" (Drumel, after one wait of 50 ms) or the chip (Nomix, after two).
+TEST_P(FamilySkinsTest, ASlideOpensFromItsTapTargetAfterTheSkinsWait)
+{
+    const cadrix::CadrixValues &values = GetParam().values();
+    open();
+    ASSERT_TRUE(waitFor([&] { return home->isDataVisible(); }, answerMs));
+    auto *item
+        = qobject_cast<cadrix::SlideItemWidget *>(home->slideWidget()->carousel()->builtPages().value(0));
+    ASSERT_TRUE(item);
+    const Slide slide = item->slide();
+    ASSERT_TRUE(slide.poster || slide.channel);
+    // A tap on the picture's top left corner, which is the target only in Cadrix.
+    const QPoint beside = item->image()->geometry().topLeft() + QPoint(4, 4);
+    const QRect target(item->tapTarget()->mapTo(item, QPoint()), item->tapTarget()->size());
+    if (!target.contains(beside)) {
+        QWidget *under = item->childAt(beside);
+        QWidget *receiver = under ? under : item;
+        QTest::mouseClick(receiver, Qt::LeftButton, {}, receiver->mapFrom(item, beside));
+        settle();
+        advance(200);
+        EXPECT_EQ(top(), home);
+    }
+    click(item->tapTarget());
+    const int wait = cadrix::SlideItemWidget::tapStepMs * values.slideTapWaits;
+    advance(wait - 1);
+    EXPECT_EQ(top(), home);
+    advance(1);
+    ASSERT_NE(top(), home);
+    QString expected;
+    if (slide.poster && slide.poster->isSerie())
+        expected = QStringLiteral("Serie");
+    else if (slide.poster)
+        expected = QString::fromLatin1(GetParam().movieDetail).section(QStringLiteral("::"), -1);
+    else
+        expected = values.slideItem == cadrix::CadrixValues::SlideItem::TitleAndButtons
+            ? QStringLiteral("TVDetailScreen")
+            : QStringLiteral("ChannelDetailsScreen");
+    EXPECT_EQ(
+        QString::fromLatin1(top()->metaObject()->className()).section(QStringLiteral("::"), -1), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Skins, FamilySkinsTest, ::testing::ValuesIn(skins()),
     [](const ::testing::TestParamInfo<Skin> &info) { return std::string(info.param.name); });
 
@@ -101,7 +193,7 @@ class DrumelMovieDetailTest : public test::ScreenTest
 {
 };
 
-TEST_F(DrumelMovieDetailTest, SelectPlaysEnterDoesNotAndOneSwitchExpandsBothTexts)
+TEST_F(DrumelMovieDetailTest, SelectReturnAndEnterPlayAndOneSwitchExpandsBothTexts)
 {
     Poster poster;
     poster.id = 1;
@@ -121,17 +213,95 @@ TEST_F(DrumelMovieDetailTest, SelectPlaysEnterDoesNotAndOneSwitchExpandsBothText
     EXPECT_TRUE(apiRequests().contains("GET /role/by/poster/1/"));
     EXPECT_FALSE(detail->castText().isEmpty());
 
+    // On a keyboard Return and Enter are the remote's Select: each plays and writes its line.
+    for (const Qt::Key key : { Qt::Key_Select, Qt::Key_Return, Qt::Key_Enter }) {
+        test::ConsoleCapture console;
+        press(key);
+        EXPECT_EQ(console.lines().count("Clicked"), 1) << key;
+        EXPECT_TRUE(console.lines().contains("Could not launch ftp://127.0.0.1/t")) << key;
+    }
+    // Other keys do not play.
     test::ConsoleCapture console;
-    press(Qt::Key_Return);
-    EXPECT_FALSE(console.lines().contains("Could not launch ftp://127.0.0.1/t"));
-    press(Qt::Key_Select);
-    EXPECT_TRUE(console.lines().contains("Clicked"));
-    EXPECT_TRUE(console.lines().contains("Could not launch ftp://127.0.0.1/t"));
+    press({ Qt::Key_Down, Qt::Key_Right, Qt::Key_A });
+    EXPECT_FALSE(console.lines().contains("Clicked"));
 
     EXPECT_FALSE(detail->description()->isExpanded());
     detail->description()->setExpanded(true); // the link's own toggle
     EXPECT_TRUE(detail->isExpanded());
     EXPECT_TRUE(detail->castLine()->isExpanded());
+}
+
+// The Drumel and Nomix slide items size their texts and icons from the
+// window they are shown in, and a long Drumel title ends in "…".
+class SlideItemSizeTest : public test::ScreenTest
+{
+protected:
+    static QLabel *labelWith(QWidget *item, const QString &text)
+    {
+        for (QLabel *label : item->findChildren<QLabel *>()) {
+            if (label->text() == text)
+                return label;
+        }
+        return nullptr;
+    }
+    static QList<int> iconSizes(QWidget *item)
+    {
+        QList<int> sizes;
+        for (QLabel *label : item->findChildren<QLabel *>()) {
+            const QPixmap pixmap = label->pixmap();
+            if (!pixmap.isNull())
+                sizes << qRound(pixmap.height() / pixmap.devicePixelRatio());
+        }
+        return sizes;
+    }
+};
+
+TEST_F(SlideItemSizeTest, DrumelAndNomixSlidesFollowTheWindowHeight)
+{
+    struct Case
+    {
+        QSize window;
+        int label; // the Drumel buttons' labels
+        int icon; // the Drumel buttons' icons
+        int chipTitle; // the Nomix chip's title
+    };
+    const QList<Case> cases = { { QSize(1024, 640), 19, 26, 18 }, { QSize(1920, 1080), 32, 43, 30 } };
+    Slide slide;
+    slide.title = QStringLiteral("A Very Long Title ").repeated(12).trimmed();
+    for (const Case &c : cases) {
+        navigator.resize(c.window);
+        auto *page = new QWidget;
+        push(page, "/slides");
+        settle();
+        auto *drumelItem = new cadrix::SlideItemWidget(drumel::values(), slide, page);
+        auto *nomixItem = new cadrix::SlideItemWidget(nomix::values(), slide, page);
+        drumelItem->setGeometry(0, 0, c.window.width() * 8 / 10, c.window.height() / 2);
+        nomixItem->setGeometry(0, 0, c.window.width() * 8 / 10, c.window.height() / 2);
+        drumelItem->show();
+        nomixItem->show();
+        settle();
+
+        for (const QString &text :
+            { QStringLiteral("Add to my list"), QStringLiteral("Watch"), QStringLiteral("Share") }) {
+            QLabel *label = labelWith(drumelItem, text);
+            ASSERT_TRUE(label) << text.toStdString();
+            EXPECT_EQ(label->font().pixelSize(), c.label) << c.window.height() << " " << text.toStdString();
+        }
+        EXPECT_EQ(iconSizes(drumelItem), QList<int>({ c.icon, c.icon, c.icon }));
+        const QString drawn = drumelItem->titleText();
+        EXPECT_TRUE(drawn.endsWith(QStringLiteral("…"))) << drawn.toStdString();
+        EXPECT_LT(drawn.size(), slide.title->size());
+        auto *drumelTitle = drumelItem->findChild<QLabel *>(QStringLiteral("slideTitle"));
+        ASSERT_TRUE(drumelTitle);
+        EXPECT_LE(QFontMetrics(drumelTitle->font()).horizontalAdvance(drawn), drumelTitle->width());
+
+        auto *nomixTitle = nomixItem->findChild<QLabel *>(QStringLiteral("slideTitle"));
+        ASSERT_TRUE(nomixTitle);
+        EXPECT_EQ(nomixTitle->font().pixelSize(), c.chipTitle) << c.window.height();
+        EXPECT_EQ(labelWith(nomixItem, QStringLiteral("Watch"))->font().pixelSize(), 16);
+        navigator.pop();
+        settle();
+    }
 }
 
 } // namespace

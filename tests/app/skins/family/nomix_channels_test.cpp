@@ -4,9 +4,15 @@
 #include "skins/nomix/Channels.h"
 #include "skins/nomix/NomixValues.h"
 #include "support/ScreenTest.h"
+#include "toolkit/ScrollList.h"
 #include "widget/CategoriesDialog.h"
+#include "widget/ChannelWidget.h"
+
+#include <QThread>
+#include <atomic>
 
 using namespace corvane;
+using corvane::test::FixtureRequest;
 using corvane::test::FixtureResponse;
 
 namespace {
@@ -18,6 +24,20 @@ constexpr int answerMs = 30000;
 QByteArray channelsPath(const QByteArray &rest)
 {
     return "/api/channel/by/filtres/tv/" + rest + build::apiKey + '/' + build::apiClientKey + '/';
+}
+
+QByteArray channels(int first, int count)
+{
+    QByteArray json = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            json += ',';
+        json += QStringLiteral(R"({"id": %1, "title": "C%1", "image": "", "countries": [], "categories": [],
+                                   "sources": []})")
+                    .arg(first + i)
+                    .toUtf8();
+    }
+    return json + "]";
 }
 
 class NomixChannelsTest : public test::ScreenTest
@@ -139,6 +159,48 @@ TEST_F(NomixChannelsTest, TryAgainOnlyRetries)
     ASSERT_TRUE(settled());
     EXPECT_EQ(apiRequests().filter("/channel/").size(), before + 1);
     EXPECT_FALSE(page->isCategoriesPanelVisible());
+}
+
+// A next page that fills a short last line joins the lines in place: the
+// position in the grid and the lit card stay, and nothing is made again.
+TEST_F(NomixChannelsTest, ANextPageFillsTheShortLineWithoutMovingTheCursorOrTheScroll)
+{
+    // 16 channels: lines of 6, 6 and 4. The next page is held until the cursor has gone down.
+    std::atomic<bool> release { false };
+    server.route(channelsPath("0/0/0/created/"), FixtureResponse::json(channels(1, 16)));
+    server.routeHandler(channelsPath("0/0/1/created/"), [&release](const FixtureRequest &) {
+        for (int waited = 0; !release && waited < 10000; waited += 5)
+            QThread::msleep(5);
+        return FixtureResponse::json(channels(17, 8));
+    });
+    server.route(channelsPath("0/0/2/created/"), FixtureResponse::json("[]"));
+    open();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(page->lineCounts(), QList<int>({ 6, 6, 4 }));
+    // Onto line 0 (the third line from the end: the next page is asked for), then down to the short line.
+    press({ Qt::Key_Down, Qt::Key_Down });
+    press(Qt::Key_Right, 5);
+    press({ Qt::Key_Down, Qt::Key_Down });
+    EXPECT_EQ(at(), qMakePair(2, 3)); // the column is lowered to the short line's last card
+    ScrollList *lines = page->linesList();
+    ASSERT_TRUE(waitFor([&] { return !lines->isScrolling(); }));
+    const double offset = lines->offset();
+    EXPECT_GT(offset, 0.0);
+    classic::ChannelWidget *lit = page->card(2, 3);
+    ASSERT_TRUE(lit);
+    EXPECT_TRUE(lit->isFocused());
+
+    release = true;
+    ASSERT_TRUE(waitFor([&] { return page->channels().size() == 24; }, answerMs));
+    EXPECT_EQ(page->lineCounts(), QList<int>({ 6, 6, 6, 6 }));
+    EXPECT_EQ(page->card(2, 3), lit);
+    EXPECT_TRUE(lit->isFocused());
+    EXPECT_FALSE(page->card(2, 4)->isFocused());
+    EXPECT_EQ(lines->offset(), offset);
+    // The filled line answers the keys at once.
+    press(Qt::Key_Right, 3);
+    EXPECT_EQ(at(), qMakePair(2, 5));
+    EXPECT_TRUE(page->card(2, 5)->isFocused());
 }
 
 } // namespace
