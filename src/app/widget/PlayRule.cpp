@@ -7,9 +7,14 @@
 
 namespace corvane::classic {
 
+bool PlayRule::isExternalType(const QString &type)
+{
+    return type == QLatin1String("youtube") || type == QLatin1String("embed");
+}
+
 bool PlayRule::opensExternally(const Source &source)
 {
-    return source.type == QLatin1String("youtube") || source.type == QLatin1String("embed");
+    return isExternalType(source.type.value_or(QString()));
 }
 
 QList<Source> PlayRule::playList(const QList<Source> &sources)
@@ -29,7 +34,8 @@ int PlayRule::startIndex(const QList<Source> &sources, int chosen)
         if (sources[i].type != QLatin1String("youtube"))
             ++index;
     }
-    return chosen >= 0 && chosen < sources.size() && sources[chosen].type != QLatin1String("youtube") ? index : 0;
+    return chosen >= 0 && chosen < sources.size() && sources[chosen].type != QLatin1String("youtube") ? index
+                                                                                                      : 0;
 }
 
 bool PlayRule::openExternally(const Source &source)
@@ -39,13 +45,21 @@ bool PlayRule::openExternally(const Source &source)
 
 bool PlayRule::openExternally(const QString &address)
 {
-    const QUrl url(address);
+    return openExternally(QUrl(address));
+}
+
+bool PlayRule::openExternally(const QUrl &url, bool logRefusal)
+{
     if (UrlOpener::canOpen(url) && UrlOpener::open(url))
         return true;
-    // Addresses come from the server and may carry tokens in their query.
-    qInfo().noquote() << QStringLiteral("Could not launch ")
-            + url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+    if (logRefusal)
+        qInfo().noquote() << QStringLiteral("Could not launch ") + addressForLog(url);
     return false;
+}
+
+QString PlayRule::addressForLog(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
 }
 
 } // namespace corvane::classic

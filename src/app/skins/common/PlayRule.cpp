@@ -3,7 +3,7 @@
 #include "core/Navigator.h"
 #include "orlo/Orlo.h"
 #include "orlo/VideoController.h"
-#include "platform/UrlOpener.h"
+#include "widget/PlayRule.h"
 
 #include <QDebug>
 
@@ -11,7 +11,7 @@ namespace corvane::skins {
 
 bool PlayRule::isExternalType(const QString &type)
 {
-    return type == QLatin1String("youtube") || type == QLatin1String("embed");
+    return classic::PlayRule::isExternalType(type);
 }
 
 PlayRule::Decision PlayRule::decide(const QList<Source> &sources, const Options &options)
@@ -25,11 +25,7 @@ PlayRule::Decision PlayRule::decide(const QList<Source> &sources, const Options 
         decision.external = QUrl(first.url.value_or(QString()));
         return decision;
     }
-    for (const Source &source : sources) {
-        if (options.dropYoutube && source.type == QLatin1String("youtube"))
-            continue;
-        decision.sources.append(source);
-    }
+    decision.sources = options.dropYoutube ? classic::PlayRule::playList(sources) : sources;
     // The player needs a source at index 0; a list of nothing but external
     // sources after the filter has none.
     decision.outcome = decision.sources.isEmpty() ? Outcome::Nothing : Outcome::Player;
@@ -45,11 +41,9 @@ PlayRule::Outcome PlayRule::play(QWidget *from, const QList<Source> &sources, co
         qInfo() << "Nothing to play";
         return Outcome::Nothing;
     case Outcome::External:
-        if (UrlOpener::canOpen(decision.external) && UrlOpener::open(decision.external))
-            return Outcome::External;
-        if (options.logRefusal)
-            qInfo().noquote() << "Could not launch " + decision.external.toString();
-        return Outcome::ExternalRefused;
+        return classic::PlayRule::openExternally(decision.external, options.logRefusal)
+            ? Outcome::External
+            : Outcome::ExternalRefused;
     case Outcome::ExternalRefused:
     case Outcome::Player:
         break;

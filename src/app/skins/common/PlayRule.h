@@ -14,7 +14,9 @@ namespace corvane::skins {
 
 // What Play does with a title's or a channel's sources: a first source of an
 // external type opens in the system's URL opener, anything else plays in the
-// player from index 0. Each detail screen's rule is a value of Options.
+// player from index 0. Each detail screen's rule is a value of Options; the
+// core (types, the player's list, the URL opener and its console line) is the
+// classic screens' rule.
 class PlayRule
 {
 public:
@@ -24,7 +26,8 @@ public:
         bool externalFirstSource = true;
         // The player never gets "youtube" sources.
         bool dropYoutube = true;
-        // A refused external address writes "Could not launch " and the address.
+        // A refused external address writes "Could not launch " and the
+        // address without what may carry a token.
         bool logRefusal = false;
     };
 

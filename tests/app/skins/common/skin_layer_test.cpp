@@ -7,6 +7,8 @@
 #include "skins/common/PlayRule.h"
 #include "skins/common/SerieCursor.h"
 #include "skins/common/WideLayout.h"
+#include "support/ConsoleCapture.h"
+#include "widget/PlayRule.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -228,6 +230,36 @@ TEST(PlayRuleTest, DecidesPerDetailScreen)
         EXPECT_EQ(decision.outcome, c.outcome) << c.name;
         EXPECT_EQ(urls(decision.sources), c.played) << c.name;
         EXPECT_EQ(decision.external.toString(), c.external) << c.name;
+    }
+}
+
+// Addresses come from the server and may carry tokens: a refused one reaches
+// the console without its user info, query and fragment, whichever screen set
+// refused it.
+TEST(PlayRuleTest, ARefusedAddressReachesTheConsoleWithoutWhatMayCarryATokenInEveryScreenSet)
+{
+    const struct
+    {
+        const char *address;
+        const char *logged;
+    } cases[] = {
+        { "ftp://127.0.0.1/clip", "Could not launch ftp://127.0.0.1/clip" },
+        { "ftp://viewer:s3cret@127.0.0.1/private?token=abc123#start",
+            "Could not launch ftp://127.0.0.1/private" },
+        { "player://host/watch?key=abc123&session=s3cret", "Could not launch player://host/watch" },
+        { "intent://viewer@host/open#s3cret", "Could not launch intent://host/open" },
+    };
+    PlayRule::Options logged;
+    logged.logRefusal = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        test::ConsoleCapture console;
+        EXPECT_FALSE(classic::PlayRule::openExternally(QString::fromLatin1(c.address)));
+        EXPECT_EQ(PlayRule::play(nullptr, { source("embed", c.address) }, QStringLiteral("1"), {}, logged),
+            PlayRule::Outcome::ExternalRefused);
+        EXPECT_EQ(console.lines().filter("Could not launch"), QStringList({ c.logged, c.logged }));
+        for (const QString &line : console.lines())
+            EXPECT_FALSE(line.contains("s3cret") || line.contains("abc123")) << line.toStdString();
     }
 }
 
