@@ -57,6 +57,9 @@ const CadrixValues &cadrix()
         v.slideTapWaits = 2;
         v.detailLogo = QStringLiteral("assets/images/cadrixlogo.png");
         v.moviePlay.logRefusal = true;
+        // The series detail leaves the cursor's column alone when the seasons arrive.
+        v.serie.keepColumnWhenSeasonsArrive = true;
+        v.search.fieldAboveResults = true;
         v.screens.home = [](const QColor &color) -> QWidget * { return new Home(color); };
         v.screens.movieDetail
             = [](const Poster &poster) -> QWidget * { return new CadrixMovieDetailsScreen(poster); };

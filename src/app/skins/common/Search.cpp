@@ -231,8 +231,10 @@ bool Search::handleKey(QKeyEvent *event)
 
 bool Search::arrowUp()
 {
-    if (m_posY == -2 || (m_posY == -1 && m_errorShown)) {
+    if (m_posY == -2) {
         edge();
+    } else if (m_posY == -1 && m_errorShown) {
+        // Nothing while the failed-load panel shows.
     } else if (m_posY == -1) {
         m_posY = -2;
     } else if (m_errorShown && m_posY == 0) {
@@ -267,8 +269,9 @@ bool Search::arrowSideways(bool left)
         m_posY = -1;
         return true;
     }
-    // Otherwise on the field the side arrows move its text cursor.
-    if (m_posY == -2)
+    // Otherwise above the results the side arrows are the field's: they move
+    // its text cursor.
+    if (m_posY == -2 || (m_posY == -1 && !m_errorShown))
         return false;
     if (m_errorShown || m_posY < 0 || m_posY >= m_rows.size()) {
         edge();
@@ -454,10 +457,16 @@ void Search::resizeEvent(QResizeEvent *)
     const int h = height();
     m_appBar->setGeometry(0, 0, w, appBarHeight);
     m_hint->setGeometry(columnSide, appBarHeight + hintTop, qMax(0, w - 2 * columnSide), hintHeight);
-    const int fieldTop = appBarHeight + columnTop;
+    const int resultsHeight = h / 2 + 20;
+    const int top = appBarHeight + columnTop;
+    int fieldTop = top;
+    int resultsTop = fieldTop + fieldHeight + resultsGap;
+    if (m_values.search.fieldAboveResults) {
+        resultsTop = h - columnTop - resultsHeight;
+        fieldTop = qMax(top, resultsTop - resultsGap - fieldHeight);
+    }
     m_field->setGeometry(columnSide, fieldTop, qMax(0, w - 2 * columnSide), fieldHeight);
-    const int resultsTop = fieldTop + fieldHeight + resultsGap;
-    m_results->setGeometry(columnSide, resultsTop, qMax(0, w - 2 * columnSide), h / 2 + 20);
+    m_results->setGeometry(columnSide, resultsTop, qMax(0, w - 2 * columnSide), resultsHeight);
     const QRect panel = SkinTryAgainPanel::placement(size());
     m_empty->setGeometry(panel);
     m_tryAgain->setGeometry(panel);

@@ -4,7 +4,6 @@
 #include "core/Navigator.h"
 #include "corvane/BuildSettings.h"
 #include "model/JsonReader.h"
-#include "platform/UrlOpener.h"
 #include "skins/common/SerieHeader.h"
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
@@ -16,6 +15,7 @@
 #include "ui/serie/EpisodeCard.h"
 #include "ui/serie/SeasonChip.h"
 #include "widget/MoviesWidget.h"
+#include "widget/PlayRule.h"
 #include "widget/RelatedLoadingWidget.h"
 #include "widget/SeasonLoadingWidget.h"
 #include "widget/SummaryText.h"
@@ -135,7 +135,7 @@ SeriePage::SeriePage(const SkinValues &values, const QColor &color, const Poster
         m_cursor.posY = SerieCursor::Cast;
         m_cursor.posX = index;
         redraw();
-        m_values.delay(this, castTapMs, [this, index] { goToActorDetail(index); });
+        m_values.delay(this, castTapMs, [this] { goToActorDetail(); });
     });
     m_relatedSlot->layout()->setContentsMargins(0, 5, 0, 20);
     m_relatedSlot->setFixedHeight(relatedHeight);
@@ -425,7 +425,7 @@ void SeriePage::handleOk()
         goToPlayerEpisode();
         break;
     case SerieCursor::Cast:
-        goToActorDetail(posX());
+        goToActorDetail();
         break;
     case SerieCursor::Related:
         goToSerieDetail(posX());
@@ -495,11 +495,12 @@ void SeriePage::playSource(const QList<Source> &sources)
 
 void SeriePage::goToTrailer()
 {
+    // A tap's delayed action acts only while the cursor is still on the button.
+    if (posY() != SerieCursor::Header || posX() != 1)
+        return;
     if (!m_poster.trailer || !m_poster.trailer->url || m_poster.trailer->url->isEmpty())
         return;
-    const QUrl url(*m_poster.trailer->url);
-    if (!UrlOpener::canOpen(url) || !UrlOpener::open(url))
-        log(QStringLiteral("Could not launch ") + url.toString());
+    classic::PlayRule::openExternally(QUrl(*m_poster.trailer->url));
 }
 
 void SeriePage::addMyList()
@@ -520,10 +521,12 @@ void SeriePage::selectSeason(int index)
     redraw();
 }
 
-void SeriePage::goToActorDetail(int index)
+void SeriePage::goToActorDetail()
 {
-    if (index >= 0 && index < m_cast.size())
-        push(new classic::ActorDetail(m_cast.at(index), m_color));
+    // The actor under the cursor when the action runs: a tap's delay may
+    // have seen the cursor move on.
+    if (posY() == SerieCursor::Cast && posX() >= 0 && posX() < m_cast.size())
+        push(new classic::ActorDetail(m_cast.at(posX()), m_color));
 }
 
 void SeriePage::goToSerieDetail(int index)

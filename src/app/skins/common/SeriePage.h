@@ -94,7 +94,7 @@ private:
     void goToTrailer();
     void addMyList();
     void selectSeason(int index);
-    void goToActorDetail(int index);
+    void goToActorDetail();
     void goToSerieDetail(int index);
     void push(QWidget *screen);
 

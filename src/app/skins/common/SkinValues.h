@@ -131,6 +131,14 @@ struct SerieDetailValues
     PlayRule::Options play { true, true, true };
 };
 
+// What sets one skin's search page apart from another's.
+struct SearchValues
+{
+    // The field takes the height that the results leave and stands at its
+    // foot, right above them, instead of at the top of the page.
+    bool fieldAboveResults = false;
+};
+
 // Runs `action` after `ms` unless `context` is gone; tests hand in a clock.
 using Delay = std::function<void(QObject *context, int ms, std::function<void()> action)>;
 Delay realTimeDelay();
@@ -159,6 +167,7 @@ struct SkinValues
     PlayRule::Options moviePlay;
     PlayRule::Options channelPlay;
     SerieDetailValues serie; // the series detail
+    SearchValues search; // the search page
 
     SkinScreens screens;
     // One page of the skin's carousel.

@@ -1,16 +1,17 @@
-#include "SkinScreenTest.h"
+#include "app/skins/varnel/SkinScreenTest.h"
 #include "corvane/BuildSettings.h"
+#include "skins/cadrix/CadrixValues.h"
+#include "skins/cadrix/Home.h"
 #include "skins/common/PosterRow.h"
+#include "skins/common/Search.h"
 #include "skins/common/SkinTryAgainPanel.h"
 #include "skins/common/UpHint.h"
-#include "skins/olvani/GridPages.h"
-#include "skins/olvani/Home.h"
+#include "skins/drumel/DrumelValues.h"
+#include "skins/nomix/NomixValues.h"
 #include "skins/olvani/OlvaniValues.h"
-#include "skins/olvani/Search.h"
 #include "skins/varnel/GridPage.h"
 #include "skins/varnel/Home.h"
 #include "skins/varnel/NavigationWidget.h"
-#include "skins/varnel/Search.h"
 #include "skins/varnel/VarnelValues.h"
 #include "support/EventLoop.h"
 
@@ -30,15 +31,15 @@ namespace {
 // rows ask for; on a busy machine that takes a while.
 constexpr int answerMs = 30000;
 
+// A skin's search page is its values; what it opens tells them apart.
 struct SkinCase
 {
     const char *name;
     const skins::SkinValues &(*values)();
-    std::function<skins::Search *(const QColor &)> makeSearch;
-    std::function<QWidget *(const QColor &)> makeHome;
-    std::function<QWidget *(const QColor &)> makeMovies;
     const char *searchClass;
     const char *movieDetail;
+    // Whether the skin's home shows its answer.
+    std::function<bool(QWidget *)> homeShown;
 };
 
 std::ostream &operator<<(std::ostream &out, const SkinCase &c)
@@ -46,16 +47,28 @@ std::ostream &operator<<(std::ostream &out, const SkinCase &c)
     return out << c.name;
 }
 
-const SkinCase varnelCase { "Varnel", &varnel::values,
-    [](const QColor &c) -> skins::Search * { return new varnel::Search(c); },
-    [](const QColor &c) -> QWidget * { return new varnel::Home(c); },
-    [](const QColor &c) -> QWidget * { return new varnel::Movies(c); }, "corvane::varnel::Search",
-    "corvane::varnel::MovieDetailScreen" };
-const SkinCase olvaniCase { "Olvani", &olvani::values,
-    [](const QColor &c) -> skins::Search * { return new olvani::Search(c); },
-    [](const QColor &c) -> QWidget * { return new olvani::Home(c); },
-    [](const QColor &c) -> QWidget * { return new olvani::Movies(c); }, "corvane::olvani::Search",
-    "corvane::olvani::MovieDetailScreen" };
+bool varnelHomeShown(QWidget *screen)
+{
+    auto *home = qobject_cast<varnel::Home *>(screen);
+    return home && home->isDataShown();
+}
+
+bool cadrixHomeShown(QWidget *screen)
+{
+    auto *home = qobject_cast<cadrix::Home *>(screen);
+    return home && home->isDataVisible();
+}
+
+const SkinCase varnelCase { "Varnel", []() -> const skins::SkinValues & { return varnel::values(); },
+    "corvane::varnel::Search", "corvane::varnel::MovieDetailScreen", varnelHomeShown };
+const SkinCase olvaniCase { "Olvani", []() -> const skins::SkinValues & { return olvani::values(); },
+    "corvane::olvani::Search", "corvane::olvani::MovieDetailScreen", varnelHomeShown };
+const SkinCase cadrixCase { "Cadrix", []() -> const skins::SkinValues & { return cadrix::cadrix(); },
+    "corvane::cadrix::Search", "corvane::cadrix::CadrixMovieDetailsScreen", cadrixHomeShown };
+const SkinCase drumelCase { "Drumel", []() -> const skins::SkinValues & { return drumel::values(); },
+    "corvane::cadrix::Search", "corvane::drumel::MovieDetailsScreen", cadrixHomeShown };
+const SkinCase nomixCase { "Nomix", []() -> const skins::SkinValues & { return nomix::values(); },
+    "corvane::cadrix::Search", "corvane::drumel::MovieDetailsScreen", cadrixHomeShown };
 
 QByteArray searchPath(const QByteArray &query)
 {
@@ -67,9 +80,15 @@ class SkinSearchTest : public SkinScreenTest, public ::testing::WithParamInterfa
 protected:
     SkinSearchTest() { QApplication::setActiveWindow(&engineView); }
 
+    skins::Search *makeSearch(const QColor &color) const
+    {
+        auto *page = qobject_cast<skins::Search *>(GetParam().values().screens.search(color));
+        EXPECT_NE(page, nullptr);
+        return page;
+    }
     skins::Search *open()
     {
-        search = GetParam().makeSearch(QColor(Qt::red));
+        search = makeSearch(QColor(Qt::red));
         push(search, "/search");
         advance(0); // the first frame: the field takes the focus
         return search;
@@ -137,8 +156,17 @@ TEST_P(SkinSearchTest, QueriesFromTheThirdCharacterShowOneRowThatTheKeysWalkAndD
     EXPECT_EQ(search->row(0)->focusedColumn(), 0);
     press(Qt::Key_Right, 2);
     EXPECT_EQ(search->row(0)->focusedColumn(), 2);
+    // Along the row to the last card and once more: it stays there.
+    const int last = int(search->posters().size()) - 1;
+    press(Qt::Key_Right, last);
+    EXPECT_EQ(search->posX(), last);
+    EXPECT_EQ(search->row(0)->focusedColumn(), last);
     press(Qt::Key_Up);
     EXPECT_EQ(search->posY(), -2);
+    // Down again: the card the row remembers.
+    press(Qt::Key_Down);
+    EXPECT_EQ(search->posX(), last);
+    press(Qt::Key_Up);
     // A tap on the up arrow puts the cursor on the place between; Up goes on to the field.
     click(search->upHint());
     EXPECT_EQ(search->posY(), -1);
@@ -175,7 +203,7 @@ TEST_P(SkinSearchTest, TheKeyboardIsAskedForHalfASecondAfterTheFirstFocusAndAgai
     for (const bool keepFocus : { true, false }) {
         SCOPED_TRACE(keepFocus ? "focus kept" : "focus lost");
         // The page asks after its first frame; count from before it.
-        search = GetParam().makeSearch(QColor(Qt::red));
+        search = makeSearch(QColor(Qt::red));
         QSignalSpy requests(search, &skins::Search::keyboardRequested);
         push(search, "/search");
         advance(0);
@@ -299,18 +327,53 @@ TEST_P(SkinSearchTest, AFailureOnTheRowLightsTryAgainWhoseEnterAndTapRunTheQuery
     EXPECT_TRUE(search->isEmptyPanelShown());
 }
 
-TEST_P(SkinSearchTest, AnUnreadableAnswerCountsAsAFailedLoad)
+TEST_P(SkinSearchTest, AnUnreadableAnswerCountsAsAFailedLoadAndOneWithoutPostersFindsNothing)
 {
-    for (const char *body :
-        { "[]", "{\"posters\": {}}", "{\"posters\": [{\"id\": 1, \"title\": \"No sources\"}]}" }) {
-        SCOPED_TRACE(body);
-        server.routePrefix("/api/search/", FixtureResponse::json(body));
-        open();
-        type("abc");
+    struct Case
+    {
+        QByteArray query;
+        FixtureResponse answer;
+        bool failed;
+    };
+    const QList<Case> cases = {
+        { "arr", FixtureResponse::json("[]"), true },
+        { "obj", FixtureResponse::json(R"({"posters": {}})"), true },
+        { "nos", FixtureResponse::json(R"({"posters": [{"id": 1, "title": "No sources"}]})"), true },
+        { "htm", FixtureResponse::text("<html>maintenance</html>"), true },
+        { "lst", FixtureResponse::json(R"([{"id": 1, "title": "A", "sources": []}])"), true },
+        { "bad", FixtureResponse::json(R"({"posters": [{"id": 1, "title": "A", "sources": []}, {"id": 2}]})"),
+            true },
+        { "nil", FixtureResponse::json(R"({"posters": null})"), false },
+    };
+    for (const Case &c : cases)
+        server.route(searchPath(c.query), c.answer);
+    open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query.constData());
+        type(QString::fromLatin1(c.query));
         ASSERT_TRUE(answered());
-        EXPECT_TRUE(search->isErrorShown());
-        EXPECT_FALSE(search->isResultsShown());
+        EXPECT_EQ(search->isErrorShown(), c.failed);
+        EXPECT_EQ(search->isResultsShown(), !c.failed);
+        EXPECT_EQ(search->isEmptyPanelShown(), !c.failed);
+        EXPECT_TRUE(search->posters().isEmpty());
+        press(Qt::Key_Backspace, 3);
     }
+}
+
+TEST_P(SkinSearchTest, AFailedSearchGivesWayToTheNextAnswerAndDeletingHidesTheResults)
+{
+    server.route(searchPath("xyz"), FixtureResponse::text("down", 500));
+    open();
+    type("xyz");
+    ASSERT_TRUE(answered());
+    EXPECT_TRUE(search->isErrorShown());
+    type("w");
+    ASSERT_TRUE(answered());
+    EXPECT_FALSE(search->isErrorShown());
+    EXPECT_TRUE(search->isEmptyPanelShown()); // nothing matches "xyzw"
+    // Deleting below three characters hides the results and keeps the lists.
+    press(Qt::Key_Backspace, 2);
+    EXPECT_FALSE(search->isResultsShown());
 }
 
 TEST_P(SkinSearchTest, EnterOpensASeriesOrAMovieDetailByThePostersType)
@@ -342,8 +405,9 @@ TEST_P(SkinSearchTest, EnterOpensASeriesOrAMovieDetailByThePostersType)
 
 TEST_P(SkinSearchTest, FromTheHomeToADetailAndBackFindsTheSearchAsItWas)
 {
-    push(GetParam().makeHome(QColor(0xFF112233)), "home");
+    push(GetParam().values().screens.home(QColor(0xFF112233)), "home");
     advance(0);
+    ASSERT_TRUE(waitFor([&] { return GetParam().homeShown(top()); }, answerMs));
     press(Qt::Key_Right, 6); // Right stops on the skin's search item
     press(Qt::Key_Return);
     ASSERT_EQ(topClass(), GetParam().searchClass);
@@ -379,9 +443,14 @@ TEST_P(SkinSearchTest, FromTheHomeToADetailAndBackFindsTheSearchAsItWas)
     EXPECT_EQ(navigator.routes().size(), 1);
 }
 
-TEST_P(SkinSearchTest, TheMoviesPagesSearchItemOpensItByKeyAndTheBarsPillByTap)
+// The Varnel family's movies grid and bar.
+class VarnelFamilySearchTest : public SkinSearchTest
 {
-    push(GetParam().makeMovies(Qt::red), "movies");
+};
+
+TEST_P(VarnelFamilySearchTest, TheMoviesPagesSearchItemOpensItByKeyAndTheBarsPillByTap)
+{
+    push(GetParam().values().screens.movies(Qt::red), "movies");
     advance(0);
     auto *grid = screen<varnel::GridPage>();
     ASSERT_NE(grid, nullptr);
@@ -403,5 +472,9 @@ TEST_P(SkinSearchTest, TheMoviesPagesSearchItemOpensItByKeyAndTheBarsPillByTap)
     EXPECT_EQ(navigator.routes().size(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, SkinSearchTest, ::testing::Values(varnelCase, olvaniCase),
-    [](const ::testing::TestParamInfo<SkinCase> &info) { return std::string(info.param.name); });
+const auto skinName
+    = [](const ::testing::TestParamInfo<SkinCase> &info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Skins, SkinSearchTest,
+    ::testing::Values(varnelCase, olvaniCase, cadrixCase, drumelCase, nomixCase), skinName);
+INSTANTIATE_TEST_SUITE_P(Skins, VarnelFamilySearchTest, ::testing::Values(varnelCase, olvaniCase), skinName);

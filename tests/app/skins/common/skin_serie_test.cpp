@@ -1,21 +1,25 @@
-#include "SkinScreenTest.h"
 #include "app/orlo/FakeOrloPlugin.h"
+#include "app/skins/varnel/SkinScreenTest.h"
 #include "corvane/BuildSettings.h"
 #include "demo-service/DemoCatalogue.h"
 #include "model/ContinueWatchingList.h"
 #include "orlo/VideoController.h"
 #include "platform/SessionKeys.h"
+#include "skins/cadrix/CadrixValues.h"
+#include "skins/cadrix/GridPage.h"
+#include "skins/cadrix/Home.h"
 #include "skins/common/SerieHeader.h"
-#include "skins/olvani/GridPages.h"
-#include "skins/olvani/Home.h"
+#include "skins/common/SeriePage.h"
+#include "skins/drumel/DrumelValues.h"
+#include "skins/nomix/NomixValues.h"
 #include "skins/olvani/OlvaniValues.h"
-#include "skins/olvani/Serie.h"
 #include "skins/varnel/GridPage.h"
 #include "skins/varnel/Home.h"
-#include "skins/varnel/Serie.h"
 #include "skins/varnel/VarnelValues.h"
 #include "support/ConsoleCapture.h"
+#include "toolkit/NetworkImageView.h"
 #include "toolkit/StarRatingBar.h"
+#include "ui/actor/ActorDetail.h"
 #include "ui/movie/CastStrip.h"
 #include "ui/movie/DetailButton.h"
 #include "ui/serie/EpisodeCard.h"
@@ -55,16 +59,19 @@ public slots:
     void handle(const QUrl &url) { opened << url; }
 };
 
+// A skin's series detail is its values: the screens they open and what sets
+// the skin apart. The rest comes from the values too.
+// A skin's series detail is its values: the screens they open and what sets
+// the skin apart.
 struct SkinCase
 {
     const char *name;
-    std::function<skins::SeriePage *(const QColor &, const Poster &)> makeSerie;
-    std::function<QWidget *(const QColor &)> makeHome;
-    const char *serie; // class names of the screens Enter opens from the related row
-    const char *relatedMovie;
+    const skins::SkinValues &(*values)();
+    // Whether a home or a grid of the skin shows its answer, and the grid's
+    // focused poster: the two families' pages answer this differently.
+    std::function<bool(QWidget *)> shown;
+    std::function<std::optional<Poster>(QWidget *)> gridPoster;
     int columnWhenSeasonsArrive; // from "Watch Trailer"
-    const char *listKey;
-    const char *serviceName;
 };
 
 std::ostream &operator<<(std::ostream &out, const SkinCase &c)
@@ -72,14 +79,60 @@ std::ostream &operator<<(std::ostream &out, const SkinCase &c)
     return out << c.name;
 }
 
-const SkinCase varnelCase { "Varnel",
-    [](const QColor &c, const Poster &p) -> skins::SeriePage * { return new varnel::Serie(c, p); },
-    [](const QColor &c) -> QWidget * { return new varnel::Home(c); }, "corvane::varnel::Serie",
-    "corvane::varnel::Movie", 0, "varnel_continue_watching", "Varnel" };
-const SkinCase olvaniCase { "Olvani",
-    [](const QColor &c, const Poster &p) -> skins::SeriePage * { return new olvani::Serie(c, p); },
-    [](const QColor &c) -> QWidget * { return new olvani::Home(c); }, "corvane::olvani::Serie",
-    "corvane::olvani::MovieDetailScreen", 1, "olvaniplus_continue_watching", "Olvani Teskar" };
+bool varnelShown(QWidget *screen)
+{
+    if (auto *home = qobject_cast<varnel::Home *>(screen))
+        return home->isDataShown();
+    auto *grid = qobject_cast<varnel::GridPage *>(screen);
+    return grid && grid->isDataShown();
+}
+
+std::optional<Poster> varnelGridPoster(QWidget *screen)
+{
+    auto *grid = qobject_cast<varnel::GridPage *>(screen);
+    if (!grid || grid->cursor().posY < 0 || grid->cursor().focusedPoster() >= grid->posters().size())
+        return std::nullopt;
+    return grid->posters().at(grid->cursor().focusedPoster());
+}
+
+bool cadrixShown(QWidget *screen)
+{
+    if (auto *home = qobject_cast<cadrix::Home *>(screen))
+        return home->isDataVisible();
+    auto *grid = qobject_cast<cadrix::GridPage *>(screen);
+    return grid && grid->isDataVisible();
+}
+
+std::optional<Poster> cadrixGridPoster(QWidget *screen)
+{
+    auto *grid = qobject_cast<cadrix::GridPage *>(screen);
+    if (!grid || grid->cursor().posterIndex() < 0 || grid->cursor().posterIndex() >= grid->posters().size())
+        return std::nullopt;
+    return grid->posters().at(grid->cursor().posterIndex());
+}
+
+const std::vector<SkinCase> &skinCases()
+{
+    static const std::vector<SkinCase> cases = {
+        { "Varnel", []() -> const skins::SkinValues & { return varnel::values(); }, varnelShown,
+            varnelGridPoster, 0 },
+        { "Olvani", []() -> const skins::SkinValues & { return olvani::values(); }, varnelShown,
+            varnelGridPoster, 1 },
+        { "Cadrix", []() -> const skins::SkinValues & { return cadrix::cadrix(); }, cadrixShown,
+            cadrixGridPoster, 1 },
+        { "Drumel", []() -> const skins::SkinValues & { return drumel::values(); }, cadrixShown,
+            cadrixGridPoster, 1 },
+        { "Nomix", []() -> const skins::SkinValues & { return nomix::values(); }, cadrixShown,
+            cadrixGridPoster, 1 },
+    };
+    return cases;
+}
+
+QString classOf(QWidget *screen)
+{
+    const std::unique_ptr<QWidget> owned(screen);
+    return owned ? QString::fromLatin1(owned->metaObject()->className()) : QString();
+}
 
 QByteArray apiPath(const QByteArray &endpoint)
 {
@@ -94,7 +147,8 @@ QString genreIds(const Poster &poster)
     return ids.join(QLatin1Char(','));
 }
 
-// One season of four episodes, each started by another branch of the play rule.
+// One season of five episodes, each started by another branch of the play
+// rule; none has a picture.
 const char *playRuleSeasons = R"([{"id": 1, "title": "Season 1", "episodes": [
     {"id": 11, "title": "Embedded", "sources": [
         {"id": 1, "type": "embed", "url": "http://127.0.0.1/page"}, {"id": 2, "type": "mp4", "url": "http://127.0.0.1/a.mp4"}]},
@@ -102,14 +156,16 @@ const char *playRuleSeasons = R"([{"id": 1, "title": "Season 1", "episodes": [
         {"id": 3, "type": "m3u8", "url": "http://127.0.0.1/b.m3u8"}, {"id": 4, "type": "youtube", "url": "http://127.0.0.1/watch"},
         {"id": 5, "type": "mp4", "url": "http://127.0.0.1/b.mp4"}]},
     {"id": 13, "title": "Refused", "sources": [{"id": 6, "type": "youtube", "url": "ftp://127.0.0.1/clip"}]},
-    {"id": 14, "title": "Nothing", "sources": []}]}])";
+    {"id": 14, "title": "Nothing", "sources": []},
+    {"id": 15, "title": "Token", "sources": [
+        {"id": 7, "type": "embed", "url": "ftp://viewer:s3cret@127.0.0.1/private?token=abc123#start"}]}]}])";
 
 // The series detail of a skin, inside the engine's view with a stand-in
 // video plug-in, so that the player really opens.
-class SerieFixture : public SkinScreenTest
+class SkinSerieTest : public SkinScreenTest, public ::testing::WithParamInterface<SkinCase>
 {
 protected:
-    ~SerieFixture() override
+    ~SkinSerieTest() override
     {
         // Players leave while the plug-in they talk to still exists.
         while (navigator.canPop())
@@ -117,6 +173,7 @@ protected:
         settle();
     }
 
+    const skins::SkinValues &values() const { return GetParam().values(); }
     Poster demoSerie(int id)
     {
         const QJsonArray all = QJsonDocument::fromJson(
@@ -131,7 +188,8 @@ protected:
     }
     skins::SeriePage *open(const Poster &poster)
     {
-        serie = skin.makeSerie(QColor(0xFF334455), poster);
+        serie = qobject_cast<skins::SeriePage *>(values().screens.serieDetail(QColor(0xFF334455), poster));
+        EXPECT_NE(serie, nullptr);
         push(serie, QStringLiteral("serie"));
         settle();
         return serie;
@@ -143,6 +201,14 @@ protected:
         });
     }
     QString topClass() const { return QString::fromLatin1(top()->metaObject()->className()); }
+    // The classes the skin opens for a series and, from the related row, a movie.
+    QString serieClass() { return classOf(values().screens.serieDetail(Qt::red, demoSerie(101))); }
+    QString relatedMovieClass()
+    {
+        const skins::SkinScreens &screens = values().screens;
+        return classOf(screens.relatedMovieDetail ? screens.relatedMovieDetail(Qt::red, Poster())
+                                                  : screens.movieDetail(Poster()));
+    }
     QStringList playedTypes() const
     {
         QStringList types;
@@ -157,19 +223,8 @@ protected:
         press(Qt::Key_Right, index);
     }
 
-    SkinCase skin = varnelCase;
     FakeOrloPlugin plugin { *engineView.engine() };
     skins::SeriePage *serie = nullptr;
-};
-
-class SkinSerieTest : public SerieFixture, public ::testing::WithParamInterface<SkinCase>
-{
-protected:
-    SkinSerieTest() { skin = GetParam(); }
-};
-
-class VarnelSerieTest : public SerieFixture
-{
 };
 
 } // namespace
@@ -199,8 +254,10 @@ TEST_P(SkinSerieTest, LoadsItsRowsAndPlaysTheEpisodeUnderTheCursorOfTheChosenSea
     // The third episode of the second season.
     press(Qt::Key_Down);
     press(Qt::Key_Right, 2);
+    EXPECT_EQ(serie->posY(), 2);
     EXPECT_EQ(serie->selectedEpisode(), 2);
     press(Qt::Key_Return);
+    press(Qt::Key_Select); // a repeated OK opens no second player
     ASSERT_NE(player(), nullptr);
     EXPECT_EQ(navigator.routes().size(), 2);
     EXPECT_EQ(player()->videoId(), "102");
@@ -246,15 +303,18 @@ TEST_P(SkinSerieTest, WhenTheSeasonsArriveTheCursorKeepsOrLeavesTheTrailerButton
     EXPECT_TRUE(serie->header()->trailerButton()->isFocused());
     gate->release();
     ASSERT_TRUE(waitFor([&] { return !serie->isSeasonsLoading(); }));
-    EXPECT_EQ(serie->posX(), skin.columnWhenSeasonsArrive);
-    EXPECT_EQ(serie->header()->trailerButton()->isFocused(), skin.columnWhenSeasonsArrive == 1);
-    EXPECT_EQ(serie->header()->playButton()->isFocused(), skin.columnWhenSeasonsArrive == 0);
+    const int column = GetParam().columnWhenSeasonsArrive;
+    EXPECT_EQ(serie->posX(), column);
+    EXPECT_EQ(serie->header()->trailerButton()->isFocused(), column == 1);
+    EXPECT_EQ(serie->header()->playButton()->isFocused(), column == 0);
     EXPECT_EQ(serie->selectedSeason(), 0);
     EXPECT_EQ(serie->selectedEpisode(), 0);
 }
 
 TEST_P(SkinSerieTest, EnterOnARelatedTitleOpensTheSkinsOwnDetail)
 {
+    const QString serieScreen = serieClass();
+    const QString movieScreen = relatedMovieClass();
     open(demoSerie(102));
     ASSERT_TRUE(loaded());
     const QList<Poster> &related = serie->related();
@@ -268,7 +328,7 @@ TEST_P(SkinSerieTest, EnterOnARelatedTitleOpensTheSkinsOwnDetail)
     press(Qt::Key_Down, 4);
     press(Qt::Key_Right, int(serieAt - related.begin()));
     press(Qt::Key_Return);
-    EXPECT_EQ(topClass(), skin.serie);
+    EXPECT_EQ(topClass(), serieScreen);
     EXPECT_EQ(static_cast<skins::SeriePage *>(top())->poster().id, serieAt->id);
     navigator.pop();
     settle();
@@ -277,29 +337,31 @@ TEST_P(SkinSerieTest, EnterOnARelatedTitleOpensTheSkinsOwnDetail)
     EXPECT_EQ(serie->posX(), 0);
     press(Qt::Key_Right, int(movieAt - related.begin()));
     press(Qt::Key_Return);
-    EXPECT_EQ(topClass(), skin.relatedMovie);
+    EXPECT_EQ(topClass(), movieScreen);
 }
 
 TEST_P(SkinSerieTest, FromTheHomeThroughTheSeriesGridToAnEpisodeInThePlayerAndBack)
 {
+    const SkinCase &skin = GetParam();
+    const QString serieScreen = serieClass();
     // The player keeps the list of the service the launcher stored.
-    preferences().setString(SessionKeys::apiName, skin.serviceName);
-    push(skin.makeHome(QColor(0xFF112233)), QStringLiteral("home"));
-    auto *home = screen<varnel::Home>();
-    ASSERT_TRUE(waitFor([home] { return home->isDataShown(); }));
+    preferences().setString(SessionKeys::apiName, values().serviceName);
+    push(values().screens.home(QColor(0xFF112233)), QStringLiteral("home"));
+    advance(0); // the first frame: the home asks for its page
+    ASSERT_TRUE(waitFor([&] { return skin.shown(top()); }));
     press(Qt::Key_Right); // the series pill
     press(Qt::Key_Return);
-    auto *grid = screen<varnel::GridPage>();
-    ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(waitFor([&] { return grid->isDataShown(); }));
+    QWidget *grid = top();
+    advance(0);
+    ASSERT_TRUE(waitFor([&] { return skin.shown(grid); }));
     press({ Qt::Key_Down, Qt::Key_Down });
-    ASSERT_EQ(grid->cursor().posY, 0);
+    ASSERT_TRUE(skin.gridPoster(grid));
     // A series with seasons (the demo has one without).
-    while (grid->posters().at(grid->cursor().focusedPoster()).id == 113)
+    while (skin.gridPoster(grid)->id == 113)
         press(Qt::Key_Right);
-    const Poster chosen = grid->posters().at(grid->cursor().focusedPoster());
+    const Poster chosen = *skin.gridPoster(grid);
     press(Qt::Key_Return);
-    ASSERT_EQ(topClass(), skin.serie);
+    ASSERT_EQ(topClass(), serieScreen);
     serie = static_cast<skins::SeriePage *>(top());
     EXPECT_EQ(serie->poster().id, chosen.id);
     ASSERT_TRUE(loaded());
@@ -319,8 +381,9 @@ TEST_P(SkinSerieTest, FromTheHomeThroughTheSeriesGridToAnEpisodeInThePlayerAndBa
     EXPECT_EQ(top(), serie);
     EXPECT_FALSE(serie->isPlayBusy());
     // Leaving the player put the series first in the skin's list.
-    const QJsonArray list
-        = QJsonDocument::fromJson(preferences().getString(skin.listKey).value_or(QString()).toUtf8()).array();
+    const QJsonArray list = QJsonDocument::fromJson(
+        preferences().getString(values().continueWatchingKey).value_or(QString()).toUtf8())
+                                .array();
     ASSERT_FALSE(list.isEmpty());
     EXPECT_EQ(list.first().toObject()["videoId"].toString(), QString::number(chosen.id.value()));
 
@@ -328,15 +391,15 @@ TEST_P(SkinSerieTest, FromTheHomeThroughTheSeriesGridToAnEpisodeInThePlayerAndBa
     EXPECT_EQ(top(), grid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, SkinSerieTest, ::testing::Values(varnelCase, olvaniCase),
-    [](const ::testing::TestParamInfo<SkinCase> &info) { return std::string(info.param.name); });
-
-TEST_F(VarnelSerieTest, EachBranchOfThePlayRule)
+TEST_P(SkinSerieTest, EachBranchOfThePlayRuleAndTheRefusedAddressWithoutItsSecrets)
 {
     server.route(apiPath("/season/by/serie/101/"), FixtureResponse::json(playRuleSeasons));
     UrlCatcher browser;
     open(demoSerie(101));
     ASSERT_TRUE(loaded());
+    // Episodes without a picture show the generic user picture.
+    ASSERT_NE(serie->episodeCard(0), nullptr);
+    EXPECT_EQ(serie->episodeCard(0)->picture()->url(), QUrl(QString::fromUtf8(build::noUserImageUrl)));
     ConsoleCapture console;
 
     toEpisode(0); // an embedded page first: the browser, even with a stream after it
@@ -363,49 +426,81 @@ TEST_F(VarnelSerieTest, EachBranchOfThePlayRule)
     press(Qt::Key_Return);
     EXPECT_TRUE(console.lines().contains("No sources available"));
     EXPECT_EQ(top(), serie);
-}
 
-TEST_F(VarnelSerieTest, WithoutSeasonsTheRowsSayInsteadAndNothingPlays)
-{
-    // 113 has no seasons; the cast answer does not read; the poster lacks values.
-    server.route(apiPath("/role/by/poster/113/"), FixtureResponse::json("{}"));
-    Poster poster = demoSerie(113);
-    poster.year.reset();
-    poster.rating.reset();
-    poster.classification.reset();
-    ConsoleCapture console;
-    open(poster);
-    ASSERT_TRUE(loaded());
-    ASSERT_NE(serie->seasonsText(), nullptr);
-    EXPECT_EQ(serie->seasonsText()->text(), "No Seasons Available");
-    ASSERT_NE(serie->episodesText(), nullptr);
-    EXPECT_EQ(serie->episodesText()->text(), "No Episodes Available");
-    EXPECT_FALSE(serie->header()->playButton()->isVisibleTo(serie));
-    EXPECT_TRUE(serie->cast().isEmpty());
-    EXPECT_TRUE(console.lines().filter("The cast could not be read").size() == 1);
-    EXPECT_FALSE(serie->header()->meta()->text().contains("null"));
-    EXPECT_FALSE(serie->header()->ratingText()->isVisibleTo(serie));
-    EXPECT_DOUBLE_EQ(serie->header()->stars()->rating(), 0.0);
-
-    press(Qt::Key_Right);
-    EXPECT_EQ(serie->posX(), 1);
-    press(Qt::Key_Left); // "Watch Trailer" is the first button now
-    EXPECT_EQ(serie->posX(), 1);
-    EXPECT_FALSE(console.lines().contains("play sound"));
-    press({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Right }); // no episodes: Right does nothing
-    EXPECT_EQ(serie->posX(), 0);
-    EXPECT_FALSE(console.lines().contains("play sound"));
+    // A refused address keeps its user, query and fragment off the console.
+    toEpisode(4);
     press(Qt::Key_Return);
-    EXPECT_TRUE(console.lines().contains("Invalid episode selection"));
-    press(Qt::Key_Left);
-    EXPECT_TRUE(console.lines().contains("play sound"));
-
-    // Column 2 of the header, which draws nothing, asks to sign in.
-    press({ Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return });
-    EXPECT_EQ(topClass(), "corvane::Login");
+    EXPECT_TRUE(console.lines().contains("Could not launch ftp://127.0.0.1/private"));
+    for (const QString &line : console.lines()) {
+        EXPECT_FALSE(line.contains("s3cret") || line.contains("abc123") || line.contains("viewer")
+            || line.contains("#start"))
+            << line.toStdString();
+    }
+    EXPECT_FALSE(serie->isPlayBusy());
 }
 
-TEST_F(VarnelSerieTest, ASeasonTappedWhileTheCursorMovesOnKeepsTheCursorInsideItsEpisodes)
+TEST_P(SkinSerieTest, WithoutSeasonsTheRowsSayInsteadAndNothingPlays)
+{
+    // Only genres: absent values write nothing, not "null".
+    Poster bare;
+    Genre drama;
+    drama.id = 2;
+    drama.title = QStringLiteral("Drama");
+    bare.genres = { drama };
+    EXPECT_EQ(skins::SerieHeader::metaLine(bare), "  • Drama");
+
+    // 113 has no seasons; an unreadable seasons answer shows the same; the
+    // cast answer does not read; the poster lacks values.
+    for (const char *seasons : { "", R"([{"id": 1, "episodes": [{"id": 2}]}])" }) {
+        SCOPED_TRACE(seasons);
+        if (*seasons)
+            server.route(apiPath("/season/by/serie/113/"), FixtureResponse::json(seasons));
+        server.route(apiPath("/role/by/poster/113/"), FixtureResponse::json("{}"));
+        Poster poster = demoSerie(113);
+        poster.year.reset();
+        poster.rating.reset();
+        poster.classification.reset();
+        ConsoleCapture console;
+        open(poster);
+        ASSERT_TRUE(loaded());
+        settle(); // the rows' new texts show in the next turn
+        EXPECT_TRUE(serie->seasons().isEmpty());
+        ASSERT_NE(serie->seasonsText(), nullptr);
+        EXPECT_EQ(serie->seasonsText()->text(), "No Seasons Available");
+        EXPECT_TRUE(serie->seasonsText()->isVisibleTo(serie));
+        ASSERT_NE(serie->episodesText(), nullptr);
+        EXPECT_EQ(serie->episodesText()->text(), "No Episodes Available");
+        EXPECT_TRUE(serie->episodesText()->isVisibleTo(serie));
+        EXPECT_FALSE(serie->header()->playButton()->isVisibleTo(serie));
+        EXPECT_TRUE(serie->cast().isEmpty());
+        EXPECT_TRUE(console.lines().filter("The cast could not be read").size() == 1);
+        EXPECT_FALSE(serie->header()->meta()->text().contains("null"));
+        EXPECT_FALSE(serie->header()->ratingText()->isVisibleTo(serie));
+        EXPECT_DOUBLE_EQ(serie->header()->stars()->rating(), 0.0);
+
+        press(Qt::Key_Right);
+        EXPECT_EQ(serie->posX(), 1);
+        press(Qt::Key_Left); // "Watch Trailer" is the first button now
+        EXPECT_EQ(serie->posX(), 1);
+        EXPECT_FALSE(console.lines().contains("play sound"));
+        press({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Right }); // no episodes: Right does nothing
+        EXPECT_EQ(serie->posX(), 0);
+        EXPECT_FALSE(console.lines().contains("play sound"));
+        press(Qt::Key_Return);
+        EXPECT_TRUE(console.lines().contains("Invalid episode selection"));
+        press(Qt::Key_Left);
+        EXPECT_TRUE(console.lines().contains("play sound"));
+
+        // Column 2 of the header, which draws nothing, asks to sign in.
+        press({ Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return });
+        EXPECT_EQ(topClass(), "corvane::Login");
+        while (navigator.canPop())
+            navigator.pop();
+        settle();
+    }
+}
+
+TEST_P(SkinSerieTest, ASeasonTappedWhileTheCursorMovesOnKeepsTheCursorInsideItsEpisodes)
 {
     open(demoSerie(102)); // eight episodes, then four, then none
     ASSERT_TRUE(loaded());
@@ -424,13 +519,13 @@ TEST_F(VarnelSerieTest, ASeasonTappedWhileTheCursorMovesOnKeepsTheCursorInsideIt
     EXPECT_EQ(player()->episode(), 3);
 }
 
-TEST_F(VarnelSerieTest, TapsMoveTheCursorAndActAfterTheirOwnDelays)
+TEST_P(SkinSerieTest, TapsOnButtonsSeasonsEpisodesAndActorsMoveTheCursorAndActAfterTheirOwnDelays)
 {
     UrlCatcher browser;
     const Poster poster = demoSerie(102);
     open(poster);
     ASSERT_TRUE(loaded());
-    ASSERT_TRUE(waitFor([&] { return serie->castStrip()->count() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return serie->castStrip()->count() > 2; }));
 
     click(serie->header()->trailerButton());
     EXPECT_EQ(serie->posX(), 1);
@@ -439,13 +534,26 @@ TEST_F(VarnelSerieTest, TapsMoveTheCursorAndActAfterTheirOwnDelays)
     advance(1);
     EXPECT_EQ(browser.opened, QList<QUrl>({ QUrl(poster.trailer->url.value()) }));
 
+    // A season chip lights at once and is selected 200 ms later.
+    click(serie->seasonChip(1));
+    EXPECT_EQ(serie->posY(), 1);
+    EXPECT_EQ(serie->posX(), 1);
+    EXPECT_TRUE(serie->seasonChip(1)->isFocused());
+    advance(199);
+    EXPECT_EQ(serie->selectedSeason(), 0);
+    advance(1);
+    EXPECT_EQ(serie->selectedSeason(), 1);
+    EXPECT_EQ(serie->header()->playButton()->label(), "Season 2 | Episode 1");
+
     click(serie->episodeCard(1));
     EXPECT_EQ(serie->posY(), 2);
     EXPECT_EQ(serie->posX(), 1);
+    EXPECT_TRUE(serie->episodeCard(1)->isFocused());
     advance(249);
     EXPECT_EQ(top(), serie);
     advance(1);
     ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(player()->season(), 1);
     EXPECT_EQ(player()->episode(), 1);
     navigator.pop();
     settle();
@@ -453,8 +561,30 @@ TEST_F(VarnelSerieTest, TapsMoveTheCursorAndActAfterTheirOwnDelays)
     click(serie->castStrip()->member(2));
     EXPECT_EQ(serie->posY(), 3);
     EXPECT_EQ(serie->posX(), 2);
-    advance(200);
+    advance(199);
+    EXPECT_EQ(top(), serie);
+    advance(1);
     EXPECT_EQ(topClass(), "corvane::classic::ActorDetail");
+    navigator.pop();
+    settle();
+
+    // The actor opened is the one under the cursor when the delay ends;
+    // with the cursor gone from the cast, nothing opens.
+    click(serie->castStrip()->member(2));
+    press(Qt::Key_Left);
+    advance(200);
+    auto *actor = screen<classic::ActorDetail>();
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->actor().id, serie->cast().at(1).id);
+    navigator.pop();
+    settle();
+    click(serie->castStrip()->member(1));
+    press(Qt::Key_Up);
+    advance(200);
+    EXPECT_EQ(top(), serie);
 }
+
+INSTANTIATE_TEST_SUITE_P(Skins, SkinSerieTest, ::testing::ValuesIn(skinCases()),
+    [](const ::testing::TestParamInfo<SkinCase> &info) { return std::string(info.param.name); });
 
 #include "skin_serie_test.moc"
