@@ -1,6 +1,7 @@
 #include "CadrixBench.h"
 
 #include "BenchPictures.h"
+#include "KeyTiming.h"
 #include "core/Navigator.h"
 #include "corvane/BuildSettings.h"
 #include "platform/PreferenceStore.h"
@@ -10,18 +11,15 @@
 #include "skins/cadrix/Movies.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
+#include "toolkit/ImageLoader.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -34,56 +32,6 @@ using test::FixtureResponse;
 
 constexpr int distinctPictures = 40;
 constexpr int gridPageSize = 60; // ten pages make the 600 posters
-
-// Times each painted frame of the window and the time from a key to the end
-// of the next painted frame.
-class KeyTimedWindow : public QWidget
-{
-public:
-    std::vector<double> keyToPaint;
-    qint64 keySentNs = -1;
-    QElapsedTimer clock;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() != QEvent::UpdateRequest)
-            return QWidget::event(event);
-        const qint64 start = clock.nsecsElapsed();
-        const bool handled = QWidget::event(event);
-        if (keySentNs >= 0) {
-            const double total = (clock.nsecsElapsed() - keySentNs) / 1e6;
-            keyToPaint.push_back(total);
-            // Where a slow key's time went: before the frame began, or painting it.
-            if (total > 25.0 && qEnvironmentVariableIsSet("UI_BENCH_VERBOSE"))
-                std::fprintf(stderr, "slow key %zu: %.1f ms to the frame, %.1f ms painting it\n",
-                    keyToPaint.size() - 1, (start - keySentNs) / 1e6, (clock.nsecsElapsed() - start) / 1e6);
-            keySentNs = -1;
-        }
-        return handled;
-    }
-};
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0.0;
-}
 
 QJsonObject poster(const QString &base, int n)
 {
@@ -155,8 +103,7 @@ int runCadrixBench(const QString &mode)
     PreferenceStore().setString(QLatin1String(SessionKeys::apiUrl), base + QStringLiteral("/api/"));
 
     KeyTimedWindow window;
-    window.clock.start();
-    window.resize(1920, 1080);
+    window.watchLoader(ImageLoader::shared());
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *navigator = new Navigator;
@@ -201,27 +148,14 @@ int runCadrixBench(const QString &mode)
     }
     test::spin(1500);
 
-    for (Qt::Key key : presses) {
-        QWidget *target = navigator->currentRoute()->screen();
-        window.keySentNs = window.clock.nsecsElapsed();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
-        test::spin(grid ? 60 : 180);
-    }
+    window.pressKeys(
+        presses, [navigator]() { return navigator->currentRoute()->screen(); }, grid ? 60 : 180);
     if (grid) {
         auto *page = static_cast<cadrix::GridPage *>(screen);
         test::waitUntil([&] { return page->posters().size() >= 600; }, 30000);
         std::printf("posters_loaded %lld\n", static_cast<long long>(page->posters().size()));
     }
-    test::spin(600);
-    std::printf("mode cadrix-%s keys %zu\n", grid ? "grid" : "home", presses.size());
-    std::printf("key_to_paint_ms_median %.2f\n", median(window.keyToPaint));
-    std::printf("key_to_paint_ms_max %.2f\n",
-        window.keyToPaint.empty() ? 0.0
-                                  : *std::max_element(window.keyToPaint.begin(), window.keyToPaint.end()));
-    std::printf("peak_rss_mb %.1f\n", peakRssMb());
+    window.report(grid ? QStringLiteral("cadrix-grid") : QStringLiteral("cadrix-home"));
     return 0;
 }
 

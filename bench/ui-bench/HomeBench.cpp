@@ -1,25 +1,23 @@
 #include "HomeBench.h"
 
 #include "BenchPictures.h"
+#include "KeyTiming.h"
 #include "core/Navigator.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
 #include "skins/common/PosterRow.h"
+#include "skins/olvani/Home.h"
 #include "skins/varnel/Home.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
-#include "toolkit/NetworkImageView.h"
+#include "toolkit/ImageLoader.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -35,61 +33,6 @@ constexpr int postersPerRow = 30;
 constexpr int channelCount = 12;
 constexpr int distinctPictures = 40;
 constexpr int keyCount = 300;
-
-// Times each frame the window paints, and the first frame after each key.
-class TimedWindow : public QWidget
-{
-public:
-    std::vector<double> frames;
-    std::vector<double> keyToPaint;
-    bool recording = false;
-    qint64 keySentNs = -1;
-    QElapsedTimer clock;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() != QEvent::UpdateRequest)
-            return QWidget::event(event);
-        const qint64 start = clock.nsecsElapsed();
-        const bool handled = QWidget::event(event);
-        const qint64 end = clock.nsecsElapsed();
-        if (recording) {
-            frames.push_back((end - start) / 1e6);
-            if (keySentNs >= 0) {
-                keyToPaint.push_back((end - keySentNs) / 1e6);
-                keySentNs = -1;
-            }
-        }
-        return handled;
-    }
-};
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-double maximum(const std::vector<double> &values)
-{
-    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
-}
-
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0.0;
-}
 
 QByteArray homeCatalogue(const QString &base)
 {
@@ -146,7 +89,7 @@ std::vector<Qt::Key> keyWalk()
 
 } // namespace
 
-int runHomeBench()
+int runHomeBench(const QString &skin)
 {
     QTemporaryDir preferences;
     PreferenceStore::setDirectory(preferences.path());
@@ -163,15 +106,15 @@ int runHomeBench()
         "/api/first/", [catalogue](const FixtureRequest &) { return FixtureResponse::json(catalogue); });
     PreferenceStore().setString(SessionKeys::apiUrl, server.baseUrl() + QStringLiteral("/api/"));
 
-    TimedWindow window;
-    window.clock.start();
-    window.resize(1920, 1080);
+    KeyTimedWindow window;
+    window.watchLoader(ImageLoader::shared());
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *navigator = new Navigator;
     navigator->setTransitionDuration(0);
     layout->addWidget(navigator);
-    auto *home = new varnel::Home(Qt::black);
+    varnel::Home *home
+        = skin == QLatin1String("olvani") ? new olvani::Home(Qt::black) : new varnel::Home(Qt::black);
     navigator->push(home);
     window.show();
 
@@ -182,25 +125,9 @@ int runHomeBench()
     // Let the pictures in view arrive and fade in before measuring.
     test::spin(2500);
 
-    const std::vector<Qt::Key> keys = keyWalk();
-    window.recording = true;
-    for (Qt::Key key : keys) {
-        window.keySentNs = window.clock.nsecsElapsed();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(home, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(home, &release);
-        test::spin(120);
-    }
-    test::spin(600);
-    window.recording = false;
-
-    std::printf("keys %zu frames %zu rows %d posters per row %d\n", keys.size(), window.frames.size(),
-        genreRows, postersPerRow);
-    std::printf("key_to_paint_ms_median %.2f\n", median(window.keyToPaint));
-    std::printf("key_to_paint_ms_max %.2f\n", maximum(window.keyToPaint));
-    std::printf("frame_ms_max %.2f\n", maximum(window.frames));
-    std::printf("peak_rss_mb %.1f\n", peakRssMb());
+    window.pressKeys(
+        keyWalk(), [home]() { return home; }, 120);
+    window.report(skin + QStringLiteral("-home"));
     return 0;
 }
 

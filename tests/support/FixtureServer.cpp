@@ -165,6 +165,13 @@ FixtureResponse FixtureResponse::withHeader(const QByteArray &name, const QByteA
     return r;
 }
 
+FixtureResponse FixtureResponse::withoutLength() const
+{
+    FixtureResponse r = *this;
+    r.announceLength = false;
+    return r;
+}
+
 FixtureResponse FixtureResponse::withContentType(const QByteArray &type) const
 {
     FixtureResponse r = *this;
@@ -287,8 +294,10 @@ private:
                 break;
             }
 
+            // Without a length, the end of the body is where the connection closes.
             const bool close = request.header("Connection").toLower() == "close"
-                || (request.version == "HTTP/1.0" && request.header("Connection").toLower() != "keep-alive");
+                || (request.version == "HTTP/1.0" && request.header("Connection").toLower() != "keep-alive")
+                || !response.announceLength;
             QByteArray bytes = encode(request, response, close);
             if (response.delayMs > 0 || response.stall == FixtureResponse::Stall::PartialBody) {
                 it->second.busy = true;
@@ -365,7 +374,8 @@ private:
         QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
         if (!contentType.isEmpty())
             out += "Content-Type: " + contentType + "\r\n";
-        out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        if (response.announceLength)
+            out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         out += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
         for (const auto &h : headers)
             out += h.first + ": " + h.second + "\r\n";

@@ -69,6 +69,7 @@ struct FixtureResponse
     int delayMs = 0; // wait before answering
     Stall stall = Stall::None;
     qint64 stallAfterBytes = 0;
+    bool announceLength = true; // false: no Content-Length, the body ends when the connection closes
 
     static FixtureResponse text(const QByteArray &body, int status = 200);
     static FixtureResponse json(const QByteArray &body, int status = 200);
@@ -80,6 +81,7 @@ struct FixtureResponse
     FixtureResponse withDelay(int ms) const;
     FixtureResponse withHeader(const QByteArray &name, const QByteArray &value) const;
     FixtureResponse withContentType(const QByteArray &type) const;
+    FixtureResponse withoutLength() const;
 };
 
 class FixtureServer

@@ -47,6 +47,7 @@ public:
     QByteArray advertisementsJson() const { return m_advertisements; }
 
     DemoCatalogue &catalogue() { return *m_catalogue; }
+    std::shared_ptr<DemoPictures> pictures() const { return m_pictures; }
 
 private:
     QString m_base;

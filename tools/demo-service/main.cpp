@@ -2,13 +2,18 @@
 // every service of the directory points at, with pictures and media, on
 // 127.0.0.1. Prints its address and serves until it is stopped.
 //
-//   corvane-demo-service [--cache DIR] [--url-file FILE] [--port N]
+//   corvane-demo-service [--cache DIR] [--url-file FILE] [--port N] [--huge-pictures MB]
+//
+// --huge-pictures pads every picture to that many megabytes (the padding
+// follows the picture's end, so each still decodes), to see the program
+// against a server whose pictures are far too large.
 //
 // It listens on a fixed port (47820) unless that one is taken, so that a
 // build configured with its address and the addresses a run stored stay
 // valid from one start to the next.
 
 #include "DemoMedia.h"
+#include "DemoPictures.h"
 #include "DemoService.h"
 #include "support/FixtureServer.h"
 
@@ -18,6 +23,8 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QUrl>
+#include <algorithm>
 
 using corvane::demo::DemoMedia;
 using corvane::demo::DemoService;
@@ -46,6 +53,9 @@ int main(int argc, char *argv[])
     parser.addOption(cacheOption);
     parser.addOption(portOption);
     parser.addOption(urlFileOption);
+    const QCommandLineOption hugeOption(
+        "huge-pictures", "Pad every picture to this many megabytes.", "megabytes", QStringLiteral("0"));
+    parser.addOption(hugeOption);
     parser.process(app);
 
     const QString cache = parser.isSet(cacheOption)
@@ -65,6 +75,19 @@ int main(int argc, char *argv[])
 
     DemoService demo(server, cache + QStringLiteral("/images"));
     media.serve(server);
+    if (const qint64 huge = parser.value(hugeOption).toLongLong(); huge > 0) {
+        server.routeHandler(
+            "/images/", [pictures = demo.pictures(), huge](const corvane::test::FixtureRequest &request) {
+                const QString name = QUrl::fromPercentEncoding(request.path.mid(int(qstrlen("/images/"))));
+                QByteArray bytes = pictures->bytes(name);
+                if (bytes.isEmpty())
+                    return corvane::test::FixtureResponse::text("Not found", 404);
+                bytes.append(QByteArray(std::max<qint64>(0, huge * 1024 * 1024 - bytes.size()), '\0'));
+                return corvane::test::FixtureResponse::text(bytes).withContentType(
+                    FixtureServer::contentTypeFor(name));
+            });
+        out << "Every picture padded to " << huge << " MB" << Qt::endl;
+    }
 
     out << "Corvane demo service on " << base << Qt::endl;
     if (parser.isSet(urlFileOption)) {

@@ -20,11 +20,36 @@ ImageDiskCache::ImageDiskCache(QObject *parent)
     : QNetworkDiskCache(parent)
 { }
 
+qint64 ImageDiskCache::announcedLength(const QNetworkCacheMetaData &metaData)
+{
+    // A compressed answer announces the length of what was sent, not of what is stored.
+    for (const auto &header : metaData.rawHeaders()) {
+        if (header.first.compare("Content-Encoding", Qt::CaseInsensitive) == 0
+            && header.second.trimmed().compare("identity", Qt::CaseInsensitive) != 0)
+            return -1;
+    }
+    for (const auto &header : metaData.rawHeaders()) {
+        if (header.first.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const qint64 length = header.second.trimmed().toLongLong(&ok);
+            return ok && length >= 0 ? length : -1;
+        }
+    }
+    return -1;
+}
+
 QIODevice *ImageDiskCache::data(const QUrl &url)
 {
     QIODevice *device = QNetworkDiskCache::data(url);
-    if (device)
-        m_lastUse.insert(url, ++m_useCounter);
+    if (!device)
+        return nullptr;
+    const qint64 announced = announcedLength(QNetworkDiskCache::metaData(url));
+    if (announced >= 0 && device->size() != announced) {
+        delete device;
+        remove(url);
+        return nullptr;
+    }
+    m_lastUse.insert(url, ++m_useCounter);
     return device;
 }
 

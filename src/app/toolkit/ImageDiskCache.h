@@ -16,6 +16,10 @@ class ImageDiskCache : public QNetworkDiskCache
 public:
     explicit ImageDiskCache(QObject *parent = nullptr);
 
+    // An entry whose body is shorter or longer than the length its answer
+    // announced (a file cut short, damaged on disk) is removed and reported
+    // as absent, so the picture is fetched again instead of shown in part
+    // (a cut JPEG still decodes, grey below the cut).
     QIODevice *data(const QUrl &url) override;
     QIODevice *prepare(const QNetworkCacheMetaData &metaData) override;
     void insert(QIODevice *device) override;
@@ -24,6 +28,8 @@ public:
     qint64 cacheSize() const override;
 
 private:
+    static qint64 announcedLength(const QNetworkCacheMetaData &metaData);
+
     struct FileEntry
     {
         QUrl url;

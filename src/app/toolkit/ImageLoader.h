@@ -1,16 +1,20 @@
 #pragma once
 
+#include "toolkit/ImageDecoder.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <deque>
 #include <functional>
 #include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QThreadPool;
 
 namespace corvane {
 
@@ -21,6 +25,12 @@ class ImageDiskCache;
 // pictures in a memory cache. One request goes out per address however many
 // views wait for it. Only http and https addresses are fetched; resource
 // paths (":/..." or "qrc:") are read from the program.
+//
+// Pictures are decoded on worker threads at the size they are drawn, so a
+// page of posters arriving costs the GUI thread only the hand-over. A picture
+// over the byte bound (announced or received) or the pixel bound is refused
+// as a failure. Few requests run at once and few decoded pictures wait to be
+// shown, so memory stays bounded however many views ask at once.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -31,9 +41,19 @@ public:
         QString cacheDirectory; // empty: the standard cache location's "images" folder
         qint64 maxDiskBytes = 200LL * 1024 * 1024;
         int maxMemoryKilobytes = 96 * 1024;
+        // Far above any poster or backdrop (a 4K JPEG is a few MB); the
+        // subtitle download is held to the same bound.
+        qint64 maxPictureBytes = 8LL * 1024 * 1024;
+        // A 4K picture fits with room to spare; each decode may hold this
+        // many pixels at once, so it also bounds the workers' memory.
+        qint64 maxPicturePixels = 4096LL * 4096;
+        int decodeThreads = 2;
     };
 
     using Callback = std::function<void(const QImage &image)>;
+    // The size in device pixels the waiting view draws the picture at, asked
+    // when the picture is decoded; an empty size when not known yet.
+    using DrawnSize = std::function<QSize()>;
 
     explicit ImageLoader(QObject *parent = nullptr);
     ImageLoader(const Options &options, QObject *parent = nullptr);
@@ -44,10 +64,12 @@ public:
     static ImageLoader *shared();
 
     // Calls `done` on the main thread with the picture, or with a null image when
-    // the address is empty, unsupported, fails or is not a picture. Nothing is
-    // called once `context` is gone. A picture in the memory cache is handed over
-    // before this returns.
-    void load(const QUrl &url, QObject *context, Callback done, bool useDiskCache = true);
+    // the address is empty, unsupported, fails, is too large or is not a
+    // picture. Nothing is called once `context` is gone. A picture in the
+    // memory cache that covers `drawnSize` is handed over before this returns;
+    // without `drawnSize` the picture is decoded at most at the screen's size.
+    void load(
+        const QUrl &url, QObject *context, Callback done, bool useDiskCache = true, DrawnSize drawnSize = {});
     // Fetches into the caches without a view waiting.
     void precache(const QUrl &url);
 
@@ -56,12 +78,15 @@ public:
     void clearMemoryCache();
     QString cacheDirectory() const;
     ImageDiskCache *diskCache() const { return m_diskCache; }
+    const Options &options() const { return m_options; }
 
     static bool isSupported(const QUrl &url);
 
 signals:
     // For tests and benchmarks: a network request finished (from cache or not).
     void requestFinished(const QUrl &url, bool fromCache);
+    // For benchmarks: pictures (or failures) were handed to their views.
+    void delivered(const QUrl &url);
 
 private:
     struct Waiter
@@ -69,17 +94,54 @@ private:
         QPointer<QObject> context;
         bool hasContext;
         Callback done;
+        DrawnSize drawnSize;
+        bool live() const { return !hasContext || context; }
     };
     enum class Fetch { preferCache, refreshCache, withoutCache };
-    void fetch(const QUrl &url, const QString &key, Fetch how);
-    void finish(const QString &key, const QImage &image);
-    void onReply(QNetworkReply *reply, const QString &key);
+    struct Pending
+    {
+        QUrl url;
+        Fetch how = Fetch::preferCache;
+        std::vector<Waiter> waiters;
+        bool started = false;
+    };
+    struct Encoded
+    {
+        QString key;
+        QUrl url;
+        QByteArray bytes;
+        bool fromCache = false;
+        bool stored = false; // written to the disk cache by this request
+    };
+    struct Cached
+    {
+        QImage image;
+        bool full = false;
+    };
 
+    void schedule();
+    void fetch(const QString &key, Pending &pending);
+    void onReply(QNetworkReply *reply, const QString &key);
+    void startDecodes();
+    void onDecoded(const Encoded &job, const ImageDecoder::Result &result);
+    void finish(const QString &key, const QImage &image);
+    QSize decodeBox(const Pending &pending) const;
+    static QSize screenBox();
+
+    Options m_options;
     QNetworkAccessManager *m_cachedNetwork;
     QNetworkAccessManager *m_plainNetwork;
     ImageDiskCache *m_diskCache;
-    QCache<QString, QImage> m_memory;
-    QHash<QString, std::vector<Waiter>> m_waiting;
+    QThreadPool *m_pool;
+    QCache<QString, Cached> m_memory;
+    QHash<QString, Pending> m_pending;
+    // Addresses waiting for a free request slot, oldest first.
+    std::deque<QString> m_queue;
+    int m_requestsRunning = 0;
+    // Fetched bytes waiting for a worker; their total holds new requests back.
+    std::deque<Encoded> m_encoded;
+    qint64 m_encodedBytes = 0;
+    int m_decodesRunning = 0;
 };
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ImageDecoder.h"
 #include "toolkit/ImageLoader.h"
 
 #include <QEvent>
@@ -103,6 +104,7 @@ void NetworkImageView::startLoad()
     m_state = State::Loading;
     m_placeholderOpacity = 1.0;
     m_imageOpacity = 0.0;
+    m_askedFor = QSize();
     if (m_url.isEmpty()) {
         onImage(QImage(), true);
         return;
@@ -117,7 +119,7 @@ void NetworkImageView::startLoad()
                 return;
             onImage(image, *synchronous);
         },
-        m_useDiskCache);
+        m_useDiskCache, drawnSizeOf(this));
     *synchronous = false;
     if (m_state != State::Loading)
         return;
@@ -278,7 +280,40 @@ void NetworkImageView::layoutChanged()
             m_renderedValid = false;
             update();
         },
-        m_useDiskCache);
+        m_useDiskCache, drawnSizeOf(this));
+}
+
+ImageLoader::DrawnSize NetworkImageView::drawnSizeOf(NetworkImageView *view)
+{
+    // Asked when the picture is decoded, by which time a view built with its
+    // address has usually been laid out; until then its size means nothing.
+    return [view]() -> QSize {
+        const QSize logical = view->testAttribute(Qt::WA_Resized) ? view->size() : view->m_preferredSize;
+        if (logical.isEmpty())
+            return {};
+        return (QSizeF(logical) * view->devicePixelRatioF()).toSize();
+    };
+}
+
+void NetworkImageView::askForSharperPicture(const QSize &pixels)
+{
+    // A picture decoded for a smaller view (or before this one had its size)
+    // is asked for again at this size, once per size; meanwhile it is drawn
+    // scaled up.
+    if (m_url.isEmpty() || m_askedFor == pixels || ImageDecoder::covers(m_image.size(), pixels))
+        return;
+    m_askedFor = pixels;
+    const quint64 generation = m_generation;
+    loader()->load(
+        m_url, this,
+        [this, generation](const QImage &image) {
+            if (generation != m_generation || image.isNull() || image.cacheKey() == m_image.cacheKey())
+                return;
+            m_image = image;
+            m_renderedValid = false;
+            update();
+        },
+        m_useDiskCache, drawnSizeOf(this));
 }
 
 void NetworkImageView::changeEvent(QEvent *event)
@@ -356,10 +391,12 @@ const QPixmap &NetworkImageView::rendered()
         return m_rendered;
     if (m_image.isNull() || m_resizeSettle->isActive())
         return m_rendered; // a stale copy while resizing or while the picture is fetched again
-    m_renderedValid = true;
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (pixels.isEmpty())
+    if (!pixels.isEmpty())
+        askForSharperPicture(pixels);
+    m_renderedValid = true;
+    if (pixels.isEmpty() || m_image.isNull())
         return m_rendered;
 
     // Scale once from the part of the picture that shows, then clip with an

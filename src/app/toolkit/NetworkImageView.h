@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/ImageLoader.h"
 #include "toolkit/ImageStandIn.h"
 
 #include <QEasingCurve>
@@ -12,8 +13,6 @@ class QTimer;
 class QVariantAnimation;
 
 namespace corvane {
-
-class ImageLoader;
 
 // A picture from an address, through the image loader's disk and memory caches.
 // Shows the placeholder while loading and the error view when the address is
@@ -79,6 +78,8 @@ private:
     const QPixmap &rendered();
     void paintStandIn(QPainter &painter, const ImageStandIn &standIn, qreal opacity);
     void updateSpinner();
+    void askForSharperPicture(const QSize &pixels);
+    static ImageLoader::DrawnSize drawnSizeOf(NetworkImageView *view);
 
     QUrl m_url;
     QImage m_image;
@@ -97,6 +98,7 @@ private:
     ImageLoader *m_loader = nullptr;
     QSize m_preferredSize;
     quint64 m_generation = 0;
+    QSize m_askedFor; // the size a sharper copy was last asked for
 
     QPixmap m_rendered;
     bool m_renderedValid = false;

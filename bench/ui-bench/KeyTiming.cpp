@@ -1,0 +1,140 @@
+#include "KeyTiming.h"
+
+#include "support/EventLoop.h"
+#include "toolkit/ImageLoader.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <algorithm>
+#include <cstdio>
+
+namespace corvane::bench {
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double maximum(const std::vector<double> &values)
+{
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+const char *keyName(Qt::Key key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return "Left";
+    case Qt::Key_Right:
+        return "Right";
+    case Qt::Key_Up:
+        return "Up";
+    case Qt::Key_Down:
+        return "Down";
+    default:
+        return "other";
+    }
+}
+
+} // namespace
+
+double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+KeyTimedWindow::KeyTimedWindow()
+{
+    m_clock.start();
+    resize(1920, 1080);
+}
+
+void KeyTimedWindow::watchLoader(ImageLoader *loader)
+{
+    QObject::connect(loader, &ImageLoader::delivered, this, [this]() {
+        if (m_waiting)
+            ++m_current.pictures;
+    });
+}
+
+bool KeyTimedWindow::event(QEvent *event)
+{
+    if (event->type() != QEvent::UpdateRequest)
+        return QWidget::event(event);
+    const qint64 start = m_clock.nsecsElapsed();
+    const bool handled = QWidget::event(event);
+    const qint64 end = m_clock.nsecsElapsed();
+    if (m_recording) {
+        frames.push_back((end - start) / 1e6);
+        if (m_waiting) {
+            m_current.waitingMs = (start - m_handledNs) / 1e6;
+            m_current.paintingMs = (end - start) / 1e6;
+            keys.push_back(m_current);
+            m_waiting = false;
+        }
+    }
+    return handled;
+}
+
+void KeyTimedWindow::pressKeys(
+    const std::vector<Qt::Key> &sequence, const std::function<QWidget *()> &target, int gapMs)
+{
+    m_recording = true;
+    int index = 0;
+    for (Qt::Key key : sequence) {
+        QWidget *to = target();
+        m_current = Key();
+        m_current.index = index++;
+        m_current.key = key;
+        const qint64 sent = m_clock.nsecsElapsed();
+        m_waiting = true;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &release);
+        m_handledNs = m_clock.nsecsElapsed();
+        m_current.handlingMs = (m_handledNs - sent) / 1e6;
+        test::spin(gapMs);
+        // A key that changed nothing on screen paints no frame.
+        m_waiting = false;
+    }
+    test::spin(600);
+    m_recording = false;
+}
+
+void KeyTimedWindow::report(const QString &mode) const
+{
+    std::vector<double> totals;
+    for (const Key &key : keys)
+        totals.push_back(key.total());
+    std::printf("mode %s keys %zu frames %zu\n", qPrintable(mode), keys.size(), frames.size());
+    std::printf("key_to_paint_ms_median %.2f\n", median(totals));
+    std::printf("key_to_paint_ms_max %.2f\n", maximum(totals));
+    if (!keys.empty()) {
+        const Key &worst = *std::max_element(
+            keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.total() < b.total(); });
+        std::printf("worst_key %d %s: %.2f ms handling the key, %.2f ms of other events before the frame "
+                    "(%d pictures handed over), %.2f ms painting\n",
+            worst.index, keyName(worst.key), worst.handlingMs, worst.waitingMs, worst.pictures,
+            worst.paintingMs);
+    }
+    std::printf("frame_ms_median %.2f\n", median(frames));
+    std::printf("frame_ms_max %.2f\n", maximum(frames));
+    std::printf("peak_rss_mb %.1f\n", peakRssMb());
+}
+
+} // namespace corvane::bench

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace corvane {
+class ImageLoader;
+}
+
+namespace corvane::bench {
+
+// The top-level window of every mode: times each frame it paints (one update
+// request each) and, after a key, where the time to the next frame went.
+class KeyTimedWindow : public QWidget
+{
+public:
+    struct Key
+    {
+        int index = 0;
+        Qt::Key key = Qt::Key_unknown;
+        double handlingMs = 0; // the key's own handlers
+        double waitingMs = 0; // other events before the frame began (answers, pictures, timers)
+        double paintingMs = 0; // the frame itself
+        int pictures = 0; // pictures handed to views between the key and the frame
+        double total() const { return handlingMs + waitingMs + paintingMs; }
+    };
+
+    KeyTimedWindow();
+
+    // Counts the pictures these loaders hand over while a key waits for its frame.
+    void watchLoader(ImageLoader *loader);
+
+    // Sends each key to `target()` (asked anew for each key: the top screen
+    // may change), then runs the event loop for `gapMs` before the next.
+    void pressKeys(const std::vector<Qt::Key> &keys, const std::function<QWidget *()> &target, int gapMs);
+
+    // Prints the figures every mode reports, under `mode`.
+    void report(const QString &mode) const;
+
+    std::vector<double> frames;
+    std::vector<Key> keys;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    QElapsedTimer m_clock;
+    bool m_recording = false;
+    bool m_waiting = false; // a key was sent and its frame has not begun
+    Key m_current;
+    qint64 m_handledNs = 0;
+};
+
+double peakRssMb();
+
+} // namespace corvane::bench

@@ -1,0 +1,68 @@
+#include "toolkit/ImageDecoder.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+
+namespace corvane {
+
+QSize ImageDecoder::decodedSize(const QSize &original, const QSize &box)
+{
+    if (original.isEmpty() || box.isEmpty())
+        return original;
+    const QSize covering = original.scaled(box, Qt::KeepAspectRatioByExpanding);
+    if (covering.width() >= original.width() || covering.height() >= original.height())
+        return original;
+    return covering.expandedTo(QSize(1, 1));
+}
+
+bool ImageDecoder::covers(const QSize &decoded, const QSize &box)
+{
+    if (box.isEmpty())
+        return true;
+    const QSize needed = decoded.scaled(box, Qt::KeepAspectRatioByExpanding);
+    // A pixel of slack: scaled sizes round either way.
+    return needed.width() <= decoded.width() + 1 && needed.height() <= decoded.height() + 1;
+}
+
+ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, const QSize &box, const Limits &limits)
+{
+    Result result;
+    QByteArray data = bytes; // shared, not copied: the buffer only reads
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    // The header first: its size decides whether to decode at all.
+    const QSize original = reader.size();
+    result.original = original;
+    if (original.isValid() && qint64(original.width()) * original.height() > limits.maxPixels) {
+        result.outcome = Outcome::TooManyPixels;
+        return result;
+    }
+    // Formats that cannot tell their size up front still may not allocate past the bound.
+    const qint64 allocationMb = std::max<qint64>(1, limits.maxPixels * 4 / (1024 * 1024) + 1);
+    reader.setAllocationLimit(int(std::min<qint64>(allocationMb, 1024)));
+    const QSize target = decodedSize(original, box);
+    const bool scaled = original.isValid() && target != original;
+    if (scaled)
+        reader.setScaledSize(target);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return result;
+    if (!original.isValid() && qint64(image.width()) * image.height() > limits.maxPixels) {
+        result.outcome = Outcome::TooManyPixels;
+        return result;
+    }
+    // Premultiplied pixels draw fastest and are what the views scale from.
+    if (image.hasAlphaChannel())
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    else
+        image.convertTo(QImage::Format_RGB32);
+    result.outcome = Outcome::Decoded;
+    result.image = std::move(image);
+    result.full = !scaled;
+    return result;
+}
+
+} // namespace corvane

@@ -1,0 +1,322 @@
+#include "support/EventLoop.h"
+#include "support/FixtureServer.h"
+#include "toolkit/ImageDecoder.h"
+#include "toolkit/ImageDiskCache.h"
+#include "toolkit/ImageLoader.h"
+#include "toolkit/NetworkImageView.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+using test::FixtureResponse;
+using test::FixtureServer;
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 90);
+    return bytes;
+}
+
+// Noise does not compress, so a file cut in half loses half of its pixels.
+QImage noise(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000u);
+    return image;
+}
+
+QImage solid(const QSize &size, const QColor &color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray length(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), length.data());
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(crc32(type + data), crc.data());
+    return length + type + data + crc;
+}
+
+// A valid PNG of a few hundred bytes that announces 40000 x 40000 pixels
+// (6.4 GB decoded): its rows are all alike and compress to almost nothing.
+QByteArray pngBomb()
+{
+    const QByteArray one = encoded(solid({ 64, 64 }, Qt::black), "PNG");
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(40000, header.data());
+    qToBigEndian<quint32>(40000, header.data() + 4);
+    header[8] = 8; // bit depth
+    header[9] = 2; // truecolour
+    const QByteArray idat = qCompress(QByteArray(4096, '\0')).mid(4); // zlib stream without Qt's length
+    return one.left(8) + pngChunk("IHDR", header) + pngChunk("IDAT", idat) + pngChunk("IEND", {});
+}
+
+class ImageLoaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(cacheDir.isValid()); }
+
+    std::unique_ptr<ImageLoader> makeLoader(const ImageLoader::Options &base = {})
+    {
+        ImageLoader::Options options = base;
+        options.cacheDirectory = cacheDir.path();
+        return std::make_unique<ImageLoader>(options);
+    }
+    std::unique_ptr<NetworkImageView> makeView(ImageLoader *loader, const QSize &size = { 100, 150 })
+    {
+        auto view = std::make_unique<NetworkImageView>();
+        view->setLoader(loader);
+        view->resize(size);
+        view->setFadeIn(0, QEasingCurve());
+        view->setFadeOut(0, QEasingCurve());
+        return view;
+    }
+    static bool settled(NetworkImageView &view)
+    {
+        return test::waitUntil([&] {
+            return view.state() == NetworkImageView::State::Failed
+                || view.state() == NetworkImageView::State::Loaded;
+        });
+    }
+    int requestsFor(const QByteArray &path) const
+    {
+        int count = 0;
+        for (const auto &request : server.requests())
+            count += request.path == path ? 1 : 0;
+        return count;
+    }
+
+    QTemporaryDir cacheDir;
+    FixtureServer server;
+};
+
+TEST_F(ImageLoaderTest, PicturesOverTheBoundsShowTheErrorViewAndAreNotKept)
+{
+    ImageLoader::Options options;
+    options.maxPictureBytes = 256 * 1024;
+    options.maxPicturePixels = 300 * 300;
+    auto loader = makeLoader(options);
+    // Noise so that the file is as large as its pixels: about 1.2 MB.
+    const QByteArray large = encoded(noise({ 640, 640 }), "PNG");
+    ASSERT_GT(large.size(), 4 * options.maxPictureBytes);
+    server.route("/announced.png", FixtureResponse::text(large).withContentType("image/png"));
+    server.route(
+        "/unannounced.png", FixtureResponse::text(large).withContentType("image/png").withoutLength());
+    server.route("/bomb.png", FixtureResponse::text(pngBomb()).withContentType("image/png"));
+    // A small file, but more pixels than the bound.
+    server.route("/many-pixels.png",
+        FixtureResponse::text(encoded(solid({ 400, 400 }, Qt::green), "PNG")).withContentType("image/png"));
+    server.route("/small.png",
+        FixtureResponse::text(encoded(solid({ 60, 90 }, Qt::green), "PNG")).withContentType("image/png"));
+    server.route("/small-unannounced.png",
+        FixtureResponse::text(encoded(solid({ 60, 90 }, Qt::green), "PNG"))
+            .withContentType("image/png")
+            .withoutLength());
+
+    const struct
+    {
+        const char *path;
+        NetworkImageView::State state;
+    } cases[] = {
+        { "/announced.png", NetworkImageView::State::Failed },
+        { "/unannounced.png", NetworkImageView::State::Failed },
+        { "/bomb.png", NetworkImageView::State::Failed },
+        { "/many-pixels.png", NetworkImageView::State::Failed },
+        // Within the bounds, with or without an announced length, a picture loads.
+        { "/small.png", NetworkImageView::State::Loaded },
+        { "/small-unannounced.png", NetworkImageView::State::Loaded },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QUrl url = server.url(QString::fromLatin1(c.path));
+        auto view = makeView(loader.get());
+        view->setUrl(url);
+        ASSERT_TRUE(settled(*view));
+        EXPECT_EQ(view->state(), c.state);
+        const bool kept = c.state == NetworkImageView::State::Loaded;
+        EXPECT_EQ(!loader->cached(url).isNull(), kept);
+        EXPECT_EQ(loader->diskCache()->metaData(url).isValid(), kept);
+    }
+    // A refused picture is asked for again by the next view, and refused again.
+    auto again = makeView(loader.get());
+    again->setUrl(server.url("/announced.png"));
+    ASSERT_TRUE(settled(*again));
+    EXPECT_EQ(again->state(), NetworkImageView::State::Failed);
+    EXPECT_EQ(requestsFor("/announced.png"), 2);
+}
+
+TEST(ImageDecoder, ReadsTheSizeFirstAndDecodesNoMoreThanTheBoxNeeds)
+{
+    const ImageDecoder::Limits limits;
+    // A bomb is refused from its header, before any pixel is decoded.
+    ImageDecoder::Result bomb = ImageDecoder::decode(pngBomb(), QSize(200, 300), limits);
+    EXPECT_EQ(bomb.outcome, ImageDecoder::Outcome::TooManyPixels);
+    EXPECT_EQ(bomb.original, QSize(40000, 40000));
+    EXPECT_TRUE(bomb.image.isNull());
+
+    EXPECT_EQ(ImageDecoder::decode("<html>not a picture</html>", {}, limits).outcome,
+        ImageDecoder::Outcome::NotAPicture);
+
+    const struct
+    {
+        const char *format;
+        QSize box;
+        QSize decoded;
+        bool full;
+    } cases[] = {
+        // Covering the box, keeping the picture's shape: 2:3 into 100 x 100 is 100 x 150.
+        { "JPEG", { 100, 100 }, { 100, 150 }, false },
+        { "PNG", { 100, 100 }, { 100, 150 }, false },
+        // Never scaled up; no box means the picture's own size.
+        { "PNG", { 2000, 2000 }, { 600, 900 }, true },
+        { "PNG", {}, { 600, 900 }, true },
+    };
+    const QImage picture = solid({ 600, 900 }, Qt::red);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " into " << c.box.width() << "x" << c.box.height());
+        const ImageDecoder::Result result = ImageDecoder::decode(encoded(picture, c.format), c.box, limits);
+        ASSERT_EQ(result.outcome, ImageDecoder::Outcome::Decoded);
+        EXPECT_EQ(result.image.size(), c.decoded);
+        EXPECT_EQ(result.full, c.full);
+        EXPECT_EQ(result.image.format(), QImage::Format_RGB32);
+    }
+}
+
+TEST_F(ImageLoaderTest, APictureIsDecodedAtTheSizeItIsDrawnAndAgainForALargerView)
+{
+    auto loader = makeLoader();
+    server.route("/poster.jpg",
+        FixtureResponse::text(encoded(solid({ 1200, 1800 }, Qt::red), "JPEG")).withContentType("image/jpeg"));
+    const QUrl url = server.url("/poster.jpg");
+
+    auto card = makeView(loader.get(), { 100, 150 });
+    card->setUrl(url);
+    ASSERT_TRUE(settled(*card));
+    ASSERT_EQ(card->state(), NetworkImageView::State::Loaded);
+    const QSize small = loader->cached(url).size();
+    EXPECT_GE(small.width(), 100);
+    EXPECT_GE(small.height(), 150);
+    EXPECT_LE(small.width(), 101);
+
+    // A detail header of the same picture gets a copy at its own size, read
+    // from the disk, not the card's copy scaled up.
+    auto header = makeView(loader.get(), { 400, 600 });
+    header->setUrl(url);
+    ASSERT_TRUE(settled(*header));
+    ASSERT_TRUE(test::waitUntil([&] { return loader->cached(url).width() >= 400; }));
+    EXPECT_EQ(requestsFor("/poster.jpg"), 1);
+
+    // The card is served from the larger copy at once.
+    auto second = makeView(loader.get(), { 100, 150 });
+    second->setUrl(url);
+    EXPECT_EQ(second->state(), NetworkImageView::State::Loaded);
+}
+
+TEST_F(ImageLoaderTest, CacheEntriesCutInHalfAreDroppedAndFetchedAgain)
+{
+    // JPEG decoders show a cut file as a picture grey at the bottom, so the
+    // decoder alone cannot tell; PNG fails outright.
+    const QImage picture = noise({ 200, 300 });
+    server.route("/cut.png", FixtureResponse::text(encoded(picture, "PNG")).withContentType("image/png"));
+    server.route("/cut.jpg", FixtureResponse::text(encoded(picture, "JPEG")).withContentType("image/jpeg"));
+    const QUrl urls[] = { server.url("/cut.png"), server.url("/cut.jpg") };
+    {
+        auto loader = makeLoader();
+        for (const QUrl &url : urls)
+            loader->precache(url);
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return !loader->cached(urls[0]).isNull() && !loader->cached(urls[1]).isNull(); }));
+    }
+    int damaged = 0;
+    QDirIterator files(cacheDir.path(), { QStringLiteral("*.d") }, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.resize(file.size() / 2));
+        ++damaged;
+    }
+    ASSERT_EQ(damaged, 2);
+
+    auto restarted = makeLoader();
+    for (const QUrl &url : urls) {
+        SCOPED_TRACE(url.toString().toStdString());
+        // Two views at once: the second joins the first's request and both end.
+        auto view = makeView(restarted.get());
+        auto joined = makeView(restarted.get());
+        view->setUrl(url);
+        joined->setUrl(url);
+        ASSERT_TRUE(settled(*view));
+        ASSERT_TRUE(settled(*joined));
+        EXPECT_EQ(view->state(), NetworkImageView::State::Loaded);
+        EXPECT_EQ(joined->state(), NetworkImageView::State::Loaded);
+        EXPECT_EQ(requestsFor(url.path().toLatin1()), 2);
+    }
+
+    // Stored whole again: the next start reads both from the disk.
+    auto again = makeLoader();
+    for (const QUrl &url : urls) {
+        auto view = makeView(again.get());
+        view->setUrl(url);
+        ASSERT_TRUE(settled(*view));
+        EXPECT_EQ(view->state(), NetworkImageView::State::Loaded);
+    }
+    EXPECT_EQ(server.requestCount(), 4);
+}
+
+TEST_F(ImageLoaderTest, ManyViewsAtOnceAllGetTheirPicturesAndGoneViewsCostNoRequest)
+{
+    auto loader = makeLoader();
+    const QByteArray poster = encoded(solid({ 30, 45 }, Qt::blue), "PNG");
+    server.routePrefix("/many/", FixtureResponse::text(poster).withContentType("image/png").withDelay(20));
+    std::vector<std::unique_ptr<NetworkImageView>> views;
+    for (int i = 0; i < 40; ++i) {
+        views.push_back(makeView(loader.get(), { 30, 45 }));
+        views.back()->setUrl(server.url(QStringLiteral("/many/%1.png").arg(i)));
+    }
+    // Views dropped before their turn came (a list scrolled past).
+    std::vector<std::unique_ptr<NetworkImageView>> gone;
+    for (int i = 0; i < 20; ++i) {
+        gone.push_back(makeView(loader.get(), { 30, 45 }));
+        gone.back()->setUrl(server.url(QStringLiteral("/gone/%1.png").arg(i)));
+    }
+    gone.clear();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return std::all_of(views.begin(), views.end(),
+            [](const auto &view) { return view->state() == NetworkImageView::State::Loaded; });
+    }));
+    test::spin(100);
+    int goneRequests = 0;
+    for (const auto &request : server.requests())
+        goneRequests += request.path.startsWith("/gone/") ? 1 : 0;
+    EXPECT_EQ(goneRequests, 0);
+}
+
+} // namespace
+} // namespace corvane
