@@ -55,7 +55,15 @@ std::optional<QString> JsonReader::textOrNone(const char *key)
         wrongKind(key, "a text");
         return std::nullopt;
     }
-    return v.toString();
+    QString text = v.toString();
+    if (text.size() > maxTextLength) {
+        // Cut between two characters, never inside a surrogate pair.
+        qsizetype end = maxTextLength;
+        if (text.at(end - 1).isHighSurrogate())
+            --end;
+        text.truncate(end);
+    }
+    return text;
 }
 
 std::optional<bool> JsonReader::flagOrNone(const char *key)

@@ -23,6 +23,10 @@ public:
     // of a ".0", so 12.0 reads as the whole number 12.
     std::optional<qint64> wholeOrNone(const char *key);
     qint64 wholeOrZero(const char *key) { return wholeOrNone(key).value_or(0); }
+    // Text longer than maxTextLength is cut there: no screen shows that much of
+    // a title or a description, and an address that long is none a server
+    // means, so a hostile answer cannot make a record hold megabytes.
+    static constexpr qsizetype maxTextLength = 64 * 1024;
     std::optional<QString> textOrNone(const char *key);
     QString textOrEmpty(const char *key) { return textOrNone(key).value_or(QString()); }
     std::optional<bool> flagOrNone(const char *key);

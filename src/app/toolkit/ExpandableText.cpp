@@ -1,5 +1,7 @@
 #include "toolkit/ExpandableText.h"
 
+#include "toolkit/ServerText.h"
+
 namespace corvane {
 
 ExpandableText::ExpandableText(QWidget *parent)
@@ -38,7 +40,7 @@ QString ExpandableText::linkText(const QString &text, bool expanded, int limit)
 
 void ExpandableText::setFullText(const QString &text)
 {
-    m_text = text;
+    m_text = ServerText::prepared(text, ServerText::Lines::Many);
     refresh();
 }
 

@@ -55,9 +55,10 @@ QString SummaryText::channelFacts(const Channel &channel)
         + channel.getCategoriesList();
 }
 
-QLabel *SummaryText::label(const QString &text, qreal size, int weight, QWidget *parent, const QColor &color)
+QLabel *SummaryText::label(const QString &text, qreal size, int weight, QWidget *parent, const QColor &color,
+    ServerText::Lines lines)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new ServerLabel(text, parent, lines);
     label->setFont(classicFont(size, weight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);

@@ -2,6 +2,7 @@
 
 #include "model/Channel.h"
 #include "model/Poster.h"
+#include "toolkit/ServerText.h"
 
 #include <QLabel>
 
@@ -23,9 +24,9 @@ public:
     // " " classification "  " category list.
     static QString channelFacts(const Channel &channel);
 
-    // A white label in the classic type.
-    static QLabel *label(
-        const QString &text, qreal size, int weight, QWidget *parent, const QColor &color = Qt::white);
+    // A white label in the classic type, for text that may come from a server.
+    static QLabel *label(const QString &text, qreal size, int weight, QWidget *parent,
+        const QColor &color = Qt::white, ServerText::Lines lines = ServerText::Lines::One);
 };
 
 } // namespace corvane::classic

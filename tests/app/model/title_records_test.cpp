@@ -1,6 +1,7 @@
 #include "JsonText.h"
 #include "model/Episode.h"
 #include "model/Genre.h"
+#include "model/JsonReader.h"
 #include "model/Poster.h"
 #include "model/Season.h"
 #include "model/Source.h"
@@ -158,4 +159,23 @@ TEST(DecodeList, FailsOnTheFirstBadElement)
     EXPECT_EQ(decodeList<Genre>(jsonValue(R"([{"id":1},{"id":2}])"))->size(), 2);
     EXPECT_FALSE(decodeList<Genre>(jsonValue(R"([{"id":1},{"id":"2"}])")).ok());
     EXPECT_FALSE(decodeList<Genre>(jsonValue(R"({"id":1})")).ok());
+}
+
+TEST(Poster, KeepsNoMoreTextThanAScreenCouldShow)
+{
+    const QString huge(200000, QLatin1Char('x'));
+    const QString body = QStringLiteral(R"({"sources":[],"title":"%1"})").arg(huge);
+    const Decoded<Poster> poster = Poster::fromJson(QJsonDocument::fromJson(body.toUtf8()).object());
+    ASSERT_TRUE(poster.ok());
+    EXPECT_EQ(poster->title->size(), JsonReader::maxTextLength);
+
+    // Never half a surrogate pair.
+    QString pairs;
+    for (int i = 0; i < 40000; ++i)
+        pairs += QString::fromUtf8("\xF0\x9F\x8E\xAC");
+    const Decoded<Poster> emoji = Poster::fromJson(
+        QJsonDocument::fromJson(QStringLiteral(R"({"sources":[],"title":"%1"})").arg(pairs).toUtf8())
+            .object());
+    ASSERT_TRUE(emoji.ok());
+    EXPECT_FALSE(emoji->title->back().isHighSurrogate());
 }

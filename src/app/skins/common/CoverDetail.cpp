@@ -3,6 +3,7 @@
 #include "toolkit/ExpandableText.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ServerText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,7 +109,7 @@ CoverDetail::CoverDetail(const Content &content, QWidget *parent)
     column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    m_title = new QLabel(content.title, m_column);
+    m_title = new ServerLabel(content.title, m_column);
     m_title->setObjectName(QStringLiteral("title"));
     setTextColor(m_title, Qt::white);
     m_check = new QLabel(m_column);
@@ -118,7 +119,7 @@ CoverDetail::CoverDetail(const Content &content, QWidget *parent)
     titleRow->addStretch();
     column->addLayout(titleRow);
 
-    m_meta = new QLabel(content.meta, m_column);
+    m_meta = new ServerLabel(content.meta, m_column, ServerText::Lines::Many);
     m_meta->setObjectName(QStringLiteral("meta"));
     m_meta->setWordWrap(true);
     setTextColor(m_meta, content.secondaryText);
@@ -132,7 +133,7 @@ CoverDetail::CoverDetail(const Content &content, QWidget *parent)
     m_description->setFullText(content.description);
     column->addWidget(m_description);
 
-    m_tags = new QLabel(content.tags, m_column);
+    m_tags = new ServerLabel(content.tags, m_column);
     m_tags->setObjectName(QStringLiteral("tags"));
     setTextColor(m_tags, Qt::white);
     m_tags->setVisible(!content.tags.isEmpty());

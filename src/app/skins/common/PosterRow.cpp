@@ -4,6 +4,7 @@
 #include "toolkit/ClockAnimation.h"
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/ScrollList.h"
+#include "toolkit/ServerText.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -29,7 +30,7 @@ PosterCard::PosterCard(const Style &style, const Poster &poster, QWidget *parent
     m_picture->setUrl(QUrl(poster.image.value_or(QString())));
     const QString tag = tagText();
     if (!tag.isEmpty()) {
-        m_tag = new QLabel(tag, this);
+        m_tag = new ServerLabel(tag, this);
         m_tag->setAttribute(Qt::WA_TransparentForMouseEvents);
         QFont font = m_tag->font();
         font.setPixelSize(10);
@@ -96,7 +97,7 @@ void PosterCard::resizeEvent(QResizeEvent *)
     const int inset = int(m_style.cardFocusBorderWidth);
     m_picture->setGeometry(box.adjusted(inset, inset, -inset, -inset));
     if (m_tag)
-        m_tag->setGeometry(box.left(), box.top() + 10, m_tag->sizeHint().width(), 15);
+        m_tag->setGeometry(box.left(), box.top() + 10, std::min(m_tag->sizeHint().width(), box.width()), 15);
 }
 
 QPixmap PosterCard::background(bool focused) const
@@ -186,7 +187,7 @@ PosterRow::PosterRow(const SkinValues &values, const QString &title, const QList
     , m_posters(posters)
     , m_index(index)
     , m_color(color)
-    , m_title(new QLabel(title, this))
+    , m_title(new ServerLabel(title, this))
     , m_list(new ScrollList(Qt::Horizontal, this))
 {
     setObjectName(QStringLiteral("posterRow"));

@@ -4,6 +4,7 @@
 #include "skins/common/WideLayout.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/NumberFormat.h"
+#include "toolkit/ServerText.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -86,9 +87,9 @@ protected:
 SlideItemWidget::SlideItemWidget(const skins::SkinValues &values, const Slide &slide, QWidget *parent)
     : SlidePage(values, slide, parent)
     , m_shade(new Shade(this))
-    , m_title(new QLabel(slide.title.value_or(QString()), this))
-    , m_meta(new QLabel(metaLine(slide), this))
-    , m_genres(new QLabel(slide.poster ? slide.poster->getGenresList() : QString(), this))
+    , m_title(new ServerLabel(slide.title.value_or(QString()), this))
+    , m_meta(new ServerLabel(metaLine(slide), this))
+    , m_genres(new ServerLabel(slide.poster ? slide.poster->getGenresList() : QString(), this))
     , m_watch(new skins::WatchButton(QStringLiteral("Watch Now"), watchLook(true), this))
     , m_plus(new PlusBox(this))
 {
@@ -148,8 +149,7 @@ void SlideItemWidget::layoutContent(const QRect &box)
     m_meta->setVisible(!m_meta->text().isEmpty());
     if (m_meta->isVisible())
         place(m_meta, m_wide ? 4 : 2);
-    m_title->setText(
-        QFontMetrics(m_title->font()).elidedText(slide().title.value_or(QString()), Qt::ElideRight, inner));
+    // The label elides the title at the width it is given.
     place(m_title, 0);
 }
 

@@ -4,6 +4,10 @@
 
 class QLabel;
 
+namespace corvane {
+class ServerLabel;
+}
+
 namespace corvane::skins {
 class WatchButton;
 }
@@ -31,9 +35,9 @@ protected:
 private:
     class Shade;
     Shade *m_shade;
-    QLabel *m_title;
-    QLabel *m_meta;
-    QLabel *m_genres;
+    ServerLabel *m_title;
+    ServerLabel *m_meta;
+    ServerLabel *m_genres;
     skins::WatchButton *m_watch;
     QWidget *m_plus;
     bool m_wide = true;

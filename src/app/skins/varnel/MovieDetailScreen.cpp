@@ -15,6 +15,7 @@
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/ProgressRing.h"
 #include "toolkit/ScrollList.h"
+#include "toolkit/ServerText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,7 +33,7 @@ constexpr int headerHeight = 500;
 
 QLabel *label(const QString &text, int pixels, QFont::Weight weight, const QColor &color, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new ServerLabel(text, parent, ServerText::Lines::Many);
     QFont font = l->font();
     font.setPixelSize(pixels);
     font.setWeight(weight);

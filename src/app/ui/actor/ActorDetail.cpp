@@ -103,7 +103,8 @@ QWidget *ActorDetail::buildHeader()
     facts->addStretch();
     column->addLayout(facts);
     column->addSpacing(10);
-    QLabel *bio = SummaryText::label(m_actor.bio.value_or(QString()), 11, 400, text, palette::dimText);
+    QLabel *bio = SummaryText::label(
+        m_actor.bio.value_or(QString()), 11, 400, text, palette::dimText, ServerText::Lines::Many);
     bio->setWordWrap(true);
     bio->setObjectName(QStringLiteral("actorBio"));
     column->addWidget(bio);

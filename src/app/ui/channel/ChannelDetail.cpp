@@ -112,7 +112,8 @@ void ChannelDetail::fillHeader()
     column->addSpacing(5);
     column->addWidget(SummaryText::label(SummaryText::channelFacts(m_channel), 13, 900, parent));
     column->addSpacing(10);
-    QLabel *description = SummaryText::label(m_channel.description, 11, 400, parent, palette::dimText);
+    QLabel *description = SummaryText::label(
+        m_channel.description, 11, 400, parent, palette::dimText, ServerText::Lines::Many);
     description->setWordWrap(true);
     column->addWidget(description);
     column->addSpacing(10);
