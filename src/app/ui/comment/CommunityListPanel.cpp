@@ -86,6 +86,7 @@ void CommunityListPanel::showError()
 
 void CommunityListPanel::showLoading()
 {
+    m_list->clear();
     m_shows = Shows::Loading;
     m_content->setCurrentWidget(m_blank);
 }

@@ -55,6 +55,9 @@ void CommunityListScreen::getList()
         return;
     }
     const quint64 generation = ++m_generation;
+    // A reload shows what the first load shows (the header with the count 0
+    // over an empty panel), never the count 0 over the previous rows.
+    m_panel->showLoading();
     fetch([this, generation](apiRest::Response response) {
         if (generation != m_generation)
             return; // a newer load is under way

@@ -6,6 +6,7 @@
 #include "platform/MyHttpOverrides.h"
 #include "toolkit/Curves.h"
 #include "toolkit/HtmlView.h"
+#include "toolkit/ImageLoader.h"
 #include "ui/auth/AccountAssets.h"
 #include "ui/auth/AccountBackdrop.h"
 #include "ui/auth/AccountStyle.h"
@@ -71,6 +72,10 @@ Privacy::Privacy(const QString &address, QWidget *parent)
     m_view->viewport()->setAutoFillBackground(false);
     m_view->setStyleSheet(QStringLiteral("background: transparent;"));
     m_view->setStyleOverride(QStringLiteral("* { color: white; font-size: medium; }"));
+    // Pictures of the policy come through the program's picture loader
+    // (capped and cached); nothing else the page names is fetched.
+    m_view->setPictureLoader(ImageLoader::shared());
+    m_view->setHtmlText(m_text);
     auto *column = new QVBoxLayout(m_panel);
     column->setContentsMargins(5, 50, 5, 20);
     column->setSpacing(20);
@@ -97,14 +102,14 @@ void Privacy::getData()
             m_text = QStringLiteral("<p>The privacy policy could not be loaded. Please check your internet "
                                     "connexion and try again later.</p>");
         }
+        // The text is set once per answer: the keys only scroll it.
+        m_view->setHtmlText(m_text, QUrl(m_address));
         redraw();
     });
 }
 
 void Privacy::redraw()
 {
-    if (m_view->toHtml() != m_text)
-        m_view->setHtmlText(m_text);
     update();
 }
 

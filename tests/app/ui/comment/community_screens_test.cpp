@@ -20,9 +20,13 @@
 #include "ui/review/Reviews.h"
 #include "ui/setting/Settings.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QUrlQuery>
+#include <atomic>
+#include <memory>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -391,6 +395,96 @@ TEST_F(CommunityTest, PrivacyShowsA2xxPageAsHtmlAndSaysWhenItFailed)
     auto *missing = open(new Privacy(server.baseUrl() + "/gone.html", nullptr));
     ASSERT_TRUE(waitUntil([&] { return missing->pageText() != "Loading ..."; }, 30000));
     EXPECT_TRUE(missing->view()->toPlainText().contains("could not be loaded"));
+}
+
+TEST_F(CommunityTest, PrivacyKeysOnlyScrollATallPolicyAndItsWebPicturesArrive)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    server.route("/pictures/p.png", FixtureResponse::text(png).withContentType("image/png"));
+    QString html = "<h1>Policy</h1><img src=\"pictures/p.png\"><img src=\"file:///etc/hostname\">";
+    for (int i = 0; i < 80; ++i)
+        html += QString("<p>Clause %1 of the policy.</p>").arg(i);
+    server.route("/privacy_policy.html", FixtureResponse::text(html.toUtf8()).withContentType("text/html"));
+    auto *page = open(new Privacy(server.baseUrl() + "/privacy_policy.html", nullptr));
+    HtmlView *view = page->view();
+
+    // The picture comes from the server named relative to the page; file: stays out.
+    ASSERT_TRUE(waitUntil([&] { return view->picturesShown() == 1; }, 30000));
+    const QImage shown = view->document()
+                             ->resource(QTextDocument::ImageResource, server.url("/pictures/p.png"))
+                             .value<QImage>();
+    EXPECT_EQ(shown.size(), QSize(40, 30));
+    EXPECT_GT(view->refusedResources(), 0);
+    ASSERT_TRUE(waitUntil([&] { return view->maxScrollOffset() > 500; }, 30000));
+
+    struct Step
+    {
+        Qt::Key key;
+        int target;
+    };
+    // Left, right and select used to set the text again and jump to the top.
+    const QList<Step> steps { { Qt::Key_Down, 100 }, { Qt::Key_Down, 200 }, { Qt::Key_Left, 200 },
+        { Qt::Key_Right, 200 }, { Qt::Key_Return, 200 }, { Qt::Key_Up, 100 } };
+    for (const Step &step : steps) {
+        press(step.key);
+        advance(250);
+        EXPECT_EQ(page->scrollTarget(), step.target) << step.key;
+        EXPECT_EQ(view->scrollOffset(), step.target) << step.key;
+    }
+    // To the end, where down changes nothing more and the offset stays put.
+    for (int i = 0; i < 100 && view->scrollOffset() < view->maxScrollOffset(); ++i) {
+        press(Qt::Key_Down);
+        advance(250);
+    }
+    const int end = page->scrollTarget();
+    EXPECT_EQ(view->scrollOffset(), view->maxScrollOffset());
+    press({ Qt::Key_Down, Qt::Key_Left, Qt::Key_Return });
+    advance(250);
+    EXPECT_EQ(page->scrollTarget(), end);
+    EXPECT_EQ(view->scrollOffset(), view->maxScrollOffset());
+    while (page->scrollTarget() > 0) {
+        press(Qt::Key_Up);
+        advance(250);
+    }
+    press(Qt::Key_Up);
+    advance(250);
+    EXPECT_EQ(page->scrollTarget(), 0);
+    EXPECT_EQ(view->scrollOffset(), 0);
+    EXPECT_EQ(server.requestLines().count("GET /pictures/p.png HTTP/1.1"), 1);
+}
+
+TEST_F(CommunityTest, CommentsReloadShowsTheLoadingStateAloneNeverTheCountOverOldRows)
+{
+    auto mode = std::make_shared<std::atomic<int>>(0);
+    const QByteArray three
+        = "[" + comment(1, "A", "one") + "," + comment(2, "B", "two") + "," + comment(3, "C", "three") + "]";
+    const QByteArray two = "[" + comment(4, "D", "four") + "," + comment(5, "E", "five") + "]";
+    server.routeHandler("/api/comments/by/", [mode, three, two](const FixtureRequest &) {
+        return mode->load() == 0 ? FixtureResponse::json(three) : FixtureResponse::json(two).withDelay(300);
+    });
+    auto *screen = open(new Comments(3, true, "Orbit", "", "movie"));
+    ASSERT_TRUE(waitUntil([&] { return screen->hasData(); }, 30000));
+    EXPECT_EQ(screen->panel()->headerText(), "3 Comments");
+    EXPECT_EQ(screen->panel()->list()->count(), 3);
+
+    // "Add Comment" while signed out opens Login; its return reloads the list.
+    mode->store(1);
+    press({ Qt::Key_Left, Qt::Key_Return });
+    ASSERT_NE(qobject_cast<Login *>(top()), nullptr);
+    navigator.pop();
+    settle();
+    EXPECT_EQ(screen->panel()->shows(), CommunityListPanel::Shows::Loading);
+    EXPECT_EQ(screen->panel()->headerText(), "0 Comments");
+    EXPECT_EQ(screen->panel()->list()->count(), 0);
+    EXPECT_FALSE(screen->panel()->list()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->list()->count() == 2; }, 30000));
+    EXPECT_EQ(screen->panel()->shows(), CommunityListPanel::Shows::List);
+    EXPECT_EQ(screen->panel()->headerText(), "2 Comments");
 }
 
 TEST_F(CommunityTest, NamedRoutesBuildTheScreensWithoutValues)
