@@ -20,9 +20,31 @@ CredentialStore &CredentialStore::instance()
     return *store;
 }
 
+void CredentialStore::noteFailure(int error)
+{
+    // The job's own error text may name the entry; the kind is enough here.
+    switch (error) {
+    case QKeychain::NoError:
+    case QKeychain::EntryNotFound:
+        return;
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
+        m_lastError = QStringLiteral("no secure credential store is available");
+        break;
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        m_lastError = QStringLiteral("the secure credential store refused access");
+        break;
+    default:
+        m_lastError = QStringLiteral("the secure credential store could not save it");
+        break;
+    }
+}
+
 void CredentialStore::jobFinished(int error)
 {
     --pending;
+    noteFailure(error);
     if (error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
         || error == QKeychain::AccessDenied || error == QKeychain::OtherError) {
         if (available) {
@@ -79,6 +101,8 @@ void CredentialStore::startWrite(
     cache.insert(key, value);
     DoneCallback report = guarded(context, std::move(done));
     if (!available) {
+        if (m_lastError.isEmpty())
+            noteFailure(QKeychain::NoBackendAvailable);
         if (report)
             QTimer::singleShot(0, this, [report] { report(false); });
         return;

@@ -41,9 +41,12 @@ public:
     int pendingJobs() const { return pending; }
     // False once the secret service proved unreachable in this session.
     bool secureStorageAvailable() const { return available; }
+    // Why the secret service last failed a job, in words a user can read.
+    QString lastError() const { return m_lastError; }
 
 private:
     void jobFinished(int error);
+    void noteFailure(int error);
     void startWrite(const QString &key, const QString &value, QObject *context, DoneCallback done);
     void startRemove(const QString &key, QObject *context, DoneCallback done);
 
@@ -52,6 +55,7 @@ private:
     QHash<QString, std::optional<QString>> cache;
     int pending = 0;
     bool available = true;
+    QString m_lastError;
 };
 
 } // namespace corvane

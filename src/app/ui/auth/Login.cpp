@@ -1,12 +1,8 @@
 #include "Login.h"
 
 #include "AccountNavigation.h"
-#include "AccountStyle.h"
 #include "UserSession.h"
-#include "api/apiRest.h"
-#include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
-#include "toolkit/Toast.h"
 
 #include <QTimer>
 
@@ -50,31 +46,18 @@ void Login::send()
 {
     setBusy(true);
     hideMessage();
-    apiRest::loginUser(field(0)->text(), this, [this](apiRest::Response response) {
-        // An answer for a form the user has left changes nothing.
-        if (!AccountNavigation::isOnTop(this)) {
-            setBusy(false);
-            return;
-        }
-        const AccountAnswer answer = AccountAnswer::readLogin(response);
-        if (answer.outcome == AccountAnswer::Outcome::NoAnswer
-            || answer.outcome == AccountAnswer::Outcome::Failed) {
-            setBusy(false);
-            return;
-        }
-        if (!answer.accepted()) {
-            showMessage(answer.message);
-            Toast::show(this, QStringLiteral("The operation has been cancelled!"), AccountStyle::red());
-            setBusy(false);
-            return;
-        }
-        PreferenceStore preferences;
-        UserSession::storeLogin(answer.values, preferences, CredentialStore::instance(), this, [this] {
-            Toast::show(this, QStringLiteral("You have logged in successfully !"), AccountStyle::green());
+    // The session layer handles the answer even when the user has left: a
+    // success is stored and told. What follows is only this form's part.
+    UserSession::login(field(0)->text(), this, [this](const UserSession::Outcome &outcome) {
+        setBusy(false);
+        if (outcome.signedIn()) {
             hideMessage();
-            setBusy(false);
             AccountNavigation::popIfOnTop(this);
-        });
+        } else if (outcome.answer.outcome == AccountAnswer::Outcome::Refused) {
+            showMessage(outcome.answer.message);
+        } else if (!outcome.storeError.isEmpty()) {
+            showMessage(UserSession::notKeptMessage(outcome.storeError));
+        }
     });
 }
 

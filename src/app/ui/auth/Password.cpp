@@ -1,13 +1,10 @@
 #include "Password.h"
 
 #include "AccountNavigation.h"
-#include "AccountStyle.h"
 #include "Login.h"
 #include "UserSession.h"
-#include "api/apiRest.h"
 #include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
-#include "toolkit/Toast.h"
 
 namespace corvane {
 
@@ -74,41 +71,29 @@ void Password::send()
                 AccountNavigation::push(this, new Login);
                 return;
             }
-            // The confirmation stays here: only the two passwords travel.
-            apiRest::changePassword(
-                session->id, oldPassword, newPassword, this, [this](apiRest::Response response) {
-                    // An answer for a form the user has left changes nothing.
-                    if (!AccountNavigation::isOnTop(this)) {
-                        setBusy(false);
-                        return;
-                    }
-                    const AccountAnswer answer = AccountAnswer::readPassword(response);
-                    switch (answer.outcome) {
+            // The confirmation stays here: only the two passwords travel. The
+            // session layer stores a success even when the user has left.
+            UserSession::changePassword(
+                session->id, oldPassword, newPassword, this, [this](const UserSession::Outcome &outcome) {
+                    setBusy(false);
+                    switch (outcome.answer.outcome) {
                     case AccountAnswer::Outcome::NoAnswer:
                         showMessage(cancelled);
-                        Toast::show(this, cancelled, AccountStyle::red());
                         break;
                     case AccountAnswer::Outcome::Failed:
                         break;
                     case AccountAnswer::Outcome::Refused:
-                        showMessage(answer.message);
-                        Toast::show(this, cancelled, AccountStyle::red());
+                        showMessage(outcome.answer.message);
                         break;
-                    case AccountAnswer::Outcome::Accepted: {
-                        PreferenceStore store;
-                        UserSession::storePassword(answer.values.salt, *answer.values.token, store,
-                            CredentialStore::instance(), this, [this] {
-                                Toast::show(this,
-                                    QStringLiteral("You password has been changed successfully !"),
-                                    AccountStyle::green());
-                                hideMessage();
-                                setBusy(false);
-                                AccountNavigation::popIfOnTop(this);
-                            });
-                        return;
+                    case AccountAnswer::Outcome::Accepted:
+                        if (!outcome.storeError.isEmpty()) {
+                            showMessage(UserSession::notKeptMessage(outcome.storeError));
+                            break;
+                        }
+                        hideMessage();
+                        AccountNavigation::popIfOnTop(this);
+                        break;
                     }
-                    }
-                    setBusy(false);
                 });
         });
 }

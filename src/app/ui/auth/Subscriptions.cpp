@@ -38,6 +38,17 @@ Subscriptions::Subscriptions(QWidget *parent)
     });
 }
 
+void Subscriptions::didPopNext()
+{
+    // Back from the Login it opened: the session may be there now.
+    if (!m_awaitingLogin)
+        return;
+    m_awaitingLogin = false;
+    m_error = false;
+    m_panel->showLoading();
+    getList();
+}
+
 void Subscriptions::getList()
 {
     m_subscriptions.clear();
@@ -47,7 +58,11 @@ void Subscriptions::getList()
             if (!session) {
                 // Nobody to ask for: sign in first.
                 showTryAgain();
-                AccountNavigation::push(this, new Login);
+                // Once: a Login left without signing in leaves the error panel.
+                if (!m_loginOffered) {
+                    m_loginOffered = true;
+                    m_awaitingLogin = AccountNavigation::push(this, new Login);
+                }
                 return;
             }
             apiRest::getSubscriptions(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RouteReturnListener.h"
 #include "model/Subscription.h"
 
 #include <QList>
@@ -11,8 +12,9 @@ class AccountBackdrop;
 class CommunityListPanel;
 
 // The signed-in user's subscription history, one row per entry in the
-// answer's order, with its empty and error panels. Read once on opening.
-class Subscriptions : public QWidget
+// answer's order, with its empty and error panels. Read once on opening, and
+// again when the Login it opened for a missing session returns.
+class Subscriptions : public QWidget, public RouteReturnListener
 {
     Q_OBJECT
 
@@ -24,6 +26,8 @@ public:
     bool hasError() const { return m_error; }
     bool hasData() const { return m_data; }
     CommunityListPanel *panel() const { return m_panel; }
+
+    void didPopNext() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -39,6 +43,8 @@ private:
     int m_cursor = 0;
     bool m_error = false;
     bool m_data = false;
+    bool m_loginOffered = false;
+    bool m_awaitingLogin = false;
     AccountBackdrop *m_backdrop;
     CommunityListPanel *m_panel;
 };

@@ -1,11 +1,15 @@
 #include "UserSession.h"
 
+#include "AccountStyle.h"
 #include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
+#include "toolkit/Toast.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <memory>
 
 namespace corvane {
@@ -17,31 +21,146 @@ QString key(const char *name)
     return QString::fromLatin1(name);
 }
 
-// Runs `done` once `count` credential jobs have reported.
-std::function<void(bool)> afterAll(int count, std::function<void()> done)
+const QString cancelled = QStringLiteral("The operation has been cancelled!");
+
+// Runs `done` once `count` credential jobs have reported, with whether all of
+// them reached the secret service.
+std::function<void(bool)> afterAll(int count, std::function<void(bool allPersisted)> done)
 {
-    auto left = std::make_shared<int>(count);
-    return [left, done = std::move(done)](bool) {
-        if (--*left == 0)
-            done();
+    struct State
+    {
+        int left;
+        bool persisted = true;
+    };
+    auto state = std::make_shared<State>(State { count });
+    return [state, done = std::move(done)](bool persisted) {
+        state->persisted = state->persisted && persisted;
+        if (--state->left == 0)
+            done(state->persisted);
     };
 }
 
-std::function<void()> guard(QObject *context, std::function<void()> done)
+std::function<void(QString)> guard(QObject *context, std::function<void(QString)> done)
 {
     QPointer<QObject> alive(context);
     const bool hasContext = context != nullptr;
-    return [alive, hasContext, done = std::move(done)] {
+    return [alive, hasContext, done = std::move(done)](const QString &error) {
         if ((hasContext && !alive) || !done)
             return;
-        done();
+        done(error);
+    };
+}
+
+QString storeFailure(const CredentialStore &credentials)
+{
+    const QString reason = credentials.lastError();
+    return reason.isEmpty() ? QStringLiteral("the secure credential store could not save it") : reason;
+}
+
+// Toasts go over the window the form was in, which outlives the form.
+void toast(const QPointer<QWidget> &window, const QString &text, const QColor &colour)
+{
+    if (window)
+        Toast::show(window, text, colour);
+}
+
+// Runs the form's part of an outcome only while the form exists.
+UserSession::Shown whileAlive(QWidget *form, UserSession::Shown shown)
+{
+    QPointer<QWidget> alive(form);
+    return [alive, shown = std::move(shown)](const UserSession::Outcome &outcome) {
+        if (alive && shown)
+            shown(outcome);
     };
 }
 
 } // namespace
 
+UserSession::UserSession(QObject *parent)
+    : QObject(parent)
+{ }
+
+UserSession *UserSession::instance()
+{
+    static QPointer<UserSession> session;
+    if (!session)
+        session = new UserSession(QCoreApplication::instance());
+    return session;
+}
+
+QString UserSession::notKeptMessage(const QString &reason)
+{
+    return QStringLiteral("Could not keep the session: ") + reason;
+}
+
+void UserSession::login(const QString &code, QWidget *form, Shown shown)
+{
+    const QPointer<QWidget> window = form ? form->window() : nullptr;
+    Shown show = whileAlive(form, std::move(shown));
+    apiRest::loginUser(code, instance(), [window, show](apiRest::Response response) {
+        Outcome outcome { AccountAnswer::readLogin(response), {} };
+        switch (outcome.answer.outcome) {
+        case AccountAnswer::Outcome::NoAnswer:
+        case AccountAnswer::Outcome::Failed:
+            show(outcome);
+            return;
+        case AccountAnswer::Outcome::Refused:
+            toast(window, cancelled, AccountStyle::red());
+            show(outcome);
+            return;
+        case AccountAnswer::Outcome::Accepted:
+            break;
+        }
+        PreferenceStore preferences;
+        storeLogin(outcome.answer.values, preferences, CredentialStore::instance(), nullptr,
+            [window, show, outcome](const QString &error) mutable {
+                outcome.storeError = error;
+                if (error.isEmpty())
+                    toast(window, QStringLiteral("You have logged in successfully !"), AccountStyle::green());
+                else
+                    toast(window, notKeptMessage(error), AccountStyle::red());
+                show(outcome);
+            });
+    });
+}
+
+void UserSession::changePassword(
+    qint64 id, const QString &oldPassword, const QString &newPassword, QWidget *form, Shown shown)
+{
+    const QPointer<QWidget> window = form ? form->window() : nullptr;
+    Shown show = whileAlive(form, std::move(shown));
+    apiRest::changePassword(
+        id, oldPassword, newPassword, instance(), [window, show](apiRest::Response response) {
+            Outcome outcome { AccountAnswer::readPassword(response), {} };
+            switch (outcome.answer.outcome) {
+            case AccountAnswer::Outcome::Failed:
+                show(outcome);
+                return;
+            case AccountAnswer::Outcome::NoAnswer:
+            case AccountAnswer::Outcome::Refused:
+                toast(window, cancelled, AccountStyle::red());
+                show(outcome);
+                return;
+            case AccountAnswer::Outcome::Accepted:
+                break;
+            }
+            PreferenceStore preferences;
+            storePassword(outcome.answer.values.salt, outcome.answer.values.token.value_or(QString()),
+                preferences, CredentialStore::instance(), nullptr,
+                [window, show, outcome](const QString &error) mutable {
+                    outcome.storeError = error;
+                    if (error.isEmpty())
+                        toast(window, QStringLiteral("You password has been changed successfully !"),
+                            AccountStyle::green());
+                    else
+                        toast(window, notKeptMessage(error), AccountStyle::red());
+                    show(outcome);
+                });
+        });
+}
+
 void UserSession::storeLogin(const AccountValues &values, PreferenceStore &preferences,
-    CredentialStore &credentials, QObject *context, std::function<void()> done)
+    CredentialStore &credentials, QObject *context, std::function<void(QString error)> done)
 {
     preferences.setInt(key(SessionKeys::idUser), values.id);
     // The rest waits for the credential store, so that "LOGGED_USER" never
@@ -49,17 +168,29 @@ void UserSession::storeLogin(const AccountValues &values, PreferenceStore &prefe
     // so the continuation opens the program's store anew.
     const QString file = preferences.fileName();
     auto finish = guard(context, std::move(done));
-    auto rest = [values, file, finish] {
-        PreferenceStore store(file);
-        store.setString(key(SessionKeys::nameUser), values.name);
-        store.setString(key(SessionKeys::typeUser), values.type);
-        store.setString(key(SessionKeys::usernameUser), values.username);
-        store.setString(key(SessionKeys::imageUser), values.url);
-        store.setString(key(SessionKeys::emailUser), QString());
-        store.setString(key(SessionKeys::newSubscribeEnabled), values.subscribed);
-        store.setBool(key(SessionKeys::loggedUser), true);
-        store.sync();
-        finish();
+    CredentialStore *store = &credentials;
+    auto rest = [values, file, finish, store](bool persisted) {
+        PreferenceStore preferences(file);
+        if (!persisted) {
+            // Kept in memory only, the session would be gone after a restart
+            // while the flag still said signed in: stay signed out instead.
+            const QString error = storeFailure(*store);
+            preferences.remove(key(SessionKeys::idUser));
+            preferences.sync();
+            store->remove(key(SessionKeys::saltUser));
+            store->remove(key(SessionKeys::tokenUser));
+            finish(error);
+            return;
+        }
+        preferences.setString(key(SessionKeys::nameUser), values.name);
+        preferences.setString(key(SessionKeys::typeUser), values.type);
+        preferences.setString(key(SessionKeys::usernameUser), values.username);
+        preferences.setString(key(SessionKeys::imageUser), values.url);
+        preferences.setString(key(SessionKeys::emailUser), QString());
+        preferences.setString(key(SessionKeys::newSubscribeEnabled), values.subscribed);
+        preferences.setBool(key(SessionKeys::loggedUser), true);
+        preferences.sync();
+        finish(QString());
     };
     auto both = afterAll(2, rest);
     credentials.write(key(SessionKeys::saltUser), values.salt, nullptr, both);
@@ -67,15 +198,27 @@ void UserSession::storeLogin(const AccountValues &values, PreferenceStore &prefe
 }
 
 void UserSession::storePassword(const QString &salt, const QString &token, PreferenceStore &preferences,
-    CredentialStore &credentials, QObject *context, std::function<void()> done)
+    CredentialStore &credentials, QObject *context, std::function<void(QString error)> done)
 {
     const QString file = preferences.fileName();
     auto finish = guard(context, std::move(done));
-    auto both = afterAll(2, [file, finish] {
-        PreferenceStore store(file);
-        store.setBool(key(SessionKeys::loggedUser), true);
-        store.sync();
-        finish();
+    CredentialStore *store = &credentials;
+    auto both = afterAll(2, [file, finish, store](bool persisted) {
+        PreferenceStore preferences(file);
+        if (!persisted) {
+            // The old token no longer works and the new one would not outlive
+            // this run: sign out rather than pretend.
+            const QString error = storeFailure(*store);
+            preferences.remove(key(SessionKeys::loggedUser));
+            preferences.sync();
+            store->remove(key(SessionKeys::saltUser));
+            store->remove(key(SessionKeys::tokenUser));
+            finish(error);
+            return;
+        }
+        preferences.setBool(key(SessionKeys::loggedUser), true);
+        preferences.sync();
+        finish(QString());
     });
     credentials.write(key(SessionKeys::saltUser), salt, nullptr, both);
     credentials.write(key(SessionKeys::tokenUser), token, nullptr, both);
@@ -98,13 +241,35 @@ void UserSession::logout(PreferenceStore &preferences, CredentialStore &credenti
     preferences.sync();
     QPointer<QObject> alive(context);
     const bool hasContext = context != nullptr;
-    auto report = afterAll(int(secure.size()), [alive, hasContext, done, wasSignedIn] {
+    auto report = afterAll(int(secure.size()), [alive, hasContext, done, wasSignedIn](bool) {
         if ((hasContext && !alive) || !done)
             return;
         done(wasSignedIn);
     });
     for (const QString &name : secure)
         credentials.remove(name, nullptr, report);
+}
+
+void UserSession::dropSessionWithoutToken(
+    PreferenceStore &preferences, CredentialStore &credentials, std::function<void(bool dropped)> done)
+{
+    if (!isSignedIn(preferences)) {
+        if (done)
+            done(false);
+        return;
+    }
+    const QString file = preferences.fileName();
+    credentials.read(key(SessionKeys::tokenUser), nullptr, [file, done](std::optional<QString> token) {
+        bool dropped = false;
+        if (!token) {
+            PreferenceStore preferences(file);
+            preferences.remove(key(SessionKeys::loggedUser));
+            preferences.sync();
+            dropped = true;
+        }
+        if (done)
+            done(dropped);
+    });
 }
 
 bool UserSession::isSignedIn(const PreferenceStore &preferences)

@@ -8,9 +8,36 @@
 #include "toolkit/Toast.h"
 
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace corvane::test {
+
+// An answer the fixture server holds until the test releases it (or the
+// holder goes), as a slow service would: the user can leave meanwhile.
+class HeldAnswer
+{
+public:
+    explicit HeldAnswer(FixtureResponse response)
+        : m_response(std::move(response))
+    { }
+    ~HeldAnswer() { release(); }
+    FixtureServer::Handler handler() const
+    {
+        return [released = m_released, response = m_response](const FixtureRequest &) {
+            while (!released->load())
+                QThread::msleep(5);
+            return response;
+        };
+    }
+    void release() { m_released->store(true); }
+
+private:
+    FixtureResponse m_response;
+    std::shared_ptr<std::atomic<bool>> m_released = std::make_shared<std::atomic<bool>>(false);
+};
 
 // The screen fixture over a start screen, with the session helpers the
 // account and community screens need.
@@ -53,6 +80,19 @@ protected:
         p.setBool(SessionKeys::loggedUser, true);
         CredentialStore::instance().write(SessionKeys::tokenUser, token);
         CredentialStore::instance().write(SessionKeys::saltUser, "salt");
+    }
+
+    // What a credential store holds under `key`, once it has answered.
+    static std::optional<QString> readSecret(CredentialStore &store, const QString &key)
+    {
+        bool done = false;
+        std::optional<QString> value;
+        store.read(key, nullptr, [&](std::optional<QString> v) {
+            value = std::move(v);
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }, 30000));
+        return value;
     }
 
     QStringList toasts() const

@@ -16,6 +16,7 @@
 #include "ui/pages/WebPages.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QUrlQuery>
 
 using namespace corvane;
@@ -122,21 +123,33 @@ TEST_F(LoginTest, NoAnswerOrAServerErrorEndsTheBusyStateQuietly)
     }
 }
 
-TEST_F(LoginTest, ASendInFlightIgnoresFurtherSendsAndALateAnswerAfterBackDoesNothing)
+TEST_F(LoginTest, ASendInFlightIgnoresFurtherSendsAndALateSuccessAfterBackIsStoredAndTold)
 {
-    server.routePrefix("/api/user/login/", FixtureResponse::json(acceptedLogin).withDelay(300));
-    Login *login = openLogin();
+    HeldAnswer held(FixtureResponse::json(acceptedLogin));
+    server.routeHandler("/api/user/login/", held.handler());
+    QPointer<Login> login = openLogin();
     typeInto(login->field(0)->editor(), "123456");
     tap(login->sendButton());
     tap(login->sendButton());
     QTest::keyClick(login, Qt::Key_Return);
     ASSERT_TRUE(server.waitForRequests(1));
     navigator.pop(); // Back while busy
-    spin(600);
+    settle();
+    ASSERT_TRUE(login.isNull());
+    held.release();
+    ASSERT_TRUE(waitUntil([] { return PreferenceStore().getBool(SessionKeys::loggedUser) == true; }, 30000));
     EXPECT_EQ(server.requestCount(), 1);
+    // Nothing else closed in the form's place; the user is told.
     EXPECT_TRUE(onStart());
     EXPECT_EQ(depth(), 1);
-    EXPECT_FALSE(PreferenceStore().contains(SessionKeys::loggedUser));
+    EXPECT_TRUE(toasts().contains("You have logged in successfully !"));
+    EXPECT_EQ(PreferenceStore().getInt(SessionKeys::idUser), 7);
+    EXPECT_EQ(PreferenceStore().getString(SessionKeys::nameUser), "Ana");
+    // The secrets reached the Secret Service, not only this run's memory.
+    ASSERT_TRUE(waitUntil([] { return CredentialStore::instance().pendingJobs() == 0; }, 30000));
+    CredentialStore fresh;
+    EXPECT_EQ(readSecret(fresh, SessionKeys::tokenUser), "t1");
+    EXPECT_EQ(readSecret(fresh, SessionKeys::saltUser), "s1");
 }
 
 TEST_F(LoginTest, KeysMoveTheCursorAndOpeningWhileSignedInCloses)
@@ -201,6 +214,36 @@ TEST_F(AccountScreenTest, PasswordSendsTheIdAndBothPasswordsAsSegmentsButNeverTh
         read = true;
     });
     ASSERT_TRUE(waitUntil([&] { return read; }));
+}
+
+TEST_F(AccountScreenTest, APasswordChangeAcceptedAfterBackReplacesTheStoredTokenAndSalt)
+{
+    signIn(7, "tok-7");
+    HeldAnswer held(FixtureResponse::json(
+        R"({"code":"200","message":"ok","values":[{"name":"salt","value":"s2"},{"name":"token","value":"t2"}]})"));
+    server.routeHandler("/api/user/password/", held.handler());
+    QPointer<Password> form = open(new Password);
+    form->field(Password::Old)->setText("old-secret");
+    form->field(Password::New)->setText("new-secret");
+    form->field(Password::Confirm)->setText("new-secret");
+    tap(form->sendButton());
+    ASSERT_TRUE(server.waitForRequests(1));
+    navigator.pop(); // Back while the service works
+    settle();
+    ASSERT_TRUE(form.isNull());
+    held.release();
+    ASSERT_TRUE(waitUntil(
+        [] {
+            return CredentialStore::instance().pendingJobs() == 0
+                && readSecret(CredentialStore::instance(), SessionKeys::tokenUser) == "t2";
+        },
+        30000));
+    EXPECT_TRUE(onStart());
+    EXPECT_TRUE(toasts().contains("You password has been changed successfully !"));
+    EXPECT_EQ(PreferenceStore().getBool(SessionKeys::loggedUser), true);
+    CredentialStore fresh;
+    EXPECT_EQ(readSecret(fresh, SessionKeys::tokenUser), "t2");
+    EXPECT_EQ(readSecret(fresh, SessionKeys::saltUser), "s2");
 }
 
 TEST_F(AccountScreenTest, PasswordRefusalOrNoAnswerKeepsTheToken)
@@ -321,6 +364,41 @@ TEST_F(AccountScreenTest, SubscriptionsInTheAnswersOrderWithTheirPanels)
         QTest::keyClick(again, Qt::Key_Down);
         EXPECT_EQ(again->cursor(), 0);
     }
+}
+
+TEST_F(AccountScreenTest, SubscriptionsWithoutASessionOpenLoginAndListOnceSignedIn)
+{
+    server.routePrefix("/api/user/login/", FixtureResponse::json(acceptedLogin));
+    server.routePrefix("/api/subscription/user/", FixtureResponse::json(R"([{"price":"1 EUR","pack":"A"}])"));
+    auto *history = open(new Subscriptions);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<Login *>(top()) != nullptr; }, 30000));
+    EXPECT_TRUE(history->hasError());
+    EXPECT_TRUE(apiRequests().isEmpty());
+
+    auto *login = qobject_cast<Login *>(top());
+    typeInto(login->field(0)->editor(), "123456");
+    tap(login->sendButton());
+    ASSERT_TRUE(waitUntil([&] { return top() == history; }, 30000));
+    // Back on the history, the error gives way to the list of the new session.
+    ASSERT_TRUE(waitUntil([&] { return history->hasData(); }, 30000));
+    EXPECT_FALSE(history->hasError());
+    EXPECT_EQ(history->panel()->shows(), CommunityListPanel::Shows::List);
+    ASSERT_EQ(history->subscriptions().size(), 1);
+    EXPECT_EQ(history->subscriptions().first().pack, "A");
+    EXPECT_EQ(server.lastRequest().body, "id=7&key=t1");
+
+    // Leaving a Login without signing in keeps the error panel and asks nothing.
+    PreferenceStore().remove(SessionKeys::loggedUser);
+    PreferenceStore().remove(SessionKeys::idUser);
+    auto *again = open(new Subscriptions);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<Login *>(top()) != nullptr; }, 30000));
+    const int requests = server.requestCount();
+    navigator.pop();
+    settle();
+    EXPECT_EQ(top(), again);
+    EXPECT_TRUE(again->hasError());
+    spin(50);
+    EXPECT_EQ(server.requestCount(), requests);
 }
 
 } // namespace

@@ -213,7 +213,10 @@ TEST_F(SessionStoreTest, LoginWritesLoggedUserLastAfterTheSecretServiceHoldsTheT
     const AccountValues values = AccountAnswer::readLogin(answer(loginBody("200", fullValues))).values;
     bool done = false;
     QObject context;
-    UserSession::storeLogin(values, preferences, credentials, &context, [&] { done = true; });
+    UserSession::storeLogin(values, preferences, credentials, &context, [&](const QString &error) {
+        EXPECT_TRUE(error.isEmpty());
+        done = true;
+    });
     // Until the credential store has finished, nobody is signed in.
     EXPECT_EQ(preferences.getInt(SessionKeys::idUser), 7);
     EXPECT_FALSE(preferences.contains(SessionKeys::loggedUser));
@@ -267,7 +270,10 @@ TEST_F(SessionStoreTest, APasswordChangeReplacesTheSecretsBeforeSigningIn)
     PreferenceStore preferences;
     CredentialStore credentials(service);
     bool done = false;
-    UserSession::storePassword("s2", "t2", preferences, credentials, nullptr, [&] { done = true; });
+    UserSession::storePassword("s2", "t2", preferences, credentials, nullptr, [&](const QString &error) {
+        EXPECT_TRUE(error.isEmpty());
+        done = true;
+    });
     EXPECT_FALSE(preferences.contains(SessionKeys::loggedUser));
     ASSERT_TRUE(waitUntil([&] { return done; }, 30000));
     EXPECT_EQ(preferences.getBool(SessionKeys::loggedUser), true);
@@ -278,4 +284,33 @@ TEST_F(SessionStoreTest, APasswordChangeReplacesTheSecretsBeforeSigningIn)
     fresh.remove(SessionKeys::tokenUser);
     fresh.remove(SessionKeys::saltUser);
     ASSERT_TRUE(waitUntil([&] { return fresh.pendingJobs() == 0; }, 30000));
+}
+
+TEST_F(SessionStoreTest, AtStartTheSignedInFlagStaysWithAStoredTokenAndGoesWithoutOne)
+{
+    if (!secretServiceReachable())
+        GTEST_SKIP() << "no Secret Service on the session bus";
+    for (const bool withToken : { true, false }) {
+        SCOPED_TRACE(withToken ? "token stored" : "no token");
+        PreferenceStore preferences;
+        preferences.setBool(SessionKeys::loggedUser, true);
+        if (withToken) {
+            CredentialStore writer(service);
+            writer.write(SessionKeys::tokenUser, "t1");
+            ASSERT_TRUE(waitUntil([&] { return writer.pendingJobs() == 0; }, 30000));
+        }
+        // A new run's store: what it reads comes from the Secret Service.
+        CredentialStore atStart(service);
+        bool done = false;
+        bool dropped = false;
+        UserSession::dropSessionWithoutToken(preferences, atStart, [&](bool d) {
+            dropped = d;
+            done = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return done; }, 30000));
+        EXPECT_EQ(dropped, !withToken);
+        EXPECT_EQ(UserSession::isSignedIn(PreferenceStore()), withToken);
+        atStart.remove(SessionKeys::tokenUser);
+        ASSERT_TRUE(waitUntil([&] { return atStart.pendingJobs() == 0; }, 30000));
+    }
 }
