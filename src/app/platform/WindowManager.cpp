@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -31,6 +32,12 @@ bool WindowManager::ensureInitialized(QWidget *window)
     m_window = window;
     m_wasFullScreen = window->isFullScreen();
     window->installEventFilter(this);
+    if (!m_keysWatched && QCoreApplication::instance()) {
+        // F11 reaches whichever widget has the focus; the application's
+        // filter sees it before any screen can take it.
+        QCoreApplication::instance()->installEventFilter(this);
+        m_keysWatched = true;
+    }
     return true;
 }
 
@@ -38,6 +45,12 @@ void WindowManager::setFullScreen(bool fullScreen)
 {
     if (!m_window)
         return;
+    if (fullScreen && !m_window->isFullScreen()
+        && m_window->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
+        // A window capped at its largest windowed size would not fill a larger screen.
+        m_windowedMaximum = m_window->maximumSize();
+        m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     if (fullScreen)
         m_window->setWindowState(m_window->windowState() | Qt::WindowFullScreen);
     else
@@ -47,6 +60,11 @@ void WindowManager::setFullScreen(bool fullScreen)
 bool WindowManager::isFullScreen() const
 {
     return m_window && m_window->isFullScreen();
+}
+
+void WindowManager::toggleFullScreen()
+{
+    setFullScreen(!isFullScreen());
 }
 
 void WindowManager::setTitleBarStyle(TitleBarStyle style)
@@ -85,6 +103,16 @@ void WindowManager::removeListener(WindowEventListener *listener)
 
 bool WindowManager::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && m_window) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (key->key() == Qt::Key_F11 && widget && widget->window() == m_window) {
+            if (!key->isAutoRepeat())
+                toggleFullScreen();
+            return true;
+        }
+        return false;
+    }
     if (watched != m_window)
         return false;
     switch (event->type()) {
@@ -92,7 +120,9 @@ bool WindowManager::eventFilter(QObject *watched, QEvent *event)
         const bool fullScreen = m_window->isFullScreen();
         if (fullScreen != m_wasFullScreen) {
             m_wasFullScreen = fullScreen;
+            fullScreenEntered(fullScreen);
             emitEvent(fullScreen ? QStringLiteral("enter-full-screen") : QStringLiteral("leave-full-screen"));
+            emit fullScreenChanged(fullScreen);
         } else if (m_window->isMinimized()) {
             emitEvent(QStringLiteral("minimize"));
         } else {
@@ -119,6 +149,20 @@ bool WindowManager::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return false;
+}
+
+void WindowManager::fullScreenEntered(bool fullScreen)
+{
+    if (fullScreen) {
+        setTitleBarStyle(TitleBarStyle::Hidden);
+        return;
+    }
+    // Back in a window: the frame returns, and with it the windowed size limit.
+    setTitleBarStyle(TitleBarStyle::Normal);
+    if (m_windowedMaximum.isValid()) {
+        m_window->setMaximumSize(m_windowedMaximum);
+        m_windowedMaximum = QSize();
+    }
 }
 
 void WindowManager::emitEvent(const QString &name)

@@ -66,7 +66,13 @@ VideoPlayer2::VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source
 
     WakeLock::instance()->enable();
     WindowManager::instance()->addListener(this);
-    WindowManager::instance()->setTitleBarStyle(WindowManager::TitleBarStyle::Hidden);
+    // The window manager hides the title bar while the window is full screen
+    // (F11 works on every screen); the control follows the window's state.
+    m_isFullScreen = WindowManager::instance()->isFullScreen();
+    connect(WindowManager::instance(), &WindowManager::fullScreenChanged, this, [this](bool fullScreen) {
+        m_isFullScreen = fullScreen;
+        redraw();
+    });
     loadMediaInfo();
 
     buildControls();
@@ -86,7 +92,6 @@ VideoPlayer2::~VideoPlayer2()
         LastWatchedPosition::save(preferences, playing(), QDateTime::currentDateTime());
     }
     WindowManager::instance()->removeListener(this);
-    WindowManager::instance()->setTitleBarStyle(WindowManager::TitleBarStyle::Normal);
     // Orientations and system-interface modes have no meaning for a desktop window.
     delete m_view;
     m_view = nullptr;
@@ -394,8 +399,6 @@ void VideoPlayer2::toggleFullScreen()
     m_isFullScreen = !m_isFullScreen;
     redraw();
     WindowManager::instance()->setFullScreen(m_isFullScreen);
-    WindowManager::instance()->setTitleBarStyle(
-        m_isFullScreen ? WindowManager::TitleBarStyle::Hidden : WindowManager::TitleBarStyle::Normal);
 }
 
 void VideoPlayer2::onWindowEvent(const QString &eventName)
@@ -404,7 +407,6 @@ void VideoPlayer2::onWindowEvent(const QString &eventName)
         return;
     m_isFullScreen = false;
     redraw();
-    WindowManager::instance()->setTitleBarStyle(WindowManager::TitleBarStyle::Normal);
 }
 
 PlayerMenu *VideoPlayer2::openMenu() const
