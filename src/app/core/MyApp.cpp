@@ -1,6 +1,8 @@
 #include "MyApp.h"
 
 #include "RemoteRouteObserver.h"
+#include "platform/PreferenceStore.h"
+#include "toolkit/Toast.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -49,12 +51,23 @@ MyApp::MyApp(const Routes &routes, QWidget *parent)
     key() = m_navigator;
     m_navigator->addObserver(m_observer.get());
     m_navigator->setNamedRoutes(routes.named);
+    reportStorageFailures(this);
     if (routes.firstScreen)
         m_navigator->push(routes.firstScreen(), Route::Transition::None, QStringLiteral("/"));
 }
 
+void MyApp::reportStorageFailures(QWidget *anchor)
+{
+    QPointer<QWidget> window(anchor);
+    PreferenceStore::setWriteFailureHandler([window](const QString &line) {
+        if (window)
+            Toast::show(window, line, QColor(0xC6, 0x28, 0x28), Toast::longMs);
+    });
+}
+
 MyApp::~MyApp()
 {
+    PreferenceStore::setWriteFailureHandler({});
     m_navigator->removeObserver(m_observer.get());
 }
 

@@ -32,6 +32,9 @@ public:
 
     Navigator *navigator() const { return m_navigator; }
 
+    // A preference write that fails is told once, as a toast over `anchor`'s window.
+    static void reportStorageFailures(QWidget *anchor);
+
 private:
     Navigator *m_navigator;
     std::unique_ptr<RemoteRouteObserver> m_observer;

@@ -4,12 +4,14 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <cmath>
 
 namespace corvane {
 
@@ -52,6 +54,18 @@ bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
     return device.write(PreferenceStore::serialize(map)) >= 0;
 }
 
+struct FailureReport
+{
+    std::function<void(const QString &)> handler;
+    bool reported = false;
+};
+
+FailureReport &failureReport()
+{
+    static FailureReport report;
+    return report;
+}
+
 QSettings::Format jsonFormat()
 {
     static const QSettings::Format format
@@ -72,6 +86,20 @@ PreferenceStore::PreferenceStore(const QString &filePath)
     : settings(std::make_unique<QSettings>(filePath, jsonFormat()))
 {
     prepare();
+}
+
+PreferenceStore::~PreferenceStore()
+{
+    // QSettings would write on its own when it goes, without a word on failure.
+    if (m_changed)
+        sync();
+}
+
+void PreferenceStore::setWriteFailureHandler(std::function<void(const QString &line)> handler)
+{
+    FailureReport &report = failureReport();
+    report.handler = std::move(handler);
+    report.reported = false;
 }
 
 void PreferenceStore::prepare()
@@ -99,6 +127,10 @@ QByteArray PreferenceStore::serialize(const QSettings::SettingsMap &map)
         case QMetaType::LongLong:
             object.insert(it.key(), value.toLongLong());
             break;
+        case QMetaType::QJsonValue:
+            // A value no reader takes, kept as the file had it.
+            object.insert(it.key(), value.toJsonValue());
+            break;
         default:
             object.insert(it.key(), value.toString());
             break;
@@ -116,12 +148,18 @@ bool PreferenceStore::parse(const QByteArray &bytes, QSettings::SettingsMap &map
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QJsonValue value = it.value();
-        if (value.isBool())
+        if (value.isBool()) {
             map.insert(it.key(), value.toBool());
-        else if (value.isDouble())
-            map.insert(it.key(), value.toInteger());
-        else if (value.isString())
+        } else if (value.isString()) {
             map.insert(it.key(), value.toString());
+        } else if (value.isDouble() && double(value.toInteger()) == value.toDouble()) {
+            map.insert(it.key(), value.toInteger());
+        } else {
+            // A fraction, a list, an object or a null under a key: no reader
+            // takes it, so it reads as absent, but it stays in the file as it
+            // was rather than being rewritten as 0 or dropped.
+            map.insert(it.key(), QVariant::fromValue(value));
+        }
     }
     return true;
 }
@@ -188,6 +226,7 @@ void PreferenceStore::setString(const QString &key, const QString &value)
 {
     if (key.isEmpty())
         return;
+    m_changed = true;
     settings->setValue(escapeKey(key), value);
 }
 
@@ -195,6 +234,7 @@ void PreferenceStore::setInt(const QString &key, qint64 value)
 {
     if (key.isEmpty())
         return;
+    m_changed = true;
     settings->setValue(escapeKey(key), value);
 }
 
@@ -202,6 +242,7 @@ void PreferenceStore::setBool(const QString &key, bool value)
 {
     if (key.isEmpty())
         return;
+    m_changed = true;
     settings->setValue(escapeKey(key), value);
 }
 
@@ -209,12 +250,26 @@ void PreferenceStore::remove(const QString &key)
 {
     if (key.isEmpty())
         return; // QSettings would read an empty key as "everything"
+    m_changed = true;
     settings->remove(escapeKey(key));
 }
 
-void PreferenceStore::sync()
+bool PreferenceStore::sync()
 {
     settings->sync();
+    if (settings->status() == QSettings::NoError)
+        return true;
+    FailureReport &report = failureReport();
+    const QString folder = QDir::toNativeSeparators(QFileInfo(settings->fileName()).absolutePath());
+    if (!report.reported) {
+        report.reported = true;
+        qWarning().noquote() << "Preferences could not be written to" << settings->fileName();
+        if (report.handler)
+            report.handler(QStringLiteral("Could not save your settings in %1: they last until the program "
+                                          "closes")
+                               .arg(folder));
+    }
+    return false;
 }
 
 QString PreferenceStore::fileName() const

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,7 +16,11 @@ namespace corvane {
 // disk. Stores on the same file in one process share what they hold. Every
 // write replaces the file whole; a file that does not read (empty, cut short,
 // garbage) is moved aside with a ".damaged-" suffix, one line is logged, and
-// the store starts from defaults.
+// the store starts from defaults. A value of another type than a key's reader
+// asks for (a fraction, a list, an object, a null) reads as absent and is kept
+// in the file as it was until that key is written. A write that does not
+// reach the file is reported once to the failure handler, and the store goes
+// on with what it holds in memory.
 class PreferenceStore
 {
 public:
@@ -23,6 +28,10 @@ public:
     PreferenceStore();
     // A store kept in the given file (tests, tools).
     explicit PreferenceStore(const QString &filePath);
+    // Writes what this store changed and reports a failure.
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore &) = delete;
+    PreferenceStore &operator=(const PreferenceStore &) = delete;
 
     std::optional<QString> getString(const QString &key) const;
     std::optional<qint64> getInt(const QString &key) const;
@@ -34,13 +43,17 @@ public:
     void setBool(const QString &key, bool value);
     void remove(const QString &key);
 
-    // Writes pending changes to the file now (they are written later anyway).
-    void sync();
+    // Writes pending changes to the file now (they are written later anyway);
+    // false when they could not be written.
+    bool sync();
     QString fileName() const;
 
     // Where the program's store lives; tests point it at a temporary folder.
     static void setDirectory(const QString &directory);
     static QSettings::Format format();
+    // Told once, with one line for the user, when a write does not reach the
+    // file; installing a handler arms it again.
+    static void setWriteFailureHandler(std::function<void(const QString &line)> handler);
     static QString escapeKey(const QString &key);
     // A file's bytes and back; parse is false when the bytes are not a stored file.
     static QByteArray serialize(const QSettings::SettingsMap &map);
@@ -50,6 +63,7 @@ private:
     void prepare();
 
     std::unique_ptr<QSettings> settings;
+    bool m_changed = false;
 };
 
 } // namespace corvane

@@ -1,10 +1,12 @@
 #include "LogCapture.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -62,6 +64,87 @@ TEST(PreferenceStore, ValuesKeepTheirTypeAfterARestart)
     EXPECT_EQ(again.getInt(QStringLiteral("LOGGED_USER")), std::nullopt);
     EXPECT_EQ(again.getString(QStringLiteral("absent")), std::nullopt);
     EXPECT_FALSE(again.contains(QStringLiteral("absent")));
+}
+
+TEST(PreferenceStore, AValueOfTheWrongTypeReadsAsAbsentAndStaysInTheFileUntilItsKeyIsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.json"));
+    const QByteArray original = R"({"subtitle_color": 1.5, "subtitle_size": [1, 2], )"
+                                R"("subtitle_background": {"a": 1}, "subtitle_enabled": null, )"
+                                R"("api_url": 7, "resume_x": 12.0, "LOGGED_USER": "yes"})";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    {
+        PreferenceStore store(path);
+        EXPECT_EQ(store.getInt(QStringLiteral("subtitle_color")), std::nullopt);
+        EXPECT_EQ(store.getInt(QStringLiteral("subtitle_size")), std::nullopt);
+        EXPECT_EQ(store.getInt(QStringLiteral("subtitle_background")), std::nullopt);
+        EXPECT_EQ(store.getBool(QStringLiteral("subtitle_enabled")), std::nullopt);
+        EXPECT_EQ(store.getString(QStringLiteral("api_url")), std::nullopt);
+        EXPECT_EQ(store.getBool(QStringLiteral("LOGGED_USER")), std::nullopt);
+        // A whole number written with a fraction part is still a whole number.
+        EXPECT_EQ(store.getInt(QStringLiteral("resume_x")), 12);
+        // Present, so the start-up defaults leave them alone.
+        SessionKeys::initSettings(store);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original);
+    file.close();
+
+    {
+        PreferenceStore store(path);
+        store.setString(QStringLiteral("api_name"), QStringLiteral("N"));
+        store.setInt(QStringLiteral("subtitle_color"), 2);
+    }
+    const QJsonObject content = fileContent(path);
+    EXPECT_EQ(content.value("subtitle_color"), QJsonValue(2));
+    EXPECT_EQ(content.value("subtitle_size"), QJsonValue(QJsonArray { 1, 2 }));
+    EXPECT_EQ(content.value("subtitle_background"), QJsonValue(QJsonObject { { "a", 1 } }));
+    EXPECT_TRUE(content.contains("subtitle_enabled") && content.value("subtitle_enabled").isNull());
+    EXPECT_EQ(content.value("api_url"), QJsonValue(7));
+    EXPECT_EQ(content.value("LOGGED_USER"), QJsonValue("yes"));
+    EXPECT_EQ(content.value("api_name"), QJsonValue("N"));
+}
+
+TEST(PreferenceStore, AWriteThatFailsIsReportedOnceAndTheStoreGoesOnWithWhatItHolds)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/prefs.json");
+    const QByteArray original = "{\n    \"api_name\": \"Old\"\n}\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    QStringList lines;
+    PreferenceStore::setWriteFailureHandler([&](const QString &line) { lines << line; });
+    {
+        corvane::test::ReadOnlyFolder readOnly(folder);
+        {
+            PreferenceStore store(path);
+            store.setString(QStringLiteral("api_name"), QStringLiteral("New"));
+            EXPECT_FALSE(store.sync());
+            EXPECT_EQ(store.getString(QStringLiteral("api_name")), QStringLiteral("New"));
+        }
+        {
+            PreferenceStore store(path);
+            EXPECT_EQ(store.getString(QStringLiteral("api_name")), QStringLiteral("New"));
+            store.setInt(QStringLiteral("subtitle_size"), 20);
+        }
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Could not save your settings in ")));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), original);
+    }
+    PreferenceStore::setWriteFailureHandler({});
 }
 
 TEST(PreferenceStore, KeysHoldingAddressesRoundTripIntact)

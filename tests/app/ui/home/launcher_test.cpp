@@ -1,14 +1,18 @@
 #include "core/DirectoryClient.h"
+#include "core/MyApp.h"
 #include "core/Navigator.h"
 #include "platform/PreferenceStore.h"
 #include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/ScreenTest.h"
 #include "toolkit/Clock.h"
+#include "toolkit/Toast.h"
 #include "ui/home/AndroidTVLauncher2.h"
 #include "ui/home/ServiceCard.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -255,6 +259,60 @@ TEST_F(LauncherTest, StartWritesOnlyTheAbsentSubtitleDefaultsAndTheVersion)
     EXPECT_EQ(stored.getInt("subtitle_background"), 0);
     EXPECT_EQ(stored.getBool("subtitle_enabled"), false);
     EXPECT_TRUE(test::waitUntil([&] { return launcher->versionText() == "Version: 1.0.0 (10000)"; }));
+}
+
+TEST_F(LauncherTest, WithAReadOnlyConfigurationFolderChoosingAServiceSaysSoOnceAndGoesOn)
+{
+    // Every start-up default is there already (one of the wrong type), so the
+    // first write is the choice of a service.
+    {
+        PreferenceStore stored;
+        stored.setInt("subtitle_size", 20);
+        stored.setInt("subtitle_background", 0);
+        stored.setBool("subtitle_enabled", false);
+    }
+    const QString file = PreferenceStore().fileName();
+    {
+        QFile edit(file);
+        ASSERT_TRUE(edit.open(QIODevice::ReadWrite));
+        QByteArray bytes = edit.readAll();
+        bytes.replace("\"subtitle_size\": 20", "\"subtitle_color\": 1.5,\n    \"subtitle_size\": 20");
+        edit.resize(0);
+        edit.write(bytes);
+    }
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray original = before.readAll();
+    ASSERT_TRUE(original.contains("1.5"));
+
+    MyApp::reportStorageFailures(&navigator);
+    test::ReadOnlyFolder readOnly(QFileInfo(file).absolutePath());
+    start();
+    ASSERT_TRUE(loaded(5));
+    auto toasts = [&] {
+        QStringList texts;
+        for (const Toast *toast : navigator.window()->findChildren<Toast *>())
+            texts << toast->text();
+        return texts;
+    };
+    EXPECT_TRUE(toasts().isEmpty());
+    press(Qt::Key_Return); // Varnel
+    EXPECT_EQ(topName(), "home Varnel");
+    // The program goes on with what it holds.
+    EXPECT_EQ(urlAtOpen, "http://second.example/api/");
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_TRUE(toasts().first().startsWith("Could not save your settings in "));
+
+    // Another choice: still one line.
+    start();
+    ASSERT_TRUE(loaded(5));
+    press({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Return }); // Olvani Teskar
+    EXPECT_EQ(topName(), "home Olvani Teskar");
+    EXPECT_EQ(toasts().size(), 1);
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), original);
+    PreferenceStore::setWriteFailureHandler({});
 }
 
 TEST(LauncherIcons, IconPathsStayInsideTheIconFolder)
