@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (PreferenceStore::parse(input, map)) {
         for (const QVariant &value : map) {
             const int type = value.typeId();
-            FUZZ_CHECK(type == QMetaType::Bool || type == QMetaType::LongLong || type == QMetaType::QString);
+            // A value of no reader's type is kept as the file had it.
+            FUZZ_CHECK(type == QMetaType::Bool || type == QMetaType::LongLong || type == QMetaType::QString
+                || type == QMetaType::QJsonValue);
         }
         QSettings::SettingsMap again;
         FUZZ_CHECK(PreferenceStore::parse(PreferenceStore::serialize(map), again));
