@@ -42,7 +42,8 @@ QString privacyBody()
         "Contact",
     };
     QString body = "<p>This privacy policy belongs to the local demo service. It explains, at some length "
-                   "so that the page scrolls, what a streaming service of this kind would keep.</p>";
+                   "so that the page scrolls, what a streaming service of this kind would keep.</p>"
+                   "<p><img src=\"policy-seal.png\" alt=\"Seal\"></p>";
     for (const QString &section : sections) {
         body += "<h2>" + section + "</h2><p>The demo service keeps nothing between runs: " + section.toLower()
             + " are described here only to show a policy of believable length. A real service would say "
@@ -122,6 +123,9 @@ void DemoAccount::install(test::FixtureServer &server, DemoCatalogue &catalogue)
     server.route("/pages/privacy_policy.html",
         FixtureResponse::text(html("Privacy policy", privacyBody()))
             .withContentType("text/html; charset=utf-8"));
+    // The policy's one picture, named relative to the page.
+    server.route("/pages/policy-seal.png",
+        FixtureResponse::text(qrPicture("privacy policy", 120)).withContentType("image/png"));
     server.route("/pages/subscription/subscribe.html",
         FixtureResponse::text(html("Subscribe",
                                   "<p>Premium: every title, no advertisements. The demo takes no "
