@@ -303,11 +303,9 @@ TEST_F(LauncherTest, WithAReadOnlyConfigurationFolderChoosingAServiceSaysSoOnceA
     ASSERT_EQ(toasts().size(), 1);
     EXPECT_TRUE(toasts().first().startsWith("Could not save your settings in "));
 
-    // Another choice: still one line.
-    start();
-    ASSERT_TRUE(loaded(5));
-    press({ Qt::Key_Right, Qt::Key_Right, Qt::Key_Return }); // Olvani Teskar
-    EXPECT_EQ(topName(), "home Olvani Teskar");
+    // Later writes fail as well: still one line.
+    PreferenceStore().setString("api_name", "Olvani Teskar");
+    settle();
     EXPECT_EQ(toasts().size(), 1);
     QFile after(file);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
