@@ -239,6 +239,19 @@ void SlideItemWidget::applyWindowSize()
         m_title->setFont(font);
         m_title->setAlignment(wide ? Qt::AlignLeft : Qt::AlignHCenter);
     }
+    // The block is placed from its size hint at once, before the layouts
+    // would hear of the new sizes: bring them up to date first, inner ones first.
+    if (m_block) {
+        // findChildren lists a parent before its children.
+        QList<QWidget *> parts = m_block->findChildren<QWidget *>();
+        parts.prepend(m_block);
+        for (auto part = parts.crbegin(); part != parts.crend(); ++part) {
+            if (QLayout *layout = (*part)->layout()) {
+                layout->invalidate();
+                layout->activate();
+            }
+        }
+    }
 }
 
 QString SlideItemWidget::titleText() const

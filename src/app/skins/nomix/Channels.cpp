@@ -262,6 +262,8 @@ void Channels::redraw()
     m_countryBox->setFocused(m_posY == -1 && m_posX == 1 && m_dataVisible);
     m_countryBox->move(m_categoryBox->geometry().right() + 1 + 7, m_categoryBox->y());
     m_grid.light(m_posY, m_posX);
+    // A taller window shows lines that may not be made yet.
+    m_grid.fillNear(m_lines->offset());
     m_categoriesDialog->setState(m_categoriesOpen, m_focusedCategory, m_selectedCategory);
     m_countriesDialog->setState(m_countriesOpen, m_focusedCountry, m_selectedCountry);
     m_bar->raise();

@@ -45,6 +45,10 @@ struct SkinCase
     int searchColumn;
     std::function<QWidget *(const QColor &)> makeGrid; // the movies page
     std::function<QWidget *(const QColor &)> makeSeries;
+    const skins::SkinValues &(*values)();
+    const char *moviesClass; // the grids the bar opens
+    const char *seriesClass;
+    const char *searchClass;
 };
 
 std::ostream &operator<<(std::ostream &out, const SkinCase &c)
@@ -55,11 +59,13 @@ std::ostream &operator<<(std::ostream &out, const SkinCase &c)
 const SkinCase varnelCase { "Varnel", [](const QColor &c) { return new varnel::Home(c); },
     "corvane::varnel::MovieDetailScreen", "corvane::nomix::ChannelDetailsScreen", "varnel_continue_watching",
     "olvaniplus_continue_watching", 4, [](const QColor &c) -> QWidget * { return new varnel::Movies(c); },
-    [](const QColor &c) -> QWidget * { return new varnel::Series(c); } };
+    [](const QColor &c) -> QWidget * { return new varnel::Series(c); }, &varnel::values,
+    "corvane::varnel::Movies", "corvane::varnel::Series", "corvane::varnel::Search" };
 const SkinCase olvaniCase { "Olvani", [](const QColor &c) -> varnel::Home * { return new olvani::Home(c); },
     "corvane::olvani::MovieDetailScreen", "corvane::olvani::TVDetailScreen", "olvaniplus_continue_watching",
     "varnel_continue_watching", 5, [](const QColor &c) -> QWidget * { return new olvani::Movies(c); },
-    [](const QColor &c) -> QWidget * { return new olvani::Series(c); } };
+    [](const QColor &c) -> QWidget * { return new olvani::Series(c); }, &olvani::values,
+    "corvane::olvani::Movies", "corvane::olvani::Series", "corvane::olvani::Search" };
 
 class SkinHomeTest : public SkinScreenTest, public ::testing::WithParamInterface<SkinCase>
 {
@@ -287,6 +293,35 @@ TEST_P(SkinHomeTest, ATappedPosterLightsInItsRowAndOpensAfterTheCardDelay)
     EXPECT_FALSE(row->card(column)->isFocused());
     advance(250);
     EXPECT_EQ(row->card(column)->focusAmount(), 0.0);
+}
+
+// Every item of the home's bar answers a tap 200 ms later: a grid of the
+// skin in place of the home, search on top of it, "Home" itself nothing.
+TEST_P(SkinHomeTest, EveryBarItemOpensItsPageByTap)
+{
+    using Action = skins::NavItem::Action;
+    for (const skins::NavItem &item : GetParam().values().navigation) {
+        if (item.action == Action::None)
+            continue;
+        varnel::Home *home = openHome();
+        varnel::NavigationWidget *bar = home->navigation();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->itemRect(item.column).center());
+        settle();
+        advance(varnel::NavigationWidget::tapDelayMs - 1);
+        EXPECT_EQ(top(), home);
+        advance(1);
+        if (item.action == Action::Home) {
+            EXPECT_EQ(top(), home);
+        } else {
+            const char *expected = item.action == Action::Movies ? GetParam().moviesClass
+                : item.action == Action::Series                  ? GetParam().seriesClass
+                                                                 : GetParam().searchClass;
+            EXPECT_EQ(topClass(), QString::fromLatin1(expected)) << item.column;
+        }
+        while (navigator.canPop())
+            navigator.pop();
+        settle();
+    }
 }
 
 // The up arrow fades in over 200 ms when the cursor enters the rows and out
