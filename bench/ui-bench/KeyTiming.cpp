@@ -61,6 +61,15 @@ KeyTimedWindow::KeyTimedWindow()
 {
     m_clock.start();
     resize(1920, 1080);
+    if (auto *app = dynamic_cast<BenchApplication *>(QCoreApplication::instance()))
+        app->window = this;
+}
+
+KeyTimedWindow::~KeyTimedWindow()
+{
+    if (auto *app = dynamic_cast<BenchApplication *>(QCoreApplication::instance());
+        app && app->window == this)
+        app->window = nullptr;
 }
 
 void KeyTimedWindow::watchLoader(ImageLoader *loader)
@@ -71,12 +80,31 @@ void KeyTimedWindow::watchLoader(ImageLoader *loader)
     });
 }
 
+void KeyTimedWindow::notePaint(QObject *widget, double ms)
+{
+    if (m_painting)
+        m_current.paintMs[QString::fromLatin1(widget->metaObject()->className())] += ms;
+}
+
+bool BenchApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (!window || event->type() != QEvent::Paint)
+        return QApplication::notify(receiver, event);
+    QElapsedTimer timer;
+    timer.start();
+    const bool handled = QApplication::notify(receiver, event);
+    window->notePaint(receiver, timer.nsecsElapsed() / 1e6);
+    return handled;
+}
+
 bool KeyTimedWindow::event(QEvent *event)
 {
     if (event->type() != QEvent::UpdateRequest)
         return QWidget::event(event);
     const qint64 start = m_clock.nsecsElapsed();
+    m_painting = m_recording && m_waiting;
     const bool handled = QWidget::event(event);
+    m_painting = false;
     const qint64 end = m_clock.nsecsElapsed();
     if (m_recording) {
         frames.push_back((end - start) / 1e6);
@@ -131,6 +159,15 @@ void KeyTimedWindow::report(const QString &mode) const
                     "(%d pictures handed over), %.2f ms painting\n",
             worst.index, keyName(worst.key), worst.handlingMs, worst.waitingMs, worst.pictures,
             worst.paintingMs);
+        // The widget classes that painted longest in that frame.
+        std::vector<std::pair<double, QString>> painted;
+        for (auto it = worst.paintMs.begin(); it != worst.paintMs.end(); ++it)
+            painted.emplace_back(it.value(), it.key());
+        std::sort(painted.rbegin(), painted.rend());
+        std::printf("worst_key_painting");
+        for (size_t i = 0; i < std::min<size_t>(4, painted.size()); ++i)
+            std::printf(" %s %.2f ms", qPrintable(painted[i].second), painted[i].first);
+        std::printf("\n");
     }
     std::printf("frame_ms_median %.2f\n", median(frames));
     std::printf("frame_ms_max %.2f\n", maximum(frames));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -25,10 +27,12 @@ public:
         double waitingMs = 0; // other events before the frame began (answers, pictures, timers)
         double paintingMs = 0; // the frame itself
         int pictures = 0; // pictures handed to views between the key and the frame
+        QMap<QString, double> paintMs; // the frame's painting, by widget class
         double total() const { return handlingMs + waitingMs + paintingMs; }
     };
 
     KeyTimedWindow();
+    ~KeyTimedWindow() override;
 
     // Counts the pictures these loaders hand over while a key waits for its frame.
     void watchLoader(ImageLoader *loader);
@@ -43,6 +47,9 @@ public:
     std::vector<double> frames;
     std::vector<Key> keys;
 
+    // Called by BenchApplication for each widget painted.
+    void notePaint(QObject *widget, double ms);
+
 protected:
     bool event(QEvent *event) override;
 
@@ -50,8 +57,19 @@ private:
     QElapsedTimer m_clock;
     bool m_recording = false;
     bool m_waiting = false; // a key was sent and its frame has not begun
+    bool m_painting = false; // inside the frame that ends the key's wait
     Key m_current;
     qint64 m_handledNs = 0;
+};
+
+// Times each widget's paint event, so that a slow frame can say which
+// widgets its time went to.
+class BenchApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    KeyTimedWindow *window = nullptr;
+    bool notify(QObject *receiver, QEvent *event) override;
 };
 
 double peakRssMb();

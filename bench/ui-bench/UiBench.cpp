@@ -34,7 +34,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    corvane::bench::BenchApplication app(argc, argv);
     // "--cadrix-home" and "--cadrix-grid": the real skin screens instead of the poster wall.
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode.startsWith(QLatin1String("--cadrix-")))
