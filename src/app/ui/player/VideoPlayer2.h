@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LastWatchedPosition.h"
+#include "NextEpisode.h"
 #include "SubtitleOption.h"
 #include "VideoResolution.h"
 #include "model/Poster.h"
@@ -52,14 +53,7 @@ public:
         QList<Season> seasons;
     };
 
-    // The episode after the playing one.
-    struct NextEpisodeInfo
-    {
-        int season = 0;
-        int episode = 0;
-        QList<Source> sources;
-        QString title;
-    };
+    using NextEpisodeInfo = NextEpisode;
 
     // On the current clock (toolkit/Clock), so tests move it by hand.
     static constexpr int loadTimeoutMs = 8000;
@@ -72,12 +66,11 @@ public:
 
     // "1080p" the address itself, "720p" with every "1080" made "720".
     static QList<VideoResolution> resolutionOptionsFor(const QString &address);
-    // The episode after `episode` of season `season`: the next one of the same
-    // season, else the first of the following season; never further. None for
-    // a position that is not a whole series position, or an episode with
-    // nothing to play.
     static std::optional<NextEpisodeInfo> nextEpisodeFor(const std::optional<Poster> &poster,
-        const QList<Season> &seasons, std::optional<int> season, std::optional<int> episode);
+        const QList<Season> &seasons, std::optional<int> season, std::optional<int> episode)
+    {
+        return NextEpisode::after(poster, seasons, season, episode);
+    }
 
     VideoController *controller() const { return m_controller.get(); }
     bool isLoading() const { return m_isLoading; }
