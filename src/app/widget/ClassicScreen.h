@@ -29,6 +29,10 @@ public:
         Close, // actor page, search, channel detail (after closeSidePanel())
     };
 
+    // How long the classic screens' parts take to move, fade or change height
+    // when the cursor goes between the bars and the content rows.
+    static constexpr int motionMs = 200;
+
     ClassicScreen(
         BackKind backKind, const QColor &accent, const FocusCursor &cursor, QWidget *parent = nullptr);
 

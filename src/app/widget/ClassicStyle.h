@@ -22,6 +22,9 @@ inline const QColor placeholder { 255, 255, 255, 179 };
 inline const QColor dimText { 255, 255, 255, 153 };
 // Roles under cast members.
 inline const QColor softText { 255, 255, 255, 179 };
+// The search field's border, and the same brighter while the field has the focus.
+inline const QColor fieldBorder { 255, 255, 255, 97 };
+inline const QColor fieldBorderFocused { 255, 255, 255, 230 };
 } // namespace palette
 
 // A font of `pixelSize` logical pixels at a CSS-like weight (100 to 900).

@@ -3,6 +3,7 @@
 #include "toolkit/ScrollList.h"
 #include "toolkit/ScrollListController.h"
 #include "widget/CastWidget.h"
+#include "widget/CategoriesDialog.h"
 #include "widget/ChannelWidget.h"
 #include "widget/ChannelsWidget.h"
 #include "widget/ClassicRoutes.h"
@@ -223,6 +224,53 @@ TEST_F(ClassicPieces, TheGenrePanelDrawsItsInputsAndReportsTaps)
     }
     panel->setState(false, 0, 0);
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(ClassicPieces, TheCategoryPanelDrawsItsInputsAndReportsTaps)
+{
+    QList<Category> categories;
+    for (const char *title : { "All categories", "News", "Sport" }) {
+        Category c;
+        c.title = QString::fromLatin1(title);
+        categories << c;
+    }
+    int closes = 0;
+    QList<int> selects;
+    auto *panel = new CategoriesDialog(
+        categories, true, 0, 2, &controller, [&] { ++closes; }, [&](int index) { selects << index; }, page);
+    settle();
+    EXPECT_EQ(panel->title(), "Select Category");
+    ASSERT_EQ(panel->count(), 3);
+    EXPECT_EQ(panel->entryLine(1)->title(), "News");
+    // The highlight on one line, the mark on another.
+    const bool focused[] = { true, false, false };
+    const bool selected[] = { false, false, true };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(panel->line(i)->isFocused(), focused[i]) << i;
+        EXPECT_EQ(panel->line(i)->isSelected(), selected[i]) << i;
+    }
+    QTest::mouseClick(panel->line(1), Qt::LeftButton, {}, panel->line(1)->radioRect().center());
+    EXPECT_TRUE(selects.isEmpty());
+    click(panel->line(1));
+    EXPECT_EQ(selects, QList<int>({ 1 }));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, panel->veilArea().center());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(selects.size(), 1);
+    panel->setState(true, -1, 7);
+    for (int i = 0; i < panel->count(); ++i) {
+        EXPECT_FALSE(panel->line(i)->isFocused()) << i;
+        EXPECT_FALSE(panel->line(i)->isSelected()) << i;
+    }
+
+    // An empty list keeps its header; hidden, the panel takes no taps.
+    auto *empty = new CategoriesDialog(
+        {}, true, 0, 0, &controller, [&] { ++closes; }, [](int) {}, page);
+    settle();
+    EXPECT_EQ(empty->count(), 0);
+    EXPECT_TRUE(empty->isVisible());
+    empty->setState(false, 0, 0);
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_EQ(closes, 1);
 }
 
 TEST_F(ClassicPieces, TheCountryPanelShowsAFlagPerLine)

@@ -9,7 +9,7 @@
 #include "toolkit/StarRatingBar.h"
 #include "ui/dialogs/SourcesDialog.h"
 #include "ui/dialogs/SubscribeDialog.h"
-#include "ui/movie/DetailButton.h"
+#include "ui/movie/DetailButtonRow.h"
 #include "ui/movie/DetailLoads.h"
 #include "widget/ChannelsWidget.h"
 #include "widget/ClassicRoutes.h"
@@ -54,8 +54,8 @@ CommunityItem communityItem(const Channel &channel)
 ChannelDetail::ChannelDetail(const Channel &channel, QWidget *parent)
     // The channel detail takes no colour of its own; the rows it holds open
     // only channels, which need none.
-    : DetailPage(BackKind::Close, Qt::black, FocusCursor(buttonRow, 0), Look { 10, 1, 4, false }, channel.image,
-        channel.image, parent)
+    : DetailPage(BackKind::Close, Qt::black, FocusCursor(buttonRow, 0), Look { 10, 1, 4, false },
+        channel.image, channel.image, parent)
     , m_channel(channel)
     , m_categoryIds(categoryIds(channel))
     , m_relatedSlot(new QWidget)
@@ -122,44 +122,38 @@ void ChannelDetail::fillHeader()
     bar->setSpacing(5);
     DetailButton::Look look;
     look.iconBox = 35;
-    const struct
-    {
-        const char *icon;
-        const char *label;
-        int collapsed;
-        int expanded;
-    } buttons[] = { { "play_arrow", "Play Channel", 0, 0 }, { "language", "Visit website", 0, 0 },
-        { "add_circle_outline", "Add to My List", 0, 0 }, { "star_half", "Rate Channel", 0, 0 },
-        { "fa:comments", "Comments", 36, 98 }, { "star", "Reviews", 36, 88 } };
-    for (int i = 0; i < int(std::size(buttons)); ++i) {
-        DetailButton::Look each = look;
-        each.collapsedWidth = buttons[i].collapsed;
-        each.expandedWidth = buttons[i].expanded;
-        auto *button = new DetailButton(
-            QString::fromLatin1(buttons[i].icon), QString::fromLatin1(buttons[i].label), each, parent);
-        connect(button, &DetailButton::tapped, this, [this, i] {
-            if (i == MyList) {
-                // The personal list acts at once.
-                cursor().posY = buttonRow;
-                cursor().posX = i;
-                redraw();
-                addMyList();
-                return;
-            }
-            const int delay = i == Comments || i == Reviews ? 250 : 100;
-            tap(buttonRow, i, delay, [this, i] { runAction(i); });
-        });
-        m_buttons.append(button);
-        if (i == Comments)
-            bar->addStretch();
-        bar->addWidget(button);
-    }
+    DetailButton::Look collapsed = look;
+    collapsed.collapsedWidth = 36;
+    DetailButton::Look comments = collapsed;
+    comments.expandedWidth = 98;
+    DetailButton::Look reviews = collapsed;
+    reviews.expandedWidth = 88;
+    m_buttonRow = new DetailButtonRow(
+        { { QStringLiteral("play_arrow"), QStringLiteral("Play Channel"), look },
+            { QStringLiteral("language"), QStringLiteral("Visit website"), look },
+            { QStringLiteral("add_circle_outline"), QStringLiteral("Add to My List"), look },
+            { QStringLiteral("star_half"), QStringLiteral("Rate Channel"), look },
+            { QStringLiteral("fa:comments"), QStringLiteral("Comments"), comments },
+            { QStringLiteral("star"), QStringLiteral("Reviews"), reviews } },
+        Comments, bar, parent);
+    connect(m_buttonRow, &DetailButtonRow::tapped, this, [this](int i) {
+        if (i == MyList) {
+            // The personal list acts at once.
+            cursor().posY = buttonRow;
+            cursor().posX = i;
+            redraw();
+            addMyList();
+            return;
+        }
+        const int delay = i == Comments || i == Reviews ? 250 : 100;
+        tap(buttonRow, i, delay, [this, i] { runAction(i); });
+    });
     column->addLayout(bar);
 }
 
 DetailButton *ChannelDetail::button(int column) const
 {
-    return m_buttons.value(column);
+    return m_buttonRow->button(column);
 }
 
 void ChannelDetail::start()
@@ -193,8 +187,8 @@ void ChannelDetail::rebuildRelated()
         slot->addWidget(new RelatedChannelLoadingWidget);
         return;
     }
-    m_relatedRow = new ChannelsWidget(
-        m_related, QStringLiteral("Related Channels"), 13, posY(), posX(), relatedRowIndex, &m_relatedController);
+    m_relatedRow = new ChannelsWidget(m_related, QStringLiteral("Related Channels"), 13, posY(), posX(),
+        relatedRowIndex, &m_relatedController);
     slot->addWidget(m_relatedRow);
 }
 
@@ -230,9 +224,8 @@ void ChannelDetail::handleRemoteKey(int code)
         break;
     case 21:
     case 22: {
-        const int last = c.posY == buttonRow
-            ? lastButtonColumn
-            : std::min(lastRelatedColumn, int(m_related.size()) - 1);
+        const int last
+            = c.posY == buttonRow ? lastButtonColumn : std::min(lastRelatedColumn, int(m_related.size()) - 1);
         if (!c.moveColumn(code == 22 ? 1 : -1, last))
             break;
         if (c.posY == relatedRowIndex)
@@ -345,8 +338,8 @@ void ChannelDetail::addMyList()
 void ChannelDetail::sendMyList(const QString &token)
 {
     const QString user = QString::number(PreferenceStore().getInt(SessionKeys::idUser).value_or(0));
-    apiRest::addMyList(token, user, QString::number(m_channel.id.value_or(0)), QStringLiteral("channel"), this,
-        [this](apiRest::Response response) {
+    apiRest::addMyList(token, user, QString::number(m_channel.id.value_or(0)), QStringLiteral("channel"),
+        this, [this](apiRest::Response response) {
             if (response && response->statusCode == 200)
                 m_inMyList = response->body == QLatin1String("200");
             m_myListBusy = false;
@@ -377,9 +370,8 @@ bool ChannelDetail::closeSidePanel()
 
 void ChannelDetail::redraw()
 {
-    for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setFocused(posY() == buttonRow && posX() == i);
-    DetailButton *myList = m_buttons[MyList];
+    m_buttonRow->setFocusedColumn(posY() == buttonRow ? posX() : -1);
+    DetailButton *myList = m_buttonRow->button(MyList);
     myList->setBusy(m_myListBusy);
     myList->setLabel(m_myListBusy ? QStringLiteral("Loading ...")
             : m_inMyList          ? QStringLiteral("Remove from List")

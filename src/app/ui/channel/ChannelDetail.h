@@ -12,6 +12,7 @@ namespace corvane::classic {
 
 class ChannelsWidget;
 class DetailButton;
+class DetailButtonRow;
 
 // The classic detail of one live channel: the header with six buttons
 // ("Play Channel", "Visit website", the personal list, "Rate Channel",
@@ -73,7 +74,7 @@ private:
     bool m_myListBusy = false;
     ScrollListController m_relatedController;
 
-    QList<DetailButton *> m_buttons;
+    DetailButtonRow *m_buttonRow = nullptr;
     QWidget *m_relatedSlot;
     ChannelsWidget *m_relatedRow = nullptr;
     SourcesDialog *m_sources;

@@ -2,8 +2,8 @@
 
 #include "api/apiRest.h"
 #include "model/RecordList.h"
+#include "toolkit/ClockTransition.h"
 #include "toolkit/DelayedAction.h"
-#include "toolkit/IconFont.h"
 #include "toolkit/ScrollList.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/classic/GridFilterBar.h"
@@ -17,10 +17,10 @@
 #include "widget/MovieWidget.h"
 #include "widget/ScrollTable.h"
 #include "widget/TapDelay.h"
+#include "widget/UpArrow.h"
 
 #include <QDebug>
-#include <QMouseEvent>
-#include <QPainter>
+#include <cmath>
 
 namespace corvane::classic {
 
@@ -35,27 +35,6 @@ void logPlayingSound()
 {
     qInfo().noquote() << QStringLiteral("playing sound ");
 }
-
-class UpArrow : public QWidget
-{
-public:
-    UpArrow(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , m_onTap(std::move(onTap))
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        IconFont::paint(painter, QRectF(rect()), QStringLiteral("keyboard_arrow_up"), Qt::white, 30);
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *) override { m_onTap(); }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 Genre allGenres()
 {
@@ -102,6 +81,10 @@ CatalogueGrid::CatalogueGrid(const Kind &kind, const QColor &accent, QWidget *pa
             redraw();
         },
         this);
+    // The menu bar, the summary, the lower panel and the up arrow move
+    // between their places above and on the lines together.
+    m_onLines = new ClockTransition(
+        0.0, motionMs, [this](double) { layoutParts(); }, this);
     m_tryAgain->hide();
     connect(m_tryAgain, &TryAgainPanel::tryAgain, this, [this] {
         if (TapDelay::isPending(this))
@@ -127,6 +110,7 @@ CatalogueGrid::CatalogueGrid(const Kind &kind, const QColor &accent, QWidget *pa
         [this] { tap(filterRow, 0, TapDelay::filterButton, [this] { showGenresDialog(); }); });
     m_lower->hide();
     m_linesController.attach(m_lines);
+    rebuildGenrePanel();
     redraw();
 }
 
@@ -146,6 +130,7 @@ void CatalogueGrid::loadGenres()
     m_genres = { allGenres() };
     apiRest::getGenres(this, [this](apiRest::Response response) {
         m_genres.append(DetailLoads::decode<Genre>(response));
+        rebuildGenrePanel();
         redraw();
     });
 }
@@ -173,10 +158,15 @@ void CatalogueGrid::loadFirstPage()
         // The focused poster stays within the new list.
         if (m_focusedPoster >= m_posters.size())
             m_focusedPoster = 0;
+        dropSummary();
         rebuildLines();
         redraw();
     };
+    // Until the answer the backdrop, the summary and the lines of the old
+    // query are gone: nothing may show or open a title of another list.
+    dropSummary();
     rebuildLines();
+    redraw();
     if (m_kind.series)
         apiRest::getSeriesByFiltres(genre, sortKeys[m_selectedOrder - 1], 0, this, done);
     else
@@ -199,9 +189,10 @@ void CatalogueGrid::loadMore()
         const std::optional<QList<Poster>> posters = pageOf(response);
         if (!posters)
             return;
+        const int from = int(m_posters.size());
         m_posters.append(*posters);
         ++m_page;
-        rebuildLines();
+        addLines(from);
     };
     if (m_kind.series)
         apiRest::getSeriesByFiltres(genre, sortKeys[m_selectedOrder - 1], m_page, this, done);
@@ -215,36 +206,75 @@ void CatalogueGrid::rebuildLines()
     m_lines->clear();
     m_cards.clear();
     m_lineControllers.clear();
-    QList<int> counts;
-    for (int start = 0; start < m_posters.size(); start += perLine) {
-        const int line = int(counts.size());
-        const int count = int(std::min<qsizetype>(perLine, m_posters.size() - start));
-        counts << count;
-        auto *list = new ScrollList(Qt::Horizontal);
-        list->setLeadingPadding(40);
-        list->setTrailingPadding(40);
-        list->setFixedHeight(150);
-        QList<MovieWidget *> cards;
-        for (int p = 0; p < count; ++p) {
-            auto *card = new MovieWidget(false, m_posters[start + p]);
-            connect(card, &CardBase::tapped, this, [this, line, p] {
-                const Poster poster = m_posters.value(line * perLine + p);
-                tap(line, p, TapDelay::card, [this, poster] { openPoster(poster); });
-            });
-            cards << card;
-            list->addItem(card);
+    addLines(0);
+    m_lines->jumpToOffset(offset);
+}
+
+void CatalogueGrid::addLines(int from)
+{
+    // Lines already built keep their cards (and the focused card its ring);
+    // a short last line takes the first of the new posters.
+    for (int index = from; index < m_posters.size(); ++index) {
+        const int line = index / perLine;
+        const int p = index % perLine;
+        if (line == m_cards.size()) {
+            auto *list = new ScrollList(Qt::Horizontal);
+            list->setLeadingPadding(40);
+            list->setTrailingPadding(40);
+            list->setFixedHeight(150);
+            m_cards.append(QList<MovieWidget *>());
+            m_lineControllers.push_back(std::make_unique<ScrollListController>());
+            m_lineControllers.back()->attach(list);
+            m_lines->addItem(list);
         }
-        m_cards << cards;
-        m_lineControllers.push_back(std::make_unique<ScrollListController>());
-        m_lineControllers.back()->attach(list);
-        m_lines->addItem(list);
+        auto *card = new MovieWidget(posY() == line && posX() == p, m_posters[index]);
+        connect(card, &CardBase::tapped, this, [this, line, p] {
+            const Poster poster = m_posters.value(line * perLine + p);
+            tap(line, p, TapDelay::card, [this, poster] { openPoster(poster); });
+        });
+        m_cards[line].append(card);
+        static_cast<ScrollList *>(m_lines->item(line))->addItem(card);
     }
+    QList<int> counts;
+    for (const QList<MovieWidget *> &cards : std::as_const(m_cards))
+        counts << int(cards.size());
     const int posY = this->posY();
     const int posX = this->posX();
     cursor().setRows(counts);
     cursor().posY = posY;
     cursor().posX = posX;
-    m_lines->jumpToOffset(offset);
+}
+
+void CatalogueGrid::dropSummary()
+{
+    // Deferred: the panel may be running its own tap when the list changes.
+    if (m_summary) {
+        m_summary->hide();
+        m_summary->deleteLater();
+        m_summary = nullptr;
+    }
+    m_summaryFor = -1;
+}
+
+void CatalogueGrid::rebuildGenrePanel()
+{
+    if (m_panel) {
+        m_panel->hide();
+        m_panel->deleteLater();
+    }
+    m_panel = new GenresDialog(
+        m_genres, m_panelVisible, m_focusedLine, m_selectedGenre, &m_panelController,
+        [this] {
+            m_panelVisible = false;
+            redraw();
+        },
+        [this](int index) {
+            m_focusedLine = index;
+            redraw();
+            TapDelay::schedule(this, TapDelay::choice, [this](QWidget *) { selectedGenreChosen(); });
+        },
+        this);
+    layoutParts();
 }
 
 void CatalogueGrid::focusCell()
@@ -329,10 +359,18 @@ void CatalogueGrid::keyDown()
 void CatalogueGrid::handleRemoteKey(int code)
 {
     FocusCursor &c = cursor();
+    if (m_kind.series)
+        qInfo().noquote() << QStringLiteral("Focus Node 0 ") + QString::number(code);
     switch (code) {
-    case 19:
+    case 19: {
+        const int from = c.posY;
         keyUp();
+        if (m_kind.series && from == filterRow && c.posY == menuRow)
+            qInfo().noquote() << QStringLiteral("go to menu");
+        else if (m_kind.series && from == 0 && c.posY == filterRow)
+            qInfo().noquote() << QStringLiteral("go to slide");
         break;
+    }
     case 20:
         keyDown();
         break;
@@ -358,6 +396,8 @@ void CatalogueGrid::handleRemoteKey(int code)
         select();
         break;
     }
+    if (m_kind.series)
+        qInfo().noquote() << QStringLiteral("_focused_poster ") + QString::number(m_focusedPoster);
 }
 
 void CatalogueGrid::select()
@@ -431,16 +471,13 @@ void CatalogueGrid::redraw()
     m_tryAgain->setVisible(m_error);
     m_tryAgain->setButtonFocused(m_error && posY() == filterRow);
     const bool showSummary = hasPosters && !m_error;
-    if (showSummary && m_summaryFor != m_focusedPoster) {
-        delete m_summary;
+    if (!showSummary || m_summaryFor != m_focusedPoster)
+        dropSummary();
+    if (showSummary && !m_summary) {
         m_summary = new MovieShortDetailMiniWidget(accentColor(), m_posters.value(m_focusedPoster), this);
         m_summaryFor = m_focusedPoster;
+        m_summary->show();
     }
-    if (m_summary)
-        m_summary->setVisible(showSummary);
-    if (!showSummary)
-        m_summaryFor = -1;
-    m_upArrow->setVisible(posY() >= 0);
     m_lower->setVisible(m_dataShown);
     m_filterBar->setState(
         m_genres.value(m_selectedGenre).title.value_or(QString()), m_selectedOrder, posY(), posX());
@@ -448,24 +485,10 @@ void CatalogueGrid::redraw()
         for (int p = 0; p < m_cards[l].size(); ++p)
             m_cards[l][p]->setFocused(posY() == l && posX() == p);
     }
-    if (!m_panel || m_panel->count() != m_genres.size()) {
-        delete m_panel;
-        m_panel = new GenresDialog(
-            m_genres, m_panelVisible, m_focusedLine, m_selectedGenre, &m_panelController,
-            [this] {
-                m_panelVisible = false;
-                redraw();
-            },
-            [this](int index) {
-                m_focusedLine = index;
-                redraw();
-                TapDelay::schedule(this, TapDelay::choice, [this](QWidget *) { selectedGenreChosen(); });
-            },
-            this);
-    }
     m_panel->setState(m_panelVisible, m_focusedLine, m_selectedGenre);
     if (m_panelVisible)
         m_panelController.scrollToIndex(m_focusedLine, 500, ScrollTable::rows().curve, 0.43);
+    m_onLines->setTarget(posY() >= 0 ? 1.0 : 0.0);
     layoutParts();
 }
 
@@ -478,19 +501,25 @@ void CatalogueGrid::layoutParts()
 {
     const int w = width();
     const int h = height();
-    const bool onBars = posY() < 0;
+    // 0 above the lines, 1 on them, in between while moving.
+    const double t = m_onLines->value();
     m_backdrop->setGeometry(w / 4, 0, w - w / 4, h - h / 4);
     m_sweep->setGeometry(rect());
     m_floor->setGeometry(0, h / 3, w, h - h / 3);
     m_tryAgain->setGeometry(45, 70, w - 90, h - 70);
     if (m_summary)
-        m_summary->setGeometry(0, onBars ? 70 : 40, w, 170);
+        m_summary->setGeometry(0, int(std::lround(lerp(70, 40, t))), w, 170);
     m_upArrow->setGeometry(w / 2 - 15, 10, 30, 30);
-    const int lower = h / 2 + (onBars ? 20 : 50);
+    m_upArrow->setOpacity(t);
+    const int lower = h / 2 + int(std::lround(lerp(20, 50, t)));
     m_lower->setGeometry(0, h - lower, w, lower);
     m_filterBar->setGeometry(0, 0, w, 50);
     m_lines->setGeometry(0, 50, w, lower - 50);
-    m_menu->setGeometry(0, onBars ? 0 : -100, w, m_menu->sizeHint().height());
+    m_menu->setGeometry(0, int(std::lround(lerp(0, -100, t))), w, m_menu->sizeHint().height());
+    m_upArrow->raise();
+    if (m_summary)
+        m_summary->raise();
+    m_lower->raise();
     m_menu->raise();
     if (m_panel) {
         m_panel->setGeometry(rect());

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace corvane {
+class ClockTransition;
 class ScrollList;
 class TryAgainPanel;
 } // namespace corvane
@@ -21,6 +22,7 @@ class GridFilterBar;
 class MovieShortDetailMiniWidget;
 class MovieWidget;
 class NavigationWidget;
+class UpArrow;
 
 // The classic catalogue grid, eight posters to a line, filtered by genre and
 // sorted by one of six orders, loaded page by page as the cursor moves down.
@@ -48,6 +50,9 @@ public:
     GenresDialog *genrePanel() const { return m_panel; }
     TryAgainPanel *tryAgainPanel() const { return m_tryAgain; }
     NavigationWidget *menuBar() const { return m_menu; }
+    // The focused poster's summary, or null while none shows.
+    MovieShortDetailMiniWidget *summary() const { return m_summary; }
+    UpArrow *upArrow() const { return m_upArrow; }
 
     void redraw() override;
 
@@ -74,6 +79,9 @@ private:
     void loadFirstPage();
     void loadMore();
     void rebuildLines();
+    void addLines(int from);
+    void dropSummary();
+    void rebuildGenrePanel();
     void scrollToCell();
     void focusCell();
     void keyUp();
@@ -108,7 +116,8 @@ private:
     TryAgainPanel *m_tryAgain;
     MovieShortDetailMiniWidget *m_summary = nullptr;
     int m_summaryFor = -1;
-    QWidget *m_upArrow;
+    UpArrow *m_upArrow;
+    ClockTransition *m_onLines;
     QWidget *m_lower;
     GridFilterBar *m_filterBar;
     ScrollList *m_lines;

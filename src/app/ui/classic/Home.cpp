@@ -2,7 +2,7 @@
 
 #include "api/apiRest.h"
 #include "toolkit/Carousel.h"
-#include "toolkit/IconFont.h"
+#include "toolkit/ClockTransition.h"
 #include "toolkit/ScrollList.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/classic/NavigationWidget.h"
@@ -14,9 +14,9 @@
 #include "widget/MoviesWidget.h"
 #include "widget/ScrollTable.h"
 #include "widget/TapDelay.h"
+#include "widget/UpArrow.h"
 
-#include <QMouseEvent>
-#include <QPainter>
+#include <cmath>
 
 namespace corvane::classic {
 
@@ -24,28 +24,6 @@ namespace {
 
 constexpr int menuRow = -2;
 constexpr int carouselRow = -1;
-
-// The up arrow over the rows: a tap brings the cursor back to the carousel.
-class UpArrow : public QWidget
-{
-public:
-    UpArrow(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , m_onTap(std::move(onTap))
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        IconFont::paint(painter, QRectF(rect()), QStringLiteral("keyboard_arrow_up"), Qt::white, 30);
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *) override { m_onTap(); }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 } // namespace
 
@@ -64,6 +42,10 @@ Home::Home(const QColor &accent, QWidget *parent)
             redraw();
         },
         this);
+    // The menu bar, the carousel area, the rows and the up arrow move between
+    // their places on the bars and on the rows together.
+    m_onRows = new ClockTransition(
+        0.0, motionMs, [this](double) { layoutParts(); }, this);
     m_tryAgain->hide();
     connect(m_tryAgain, &TryAgainPanel::tryAgain, this, [this] {
         if (TapDelay::isPending(this))
@@ -300,7 +282,6 @@ void Home::redraw()
         m_backdrop->showNothing();
     else
         m_backdrop->showPicture(backdrop);
-    m_upArrow->setVisible(posY() >= 0);
     m_menu->setCursor(posY(), posX());
     m_tryAgain->setVisible(m_error);
     m_tryAgain->setButtonFocused(m_error && posY() == carouselRow);
@@ -309,6 +290,7 @@ void Home::redraw()
         static_cast<CardRow *>(row)->setCursor(posY(), posX());
     if (m_slideWidget)
         m_slideWidget->setState(posY(), m_slideIndex, m_focusedPoster, m_focusedChannel);
+    m_onRows->setTarget(posY() >= 0 ? 1.0 : 0.0);
     layoutParts();
 }
 
@@ -325,11 +307,15 @@ void Home::layoutParts()
     m_sweep->setGeometry(rect());
     m_floor->setGeometry(0, h / 3, w, h - h / 3);
     m_upArrow->setGeometry(w / 2 - 15, 10, 30, 30);
-    const bool onBars = posY() < 0;
-    if (m_slideWidget)
-        m_slideWidget->setGeometry(0, onBars ? 70 : 40, w, onBars ? h / 2 - 5 : h / 2 - 45);
+    // 0 on the bars, 1 on the rows, in between while moving.
+    const double t = m_onRows->value();
+    m_upArrow->setOpacity(t);
+    if (m_slideWidget) {
+        m_slideWidget->setGeometry(
+            0, int(std::lround(lerp(70, 40, t))), w, h / 2 - int(std::lround(lerp(5, 45, t))));
+    }
     m_tryAgain->setGeometry(45, 70, w - 90, h - 70);
-    const int rowsHeight = onBars ? h / 2 - 70 : h / 2;
+    const int rowsHeight = h / 2 - int(std::lround(lerp(70, 0, t)));
     m_rowList->setGeometry(0, h - rowsHeight, w, rowsHeight);
     // Back to front, the menu bar last.
     m_backdrop->lower();
@@ -339,7 +325,7 @@ void Home::layoutParts()
         m_slideWidget->raise();
     m_tryAgain->raise();
     m_rowList->raise();
-    m_menu->setGeometry(0, onBars ? 0 : -100, w, m_menu->sizeHint().height());
+    m_menu->setGeometry(0, int(std::lround(lerp(0, -100, t))), w, m_menu->sizeHint().height());
     m_menu->raise();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace corvane {
+class ClockTransition;
 class ScrollList;
 class TryAgainPanel;
 } // namespace corvane
@@ -24,6 +25,7 @@ class Backdrop;
 class GradientOverlay;
 class NavigationWidget;
 class SlideWidget;
+class UpArrow;
 
 // The start page of the classic set: the focused item's backdrop, the menu
 // bar, the featured slides, the "TV channels" row and one poster row per
@@ -49,6 +51,7 @@ public:
     SlideWidget *slideWidget() const { return m_slideWidget; }
     QWidget *row(int index) const;
     TryAgainPanel *tryAgainPanel() const { return m_tryAgain; }
+    UpArrow *upArrow() const { return m_upArrow; }
 
     void redraw() override;
 
@@ -89,7 +92,8 @@ private:
     Backdrop *m_backdrop;
     GradientOverlay *m_sweep;
     GradientOverlay *m_floor;
-    QWidget *m_upArrow;
+    UpArrow *m_upArrow;
+    ClockTransition *m_onRows;
     SlideWidget *m_slideWidget = nullptr;
     TryAgainPanel *m_tryAgain;
     ScrollList *m_rowList;

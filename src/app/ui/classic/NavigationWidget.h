@@ -32,6 +32,7 @@ public:
     QRect pillRect(int index) const;
     bool isPillFocused(int index) const;
     bool isHiddenAway() const { return m_posY >= 0; }
+    NetworkImageView *logo() const { return m_logo; }
     // Opens page `index` as select or a tap does: search is pushed, the others
     // replace the screen; the current page opens nothing.
     static void open(QWidget *from, int index, int pageIndex, const QColor &accent);

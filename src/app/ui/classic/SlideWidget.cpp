@@ -1,9 +1,12 @@
 #include "ui/classic/SlideWidget.h"
 
 #include "toolkit/Carousel.h"
+#include "toolkit/ClockTransition.h"
 #include "toolkit/PageDots.h"
 #include "ui/classic/SlideItemWidget.h"
+#include "widget/ClassicScreen.h"
 #include "widget/MovieShortDetailWidget.h"
+#include "widget/Opacity.h"
 #include "widget/TapDelay.h"
 
 namespace corvane::classic {
@@ -39,6 +42,9 @@ SlideWidget::SlideWidget(CarouselController *controller, int posY, int slideInde
     m_dots->setCount(int(slides.size()));
     m_dots->setActive(slideIndex, false);
     m_dots->setVisible(!slides.isEmpty());
+    // 0 shows the carousel, 1 the summary; a move between them cross-fades.
+    m_summaryShare = new ClockTransition(
+        posY < 0 ? 0.0 : 1.0, ClassicScreen::motionMs, [this](double) { applyFade(); }, this);
     setState(posY, slideIndex, focusedPoster, focusedChannel);
 }
 
@@ -48,21 +54,42 @@ void SlideWidget::setState(int posY, int slideIndex, const std::optional<Poster>
     m_posY = posY;
     if (slideIndex != m_dots->active())
         m_dots->setActive(slideIndex);
-    const bool onBars = posY < 0;
-    m_carousel->setVisible(onBars);
-    m_dots->setVisible(onBars && !m_slides.isEmpty());
     const std::optional<qint64> posterId = focusedPoster ? focusedPoster->id : std::nullopt;
     const std::optional<qint64> channelId = focusedChannel ? focusedChannel->id : std::nullopt;
     const bool hasItem = focusedPoster || focusedChannel;
     if (!m_summary || posterId != m_posterId || channelId != m_channelId || hasItem != m_hasFocusedItem) {
-        delete m_summary;
+        // Deferred: the old panel may be running its own tap.
+        if (m_summary) {
+            m_summary->hide();
+            m_summary->deleteLater();
+        }
         m_summary = new MovieShortDetailWidget(focusedPoster, focusedChannel, m_accent, this);
         m_posterId = posterId;
         m_channelId = channelId;
         m_hasFocusedItem = hasItem;
         layoutParts();
     }
-    m_summary->setVisible(!onBars);
+    m_summaryShare->setTarget(posY < 0 ? 0.0 : 1.0);
+    applyFade();
+}
+
+void SlideWidget::applyFade()
+{
+    // What the cursor comes to shows whole at once, over what it left, which
+    // fades out: the key's result never waits for the fade.
+    const bool toSummary = m_summaryShare->target() >= 1.0;
+    const double summary = toSummary ? 1.0 : m_summaryShare->value();
+    const double carousel = toSummary ? 1.0 - m_summaryShare->value() : 1.0;
+    applyOpacity(m_carousel, carousel);
+    applyOpacity(m_dots, m_slides.isEmpty() ? 0.0 : carousel);
+    if (m_summary)
+        applyOpacity(m_summary, summary);
+    if (toSummary && m_summary) {
+        m_summary->raise();
+    } else {
+        m_carousel->raise();
+        m_dots->raise();
+    }
 }
 
 void SlideWidget::resizeEvent(QResizeEvent *)

@@ -12,6 +12,7 @@
 
 namespace corvane {
 class Carousel;
+class ClockTransition;
 class PageDots;
 } // namespace corvane
 
@@ -45,6 +46,7 @@ protected:
 
 private:
     void layoutParts();
+    void applyFade();
 
     int m_posY;
     QList<Slide> m_slides;
@@ -56,6 +58,7 @@ private:
     Carousel *m_carousel;
     PageDots *m_dots;
     MovieShortDetailWidget *m_summary = nullptr;
+    ClockTransition *m_summaryShare = nullptr;
 };
 
 } // namespace corvane::classic

@@ -3,7 +3,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
 #include "ui/movie/CastStrip.h"
-#include "ui/movie/DetailButton.h"
+#include "ui/movie/DetailButtonRow.h"
 #include "ui/movie/DetailLoads.h"
 #include "ui/movie/PosterHeader.h"
 #include "widget/ClassicRoutes.h"
@@ -47,18 +47,12 @@ MoviePage::MoviePage(BackKind backKind, const QColor &accent, const Poster &post
     , m_relatedSlot(new QWidget)
 {
     QHBoxLayout *buttons = PosterHeader::fill(headerText(), poster, m_genreText, {});
-    const QList<std::pair<QString, QString>> labels {
-        { QStringLiteral("fa:play"), QStringLiteral("Play movie") },
-        { QStringLiteral("fa:bullhorn"), QStringLiteral("Watch the trailer") },
-    };
-    for (int i = 0; i < labels.size(); ++i) {
-        auto *button = new DetailButton(labels[i].first, labels[i].second, {}, headerTextWidget());
-        connect(button, &DetailButton::tapped, this,
-            [this, i] { tap(buttonRowIndex, i, 100, [this, i] { i == 0 ? goToPlayer() : goToTrailer(); }); });
-        m_buttons.append(button);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
+    m_buttonRow = new DetailButtonRow(
+        { { QStringLiteral("fa:play"), QStringLiteral("Play movie"), {} },
+            { QStringLiteral("fa:bullhorn"), QStringLiteral("Watch the trailer"), {} } },
+        2, buttons, headerTextWidget());
+    connect(m_buttonRow, &DetailButtonRow::tapped, this,
+        [this](int i) { tap(buttonRowIndex, i, 100, [this, i] { i == 0 ? goToPlayer() : goToTrailer(); }); });
 
     addEntry(m_castStrip);
     connect(m_castStrip, &CastStrip::memberTapped, this,
@@ -73,7 +67,7 @@ MoviePage::MoviePage(BackKind backKind, const QColor &accent, const Poster &post
 
 DetailButton *MoviePage::button(int column) const
 {
-    return m_buttons.value(column);
+    return m_buttonRow->button(column);
 }
 
 void MoviePage::start()
@@ -208,8 +202,7 @@ void MoviePage::handleRemoteKey(int code)
 
 void MoviePage::redraw()
 {
-    for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setFocused(posY() == buttonRowIndex && posX() == i);
+    m_buttonRow->setFocusedColumn(posY() == buttonRowIndex ? posX() : -1);
     m_castStrip->setLoading(m_castLoading);
     m_castStrip->setCursor(posY(), posX());
     if (m_relatedRow)

@@ -8,6 +8,7 @@ namespace corvane::classic {
 
 class CastStrip;
 class DetailButton;
+class DetailButtonRow;
 class MoviesWidget;
 
 // The detail of one movie that the classic set and the skins share: the
@@ -75,7 +76,7 @@ private:
     ScrollListController m_castController;
     ScrollListController m_relatedController;
 
-    QList<DetailButton *> m_buttons;
+    DetailButtonRow *m_buttonRow = nullptr;
     CastStrip *m_castStrip;
     QWidget *m_relatedSlot;
     MoviesWidget *m_relatedRow = nullptr;

@@ -3,9 +3,11 @@
 #include "api/apiRest.h"
 #include "model/SearchAnswer.h"
 #include "platform/OnScreenKeyboard.h"
+#include "toolkit/ClockTransition.h"
 #include "toolkit/DelayedAction.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/TryAgainPanel.h"
+#include "ui/search/SearchField.h"
 #include "widget/Backdrop.h"
 #include "widget/ClassicRoutes.h"
 #include "widget/ClassicStyle.h"
@@ -14,13 +16,13 @@
 #include "widget/ScrollTable.h"
 #include "widget/SummaryText.h"
 #include "widget/TapDelay.h"
+#include "widget/UpArrow.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace corvane::classic {
 
@@ -28,27 +30,6 @@ namespace {
 
 constexpr int fieldRow = -2;
 constexpr int gapRow = -1;
-
-class UpArrow : public QWidget
-{
-public:
-    UpArrow(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , m_onTap(std::move(onTap))
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        IconFont::paint(painter, QRectF(rect()), QStringLiteral("keyboard_arrow_up"), Qt::white, 30);
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *) override { m_onTap(); }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 QList<GradientOverlay::Stop> blackSweep()
 {
@@ -66,7 +47,7 @@ Search::Search(const QColor &accent, QWidget *parent)
     , m_empty(new QWidget(this))
     , m_tryAgain(new TryAgainPanel(QStringLiteral("Please check your Internet connection and try again!"),
           QStringLiteral("Try again"), this))
-    , m_field(new QLineEdit(this))
+    , m_field(new SearchField(this))
 {
     m_upArrow = new UpArrow(
         [this] {
@@ -74,6 +55,10 @@ Search::Search(const QColor &accent, QWidget *parent)
             redraw();
         },
         this);
+    // The field, the summary, the row and the up arrow move between their
+    // places above the row and on it together.
+    m_onRow = new ClockTransition(
+        0.0, motionMs, [this](double) { layoutParts(); }, this);
     auto *empty = new QVBoxLayout(m_empty);
     auto *icon = new QLabel(m_empty);
     icon->setPixmap(IconFont::pixmap(QStringLiteral("movie"), 80, Qt::white));
@@ -104,15 +89,6 @@ Search::Search(const QColor &accent, QWidget *parent)
         });
     });
 
-    m_field->setPlaceholderText(QStringLiteral("Search"));
-    m_field->addAction(IconFont::icon(QStringLiteral("search"), Qt::white), QLineEdit::LeadingPosition);
-    m_field->setFont(classicFont(16, 500));
-    m_field->setFrame(false);
-    QPalette field = m_field->palette();
-    field.setColor(QPalette::Text, Qt::white);
-    field.setColor(QPalette::Base, QColor(0, 0, 0, 120));
-    field.setColor(QPalette::PlaceholderText, palette::dimText);
-    m_field->setPalette(field);
     connect(m_field, &QLineEdit::textChanged, this, [this] { search(); });
     redraw();
 }
@@ -124,6 +100,8 @@ void Search::start()
 
 void Search::focusField()
 {
+    // The field comes back into view with the focus, in the key's own frame.
+    m_field->show();
     m_field->setFocus(Qt::OtherFocusReason);
     askForKeyboard();
 }
@@ -141,6 +119,9 @@ void Search::search()
     m_posters.clear();
     m_focusedPoster.reset();
     cursor().clearRows();
+    // The old row goes at once: until the answer the screen shows the mode
+    // of the last search over no posters, never the old titles with it.
+    dropRow();
     apiRest::searchByQuery(m_field->text(), this, [this, generation](apiRest::Response response) {
         if (generation != m_generation)
             return;
@@ -160,8 +141,7 @@ void Search::search()
             m_error = true;
             m_resultsShown = false;
         }
-        delete m_row;
-        m_row = nullptr;
+        dropRow();
         if (!m_posters.isEmpty()) {
             m_row = new MoviesWidget(QStringLiteral("Films and TV series"), m_posters, std::nullopt, posY(),
                 posX(), 0, &m_rowController, accentColor(), this);
@@ -225,6 +205,16 @@ void Search::handleRemoteKey(int code)
         m_focusedPoster = m_posters.value(c.posX);
 }
 
+void Search::dropRow()
+{
+    // Deferred: a card of the row may be running its own tap.
+    if (m_row) {
+        m_row->hide();
+        m_row->deleteLater();
+        m_row = nullptr;
+    }
+}
+
 bool Search::isEmptyPanelShown() const
 {
     return m_resultsShown && m_posters.isEmpty();
@@ -236,11 +226,13 @@ void Search::redraw()
         m_backdrop->showPicture(m_focusedPoster->cover);
     else
         m_backdrop->showNothing();
-    m_upArrow->setVisible(posY() >= 0);
     m_empty->setVisible(isEmptyPanelShown());
     const bool summary = m_resultsShown && m_focusedPoster;
     if (summary && (!m_summary || m_summaryFor != m_focusedPoster->id)) {
-        delete m_summary;
+        if (m_summary) {
+            m_summary->hide();
+            m_summary->deleteLater();
+        }
         m_summary = new MovieShortDetailWidget(m_focusedPoster, std::nullopt, accentColor(), this);
         m_summaryFor = m_focusedPoster->id;
     }
@@ -252,7 +244,7 @@ void Search::redraw()
         m_row->setVisible(m_resultsShown);
         m_row->setCursor(posY(), posX());
     }
-    m_field->setVisible(posY() < 0);
+    m_onRow->setTarget(posY() >= 0 ? 1.0 : 0.0);
     layoutParts();
 }
 
@@ -265,19 +257,25 @@ void Search::layoutParts()
 {
     const int w = width();
     const int h = height();
-    const bool above = posY() < 0;
+    // 0 above the row, 1 on it, in between while moving.
+    const double t = m_onRow->value();
     m_backdrop->setGeometry(w / 4, 0, w - w / 4, h - h / 4);
     m_sweep->setGeometry(rect());
     m_floor->setGeometry(0, h / 3, w, h - h / 3);
     m_upArrow->setGeometry(w / 2 - 15, 10, 30, 30);
+    m_upArrow->setOpacity(t);
     m_empty->setGeometry(0, 70, w, h - 70);
     if (m_summary)
-        m_summary->setGeometry(0, above ? 100 : 40, w, h / 2 - 60);
+        m_summary->setGeometry(0, int(std::lround(lerp(100, 40, t))), w, h / 2 - 60);
     m_tryAgain->setGeometry(45, 70, w - 90, h - 70);
-    const int rows = above ? h / 2 - 50 : h / 2;
+    const int rows = h / 2 - int(std::lround(lerp(50, 0, t)));
     if (m_row)
         m_row->setGeometry(0, h - rows, w, std::min(rows, m_row->sizeHint().height()));
-    m_field->setGeometry(50, 20, w - 100, 44);
+    // The field leaves upwards out of view while the row is focused, and
+    // comes back at once with the focus when the cursor does.
+    const bool fieldLeaving = m_onRow->target() >= 1.0;
+    m_field->setGeometry(50, fieldLeaving ? int(std::lround(lerp(20, -64, t))) : 20, w - 100, 44);
+    m_field->setVisible(t < 1.0 || m_onRow->target() < 1.0);
     m_upArrow->raise();
     if (m_summary)
         m_summary->raise();

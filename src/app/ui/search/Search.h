@@ -7,9 +7,9 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 
 namespace corvane {
+class ClockTransition;
 class TryAgainPanel;
 } // namespace corvane
 
@@ -19,6 +19,8 @@ class Backdrop;
 class GradientOverlay;
 class MovieShortDetailWidget;
 class MoviesWidget;
+class SearchField;
+class UpArrow;
 
 // The classic search: a text field whose every change asks the service, the
 // focused title's backdrop and summary, and one row of results, "Films and
@@ -34,7 +36,7 @@ public:
     bool isResultsShown() const { return m_resultsShown; }
     const QList<Poster> &posters() const { return m_posters; }
     const std::optional<Poster> &focusedPoster() const { return m_focusedPoster; }
-    QLineEdit *field() const { return m_field; }
+    SearchField *field() const { return m_field; }
     MoviesWidget *resultsRow() const { return m_row; }
     bool isEmptyPanelShown() const;
     TryAgainPanel *tryAgainPanel() const { return m_tryAgain; }
@@ -50,6 +52,7 @@ private:
     void search();
     void askForKeyboard();
     void focusField();
+    void dropRow();
     void layoutParts();
 
     quint64 m_generation = 0;
@@ -62,13 +65,14 @@ private:
     Backdrop *m_backdrop;
     GradientOverlay *m_sweep;
     GradientOverlay *m_floor;
-    QWidget *m_upArrow;
+    UpArrow *m_upArrow;
+    ClockTransition *m_onRow;
     QWidget *m_empty;
     MovieShortDetailWidget *m_summary = nullptr;
     std::optional<qint64> m_summaryFor;
     TryAgainPanel *m_tryAgain;
     MoviesWidget *m_row = nullptr;
-    QLineEdit *m_field;
+    SearchField *m_field;
 };
 
 } // namespace corvane::classic

@@ -44,7 +44,8 @@ protected:
         painter.setFont(classicFont(11, 900));
         const QRect description = m_description->geometry();
         const int titleHeight = painter.fontMetrics().height();
-        painter.drawText(QRectF(box.left() + 7, description.top() - 5 - titleHeight, box.width() - 14, titleHeight),
+        painter.drawText(
+            QRectF(box.left() + 7, description.top() - 5 - titleHeight, box.width() - 14, titleHeight),
             Qt::AlignLeft | Qt::AlignVCenter,
             painter.fontMetrics().elidedText(
                 m_card->m_episode.title.value_or(QString()), Qt::ElideRight, int(box.width()) - 14));
@@ -69,6 +70,9 @@ EpisodeCard::EpisodeCard(int index, bool focused, const Episode &episode, QWidge
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture->setUrl(episode.image && !episode.image->isEmpty() ? QUrl(*episode.image) : QUrl());
     m_overlay = new Overlay(this);
+    // A focus target of the toolkit's traversal (Tab), not of a tap: a tap
+    // plays only after its delay.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QRectF EpisodeCard::box() const
@@ -103,6 +107,12 @@ void EpisodeCard::resizeEvent(QResizeEvent *)
     m_picture->setGeometry(box().toRect());
     m_overlay->setGeometry(rect());
     static_cast<Overlay *>(m_overlay)->layoutTexts();
+}
+
+void EpisodeCard::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    emit focusEntered(m_index);
 }
 
 void EpisodeCard::mousePressEvent(QMouseEvent *event)

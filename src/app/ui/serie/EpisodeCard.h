@@ -31,10 +31,13 @@ public:
 
 signals:
     void tapped(int index);
+    // The toolkit's focus came onto this control.
+    void focusEntered(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

@@ -11,7 +11,11 @@ SeasonChip::SeasonChip(int index, const QString &title, QWidget *parent)
     : QWidget(parent)
     , m_index(index)
     , m_title(title)
-{ }
+{
+    // A focus target of the toolkit's traversal (Tab), not of a tap: a tap
+    // chooses the season only after its delay.
+    setFocusPolicy(Qt::TabFocus);
+}
 
 QSize SeasonChip::sizeHint() const
 {
@@ -55,6 +59,12 @@ void SeasonChip::paintEvent(QPaintEvent *)
     painter.setPen(m_focused || m_selected ? Qt::black : Qt::white);
     painter.setFont(classicFont(12, 900));
     painter.drawText(box, Qt::AlignCenter, m_title);
+}
+
+void SeasonChip::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    emit focusEntered(m_index);
 }
 
 void SeasonChip::mousePressEvent(QMouseEvent *event)

@@ -3,7 +3,7 @@
 #include "core/Route.h"
 #include "toolkit/ScrollList.h"
 #include "ui/movie/CastStrip.h"
-#include "ui/movie/DetailButton.h"
+#include "ui/movie/DetailButtonRow.h"
 #include "ui/movie/DetailLoads.h"
 #include "ui/movie/PosterHeader.h"
 #include "ui/serie/EpisodeCard.h"
@@ -17,9 +17,11 @@
 #include "widget/SeasonLoadingWidget.h"
 #include "widget/SummaryText.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace corvane::classic {
@@ -75,22 +77,19 @@ Serie::Serie(const QColor &accent, const Poster &poster, QWidget *parent)
     look.radius = 5;
     DetailButton::Look playLook = look;
     playLook.iconSize = 18;
-    m_buttons << new DetailButton(QStringLiteral("play_arrow"), QString(), playLook, headerTextWidget())
-              << new DetailButton(QStringLiteral("fa:bullhorn"), QStringLiteral("Watch Trailer"), look,
-                     headerTextWidget());
-    for (int i = 0; i < m_buttons.size(); ++i) {
-        connect(m_buttons[i], &DetailButton::tapped, this, [this, i] {
-            tap(buttonRow, i, 100, [this, i] {
-                if (i == 0)
-                    goToPlayer();
-                else if (m_poster.trailer && m_poster.trailer->url)
-                    PlayRule::openExternally(*m_poster.trailer->url);
-            });
+    m_buttonRow
+        = new DetailButtonRow({ { QStringLiteral("play_arrow"), QString(), playLook },
+                                  { QStringLiteral("fa:bullhorn"), QStringLiteral("Watch Trailer"), look } },
+            2, buttons, headerTextWidget());
+    connect(m_buttonRow, &DetailButtonRow::tapped, this, [this](int i) {
+        tap(buttonRow, i, 100, [this, i] {
+            if (i == 0)
+                goToPlayer();
+            else if (m_poster.trailer && m_poster.trailer->url)
+                PlayRule::openExternally(*m_poster.trailer->url);
         });
-        buttons->addWidget(m_buttons[i]);
-    }
-    buttons->addStretch();
-    m_buttons[0]->hide();
+    });
+    m_buttonRow->button(0)->hide();
 
     addEntry(m_seasonsSlot);
     addEntry(m_episodesSlot);
@@ -107,7 +106,7 @@ Serie::Serie(const QColor &accent, const Poster &poster, QWidget *parent)
 
 DetailButton *Serie::button(int column) const
 {
-    return m_buttons.value(column);
+    return m_buttonRow->button(column);
 }
 
 QString Serie::seasonsText() const
@@ -173,8 +172,38 @@ void Serie::loadRelated()
     });
 }
 
+void Serie::releaseFocusFrom(QWidget *slot)
+{
+    // A focused control about to go hands the focus to the screen, not to
+    // whatever the toolkit would pick next.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && slot->isAncestorOf(focus)) {
+        const QScopedValueRollback<bool> moving(m_movingFocus, true);
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Serie::syncFocus()
+{
+    // The toolkit's focus stands on the chip or card under the cursor, and
+    // on the screen itself elsewhere.
+    QWidget *wanted = posY() == seasonsRowIndex ? static_cast<QWidget *>(m_chips.value(posX()))
+        : posY() == episodesRowIndex            ? static_cast<QWidget *>(m_cards.value(posX()))
+                                                : nullptr;
+    QWidget *focus = QApplication::focusWidget();
+    const bool onTarget = focus && (m_chips.contains(focus) || m_cards.contains(focus));
+    // Only a focus within this screen follows its cursor.
+    const bool ours = !focus || focus == this || isAncestorOf(focus);
+    const QScopedValueRollback<bool> moving(m_movingFocus, true);
+    if (wanted && focus != wanted && ours)
+        wanted->setFocus(Qt::OtherFocusReason);
+    else if (!wanted && onTarget)
+        setFocus(Qt::OtherFocusReason);
+}
+
 void Serie::rebuildSeasons()
 {
+    releaseFocusFrom(m_seasonsSlot);
     clearSlot(m_seasonsSlot);
     m_chips.clear();
     m_seasonsLabel = nullptr;
@@ -196,6 +225,17 @@ void Serie::rebuildSeasons()
         auto *chip = new SeasonChip(i, m_seasons[i].title.value_or(QString()));
         connect(chip, &SeasonChip::tapped, this,
             [this](int index) { tap(seasonsRowIndex, index, 200, [this, index] { selectSeason(index); }); });
+        connect(chip, &SeasonChip::focusEntered, this, [this](int index) {
+            if (m_movingFocus)
+                return;
+            cursor().posY = seasonsRowIndex;
+            cursor().posX = index;
+            if (index != m_selectedSeason) {
+                m_selectedSeason = index;
+                rebuildEpisodes();
+            }
+            redraw();
+        });
         m_chips.append(chip);
         list->addItem(chip);
     }
@@ -213,6 +253,7 @@ QList<Episode> Serie::episodesOfSelected() const
 
 void Serie::rebuildEpisodes()
 {
+    releaseFocusFrom(m_episodesSlot);
     clearSlot(m_episodesSlot);
     m_cards.clear();
     m_episodesLabel = nullptr;
@@ -232,6 +273,14 @@ void Serie::rebuildEpisodes()
                 m_selectedEpisode = index;
                 goToPlayerEpisode();
             });
+        });
+        connect(card, &EpisodeCard::focusEntered, this, [this](int index) {
+            if (m_movingFocus)
+                return;
+            cursor().posY = episodesRowIndex;
+            cursor().posX = index;
+            m_selectedEpisode = index;
+            redraw();
         });
         m_cards.append(card);
         list->addItem(card);
@@ -374,13 +423,12 @@ void Serie::redraw()
 {
     const bool hasPlay = !m_seasons.isEmpty() && !m_seasons.first().episodes.isEmpty();
     if (hasPlay) {
-        m_buttons[0]->setLabel(m_seasons.first().title.value_or(QString()) + QStringLiteral(" | ")
+        m_buttonRow->button(0)->setLabel(m_seasons.first().title.value_or(QString()) + QStringLiteral(" | ")
             + m_seasons.first().episodes.first().title.value_or(QString()));
     }
-    m_buttons[0]->setVisible(hasPlay);
+    m_buttonRow->button(0)->setVisible(hasPlay);
     // Without the play button column 0 highlights nothing.
-    for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setFocused(posY() == buttonRow && posX() == i && (i != 0 || hasPlay));
+    m_buttonRow->setFocusedColumn(posY() == buttonRow && (posX() != 0 || hasPlay) ? posX() : -1);
     for (int i = 0; i < m_chips.size(); ++i)
         m_chips[i]->setState(posY() == seasonsRowIndex && posX() == i, i == m_selectedSeason);
     for (int i = 0; i < m_cards.size(); ++i)
@@ -399,6 +447,7 @@ void Serie::redraw()
     m_castStrip->setCursor(posY(), posX());
     if (m_relatedRow)
         m_relatedRow->setCursor(posY(), posX());
+    syncFocus();
     layoutHeader();
 }
 

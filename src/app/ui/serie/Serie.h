@@ -17,6 +17,7 @@ namespace corvane::classic {
 
 class CastStrip;
 class DetailButton;
+class DetailButtonRow;
 class EpisodeCard;
 class MoviesWidget;
 class SeasonChip;
@@ -60,6 +61,8 @@ private:
     void loadSeasons();
     void loadCast();
     void loadRelated();
+    void releaseFocusFrom(QWidget *slot);
+    void syncFocus();
     void rebuildSeasons();
     void rebuildEpisodes();
     void rebuildRelated();
@@ -84,6 +87,8 @@ private:
     bool m_castLoading = true;
     bool m_relatedLoading = true;
     bool m_playBusy = false;
+    // The screen itself moves the toolkit's focus: not a user's choice.
+    bool m_movingFocus = false;
     QList<Actor> m_cast;
     QList<Poster> m_related;
     QList<Season> m_seasons;
@@ -93,7 +98,7 @@ private:
     ScrollListController m_episodesController;
     ScrollListController m_seasonsController;
 
-    QList<DetailButton *> m_buttons;
+    DetailButtonRow *m_buttonRow = nullptr;
     QWidget *m_seasonsSlot;
     QWidget *m_episodesSlot;
     QList<SeasonChip *> m_chips;

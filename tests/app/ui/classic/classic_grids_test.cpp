@@ -1,21 +1,29 @@
 #include "demo-service/DemoCatalogue.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
+#include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
 #include "support/ScreenTest.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/auth/Profile.h"
 #include "ui/classic/GridFilterBar.h"
 #include "ui/classic/Movies.h"
+#include "ui/classic/NavigationWidget.h"
 #include "ui/classic/Series.h"
 #include "widget/ClassicRoutes.h"
 #include "widget/GenresDialog.h"
+#include "widget/MovieShortDetailMiniWidget.h"
 #include "widget/MovieWidget.h"
 #include "widget/PanelLine.h"
+#include "widget/SummaryParts.h"
+#include "widget/UpArrow.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QSemaphore>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace corvane::classic {
@@ -30,9 +38,33 @@ QByteArray postersJson(int count, int firstId, const QString &type = "movie")
     return QJsonDocument(list).toJson();
 }
 
+// The title a summary panel shows: its first line of text.
+QString shownTitle(const QWidget *summary)
+{
+    const QList<QLabel *> labels = summary->findChildren<QLabel *>();
+    return labels.isEmpty() ? QString() : labels.first()->text();
+}
+
 class ClassicGrids : public test::ScreenTest
 {
 protected:
+    // An answer that waits at the server until the test releases it.
+    std::shared_ptr<QSemaphore> hold(const QByteArray &prefix, const QByteArray &body)
+    {
+        auto gate = std::make_shared<QSemaphore>();
+        server.routeHandler(prefix, [gate, body](const test::FixtureRequest &) {
+            gate->tryAcquire(1, 20000);
+            return test::FixtureResponse::json(body);
+        });
+        gates << gate;
+        return gate;
+    }
+    void tapSort(CatalogueGrid *grid, int column)
+    {
+        QTest::mouseClick(
+            grid->filterBar(), Qt::LeftButton, {}, grid->filterBar()->sortButtonRect(column).center());
+        settle();
+    }
     // Answers share a busy fixture server with the pictures it draws: wait generously.
     bool waitLong(const std::function<bool()> &condition) { return waitFor(condition, 20000); }
     void SetUp() override
@@ -44,7 +76,13 @@ protected:
         b.launcher = [this] { return stand("Launcher"); };
         previous = ClassicRoutes::install(b);
     }
-    void TearDown() override { ClassicRoutes::install(previous); }
+    void TearDown() override
+    {
+        // Nothing may wait at the server past the test.
+        for (const auto &gate : std::as_const(gates))
+            gate->release(10);
+        ClassicRoutes::install(previous);
+    }
 
     QWidget *stand(const QString &name)
     {
@@ -70,6 +108,7 @@ protected:
 
     QStringList opened;
     ClassicRoutes::Builders previous;
+    QList<std::shared_ptr<QSemaphore>> gates;
 };
 
 TEST_F(ClassicGrids, OpensOnItsPillAndLoadsPageByPageAsTheCursorGoesDown)
@@ -205,6 +244,128 @@ TEST_F(ClassicGrids, TheSeriesGridOpensSeriesAndItsProfilePositionFollowsTheSign
     press(Qt::Key_Return);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened.last().startsWith("Serie "));
+}
+
+TEST_F(ClassicGrids, AfterATappedSortOrGenreTheSummaryShowsAndOpensOnlyATitleOfTheNewList)
+{
+    server.routePrefix("/api/movie/by/filtres/0/created/0/", test::FixtureResponse::json(postersJson(20, 1)));
+    auto *grid = openGrid<Movies>();
+    ASSERT_TRUE(waitLong([&] { return grid->genres().size() > 2; }));
+    ASSERT_NE(grid->summary(), nullptr);
+    EXPECT_EQ(shownTitle(grid->summary()), "T1");
+
+    struct Case
+    {
+        const char *what;
+        QByteArray answer; // the prefix the new query asks
+        int firstId;
+        std::function<void()> choose;
+    };
+    const QString genreId = QString::number(grid->genres()[1].id.value_or(0));
+    const Case cases[] = {
+        { "sort", "/api/movie/by/filtres/0/views/0/", 100, [&] { tapSort(grid, 2); } },
+        { "genre", "/api/movie/by/filtres/" + genreId.toUtf8() + "/views/0/", 200,
+            [&] {
+                QTest::mouseClick(
+                    grid->filterBar(), Qt::LeftButton, {}, grid->filterBar()->genreBoxRect().center());
+                settle();
+                advance(50);
+                ASSERT_TRUE(grid->isPanelVisible());
+                click(grid->genrePanel()->line(1));
+                advance(200);
+            } },
+    };
+    for (const Case &c : cases) {
+        auto gate = hold(c.answer, postersJson(3, c.firstId));
+        c.choose();
+        advance(50);
+        // While the new query's first page is on its way nothing of the old
+        // list shows, and nothing can be opened.
+        EXPECT_EQ(grid->summary(), nullptr) << c.what;
+        EXPECT_EQ(grid->lineCount(), 0) << c.what;
+        EXPECT_EQ(grid->card(0, 0), nullptr) << c.what;
+        gate->release();
+        ASSERT_TRUE(waitLong([&] { return grid->posters().size() == 3; })) << c.what;
+        ASSERT_NE(grid->summary(), nullptr) << c.what;
+        const QString first = QString("T%1").arg(c.firstId);
+        EXPECT_EQ(shownTitle(grid->summary()), first) << c.what;
+        opened.clear();
+        click(grid->summary()->moreDetails());
+        advance(50);
+        EXPECT_EQ(opened, QStringList({ "Movie " + first })) << c.what;
+        navigator.pop();
+        settle();
+    }
+}
+
+TEST_F(ClassicGrids, APageThatLandsKeepsTheFocusedCardsRingAndTheLinesBuiltBefore)
+{
+    server.routePrefix("/api/movie/by/filtres/0/created/0/", test::FixtureResponse::json(postersJson(20, 1)));
+    auto gate = hold("/api/movie/by/filtres/0/created/1/", postersJson(8, 21));
+    server.routePrefix("/api/movie/by/filtres/0/created/2/", test::FixtureResponse::json("[]"));
+    auto *grid = openGrid<Movies>();
+    press(Qt::Key_Down, 2); // line 0 of three: asks for page 1
+    press(Qt::Key_Right, 2);
+    MovieWidget *focused = grid->card(0, 2);
+    MovieWidget *shortLine = grid->card(2, 0);
+    ASSERT_TRUE(focused->isFocused());
+    gate->release();
+    ASSERT_TRUE(waitLong([&] { return grid->posters().size() == 28; }));
+    // The same cards, the ring where it was; the short line took four more.
+    EXPECT_EQ(grid->card(0, 2), focused);
+    EXPECT_TRUE(focused->isFocused());
+    EXPECT_EQ(grid->card(2, 0), shortLine);
+    EXPECT_NE(grid->card(2, 7), nullptr);
+    EXPECT_NE(grid->card(3, 3), nullptr);
+    EXPECT_EQ(grid->lineCount(), 4);
+    press(Qt::Key_Down, 3);
+    EXPECT_EQ(grid->posY(), 3);
+    EXPECT_TRUE(grid->card(3, 2)->isFocused());
+}
+
+TEST_F(ClassicGrids, TheBarAndPanelsMoveOverTwoHundredMillisecondsAndTheKeysResultShowsAtOnce)
+{
+    auto *grid = openGrid<Movies>();
+    ASSERT_TRUE(grid->isDataShown());
+    const int barTop = grid->menuBar()->y();
+    const int lowerTop = grid->filterBar()->parentWidget()->y();
+    press(Qt::Key_Down, 2);
+    // The card's ring and the summary show in the frame the key starts.
+    EXPECT_TRUE(grid->card(0, 0)->isFocused());
+    EXPECT_EQ(shownTitle(grid->summary()), grid->posters().first().title.value_or(""));
+    EXPECT_EQ(grid->menuBar()->y(), barTop);
+    advance(100);
+    EXPECT_LT(grid->menuBar()->y(), barTop);
+    EXPECT_GT(grid->menuBar()->y(), -100);
+    EXPECT_GT(grid->upArrow()->opacity(), 0.0);
+    EXPECT_LT(grid->upArrow()->opacity(), 1.0);
+    advance(150);
+    EXPECT_EQ(grid->menuBar()->y(), -100);
+    EXPECT_EQ(grid->filterBar()->parentWidget()->y(), lowerTop - 30);
+    EXPECT_EQ(grid->summary()->y(), 40);
+    EXPECT_EQ(grid->upArrow()->opacity(), 1.0);
+    press(Qt::Key_Up);
+    advance(250);
+    EXPECT_EQ(grid->menuBar()->y(), barTop);
+    EXPECT_FALSE(grid->upArrow()->isVisible());
+}
+
+TEST_F(ClassicGrids, TheSeriesGridWritesItsKeyLines)
+{
+    auto *grid = openGrid<Series>();
+    ASSERT_TRUE(grid->isDataShown());
+    test::ConsoleCapture console;
+    press(Qt::Key_Down, 2);
+    press(Qt::Key_Right);
+    press(Qt::Key_Up, 2);
+    QStringList lines = console.lines();
+    lines.removeIf([](const QString &line) {
+        return !line.startsWith("Focus Node") && !line.startsWith("go to") && !line.startsWith("_focused");
+    });
+    EXPECT_EQ(lines,
+        QStringList({ "Focus Node 0 20", "_focused_poster 0", "Focus Node 0 20", "_focused_poster 0",
+            "Focus Node 0 22", "_focused_poster 1", "Focus Node 0 19", "go to slide", "_focused_poster 1",
+            "Focus Node 0 19", "go to menu", "_focused_poster 1" }));
 }
 
 } // namespace

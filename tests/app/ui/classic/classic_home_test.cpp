@@ -4,14 +4,18 @@
 #include "support/EventLoop.h"
 #include "support/ScreenTest.h"
 #include "toolkit/Carousel.h"
+#include "toolkit/NetworkImageView.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/classic/Home.h"
 #include "ui/classic/NavigationWidget.h"
+#include "ui/classic/SlideItemWidget.h"
 #include "ui/classic/SlideWidget.h"
 #include "ui/classic/Splash.h"
 #include "widget/CardBase.h"
 #include "widget/CardRow.h"
 #include "widget/ClassicRoutes.h"
+#include "widget/MovieShortDetailWidget.h"
+#include "widget/UpArrow.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -220,6 +224,135 @@ TEST_F(ClassicHome, WithoutSlidesTheCarouselNeitherTurnsNorDividesByZero)
     EXPECT_EQ(home->slideIndex(), 0);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(home->backdropAddress().isEmpty());
+}
+
+TEST_F(ClassicHome, APillTapLightsThePillAndOpensItsPageTwoHundredMillisecondsLater)
+{
+    struct Case
+    {
+        int pill;
+        QStringList opens;
+        int addedRoutes; // search is pushed; the grids replace the home
+    };
+    const Case cases[] = {
+        { NavigationWidget::SearchPage, { "Search" }, 1 },
+        { NavigationWidget::HomePage, {}, 0 },
+        { NavigationWidget::MoviesPage, { "Movies" }, 0 },
+        { NavigationWidget::SeriesPage, { "Series" }, 0 },
+    };
+    for (const Case &c : cases) {
+        Home *home = openHome();
+        opened.clear();
+        const qsizetype routes = navigator.routes().size();
+        NavigationWidget *bar = home->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->pillRect(c.pill).center());
+        settle();
+        EXPECT_TRUE(bar->isPillFocused(c.pill)) << c.pill;
+        EXPECT_EQ(home->posX(), NavigationWidget::HomePage) << c.pill; // the screen's cursor stays
+        advance(199);
+        EXPECT_TRUE(opened.isEmpty()) << c.pill;
+        advance(1);
+        EXPECT_EQ(opened, c.opens) << c.pill;
+        EXPECT_EQ(navigator.routes().size(), routes + c.addedRoutes) << c.pill;
+    }
+}
+
+TEST_F(ClassicHome, TheLogoIsTheStoredAddressOnlyWhenItIsANetworkOne)
+{
+    const QString network = server.url("/images/logo.png").toString();
+    const std::optional<QString> stored[] = { std::nullopt, QString("assets/images/other.png"), network };
+    for (const std::optional<QString> &value : stored) {
+        if (value)
+            preferences().setString(SessionKeys::apiLogo, *value);
+        else
+            preferences().remove(SessionKeys::apiLogo);
+        Home *home = openHome();
+        const QUrl shown = home->menuBar()->logo()->url();
+        EXPECT_EQ(shown, value == network ? QUrl(network) : QUrl()) << value.value_or("(none)").toStdString();
+        navigator.pop();
+        settle();
+    }
+}
+
+TEST_F(ClassicHome, WatchNowAndSelectOpenASlidesChannelThenItsPoster)
+{
+    QJsonObject page = QJsonDocument::fromJson(demo.catalogue().get({ "first" }).body).object();
+    const QJsonArray demoSlides = page["slides"].toArray();
+    QJsonObject posterSlide = demoSlides.first().toObject();
+    QJsonObject channelSlide = demoSlides.last().toObject();
+    QJsonObject both = posterSlide;
+    both["channel"] = channelSlide["channel"];
+    QJsonObject neither = posterSlide;
+    neither.remove("poster");
+    page["slides"] = QJsonArray { posterSlide, channelSlide, both, neither };
+    server.routePrefix("/api/first/", test::FixtureResponse::json(QJsonDocument(page).toJson()));
+    const QString poster = posterSlide["poster"].toObject()["title"].toString();
+    const QString channel = channelSlide["channel"].toObject()["title"].toString();
+    const QString posterScreen
+        = posterSlide["poster"].toObject()["type"].toString() == "serie" ? "Serie " : "Movie ";
+    const QStringList opens[] = { { posterScreen + poster }, { "ChannelDetail " + channel },
+        { "ChannelDetail " + channel, posterScreen + poster }, {} };
+
+    Home *home = openHome();
+    ASSERT_EQ(home->slides().size(), 4);
+    press(Qt::Key_Down); // the carousel
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(home->slideIndex(), i);
+        // Select on the carousel opens the current slide 50 ms later.
+        opened.clear();
+        press(Qt::Key_Return);
+        advance(49);
+        EXPECT_TRUE(opened.isEmpty()) << i;
+        advance(1);
+        EXPECT_EQ(opened, opens[i]) << i;
+        while (navigator.routes().size() > 1)
+            navigator.pop();
+        settle();
+        // So does a tap on its "Watch now".
+        opened.clear();
+        auto *item = qobject_cast<SlideItemWidget *>(home->slideWidget()->carousel()->builtPages().value(i));
+        ASSERT_NE(item, nullptr) << i;
+        click(item->watchNow());
+        advance(50);
+        EXPECT_EQ(opened, opens[i]) << i;
+        while (navigator.routes().size() > 1)
+            navigator.pop();
+        settle();
+        press(Qt::Key_Right);
+        advance(350);
+    }
+}
+
+TEST_F(ClassicHome, TheBarAndTheCarouselAreaMoveAndCrossFadeOverTwoHundredMilliseconds)
+{
+    Home *home = openHome();
+    SlideWidget *slides = home->slideWidget();
+    const int slidesTop = slides->y();
+    press(Qt::Key_Down, 2); // the channel row
+    // The key's result shows at once: the summary of the focused channel.
+    ASSERT_NE(slides->summary(), nullptr);
+    EXPECT_TRUE(slides->summary()->isVisible());
+    EXPECT_EQ(home->menuBar()->y(), 0);
+    advance(100);
+    EXPECT_LT(home->menuBar()->y(), 0);
+    EXPECT_GT(home->menuBar()->y(), -100);
+    EXPECT_TRUE(slides->carousel()->isVisible()); // fading out
+    EXPECT_GT(home->upArrow()->opacity(), 0.0);
+    advance(150);
+    EXPECT_EQ(home->menuBar()->y(), -100);
+    EXPECT_EQ(slides->y(), slidesTop - 30);
+    EXPECT_FALSE(slides->carousel()->isVisible());
+    EXPECT_EQ(home->upArrow()->opacity(), 1.0);
+
+    // A tap on the arrow brings the carousel back the same way.
+    click(home->upArrow());
+    EXPECT_EQ(home->posY(), -1);
+    EXPECT_TRUE(slides->carousel()->isVisible());
+    advance(250);
+    EXPECT_EQ(home->menuBar()->y(), 0);
+    EXPECT_EQ(slides->y(), slidesTop);
+    EXPECT_FALSE(slides->summary()->isVisible());
+    EXPECT_FALSE(home->upArrow()->isVisible());
 }
 
 class ClassicIntro : public ClassicHome

@@ -2,14 +2,17 @@
 #include "support/ScreenTest.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/search/Search.h"
+#include "ui/search/SearchField.h"
 #include "widget/CardBase.h"
 #include "widget/ClassicRoutes.h"
+#include "widget/ClassicStyle.h"
 #include "widget/MoviesWidget.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -116,6 +119,47 @@ TEST_F(ClassicSearch, AnEmptyAnswerShowsTheEmptyPanelAndAFailureTheTryAgainPanel
     advance(100);
     ASSERT_TRUE(waitLong([&] { return search->isResultsShown(); }));
     EXPECT_EQ(search->posters().size(), 2);
+}
+
+TEST_F(ClassicSearch, WhileANewSearchRunsOnlyTheEmptyPanelShowsAndTheFieldsBorderFollowsItsFocus)
+{
+    server.routePrefix("/api/search/a/", test::FixtureResponse::json(answer(3, 1)));
+    const auto gate = std::make_shared<QSemaphore>();
+    const QByteArray later = answer(2, 50);
+    server.routeHandler("/api/search/ab/", [gate, later](const test::FixtureRequest &) {
+        gate->tryAcquire(1, 20000);
+        return test::FixtureResponse::json(later);
+    });
+    const std::shared_ptr<void> release(nullptr, [gate](void *) { gate->release(); });
+    Search *search = openSearch();
+    EXPECT_EQ(search->field()->borderColor(), palette::fieldBorderFocused);
+    type("a");
+    ASSERT_TRUE(waitLong([&] { return search->posters().size() == 3; }));
+    ASSERT_NE(search->resultsRow(), nullptr);
+    EXPECT_TRUE(search->resultsRow()->isVisible());
+
+    type("b");
+    // One state while the answer is on its way: the empty panel, without the
+    // old row or its summary.
+    EXPECT_TRUE(search->isEmptyPanelShown());
+    EXPECT_EQ(search->resultsRow(), nullptr);
+    EXPECT_FALSE(search->focusedPoster().has_value());
+    gate->release();
+    ASSERT_TRUE(waitLong([&] { return search->posters().size() == 2; }));
+    EXPECT_FALSE(search->isEmptyPanelShown());
+    ASSERT_NE(search->resultsRow(), nullptr);
+    EXPECT_TRUE(search->resultsRow()->isVisible());
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(search->posY(), 0);
+    EXPECT_FALSE(search->field()->hasFocus());
+    EXPECT_EQ(search->field()->borderColor(), palette::fieldBorder);
+    // The field leaves over 200 ms; back up it returns with the focus.
+    advance(250);
+    EXPECT_FALSE(search->field()->isVisible());
+    press(Qt::Key_Up);
+    EXPECT_TRUE(search->field()->isVisible());
+    EXPECT_EQ(search->field()->borderColor(), palette::fieldBorderFocused);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/movie/Movie.h"
 #include "ui/movie/PosterHeader.h"
 #include "ui/serie/EpisodeCard.h"
+#include "ui/serie/SeasonChip.h"
 #include "ui/serie/Serie.h"
 #include "widget/CardBase.h"
 #include "widget/CastWidget.h"
@@ -414,6 +415,44 @@ TEST_F(ClassicDetails, TheSeriesPlaysTheChosenSeasonAndWaitsForThePlayer)
     advance(250);
     ASSERT_EQ(played.size(), 3);
     EXPECT_EQ(played[2].episode, 2);
+}
+
+TEST_F(ClassicDetails, TheSeriesChipsAndCardsTakeTheToolkitsFocusWhereTheCursorIs)
+{
+    auto *serie = open(new Serie(Qt::darkGreen, demoPoster(102)));
+    ASSERT_TRUE(waitLong([&] { return !serie->isSeasonsLoading(); }));
+    ASSERT_GE(serie->seasons().size(), 2);
+    ASSERT_GE(serie->seasons()[1].episodes.size(), 3);
+    press(Qt::Key_Down);
+    EXPECT_TRUE(serie->seasonChip(0)->hasFocus());
+
+    // The toolkit's traversal moves the cursor and chooses the season.
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(serie->seasonChip(1)->hasFocus());
+    EXPECT_EQ(serie->posY(), 1);
+    EXPECT_EQ(serie->posX(), 1);
+    EXPECT_EQ(serie->selectedSeason(), 1);
+    EXPECT_TRUE(serie->seasonChip(1)->isFocused());
+    serie->episodeCard(2)->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(serie->posY(), 2);
+    EXPECT_EQ(serie->posX(), 2);
+    EXPECT_EQ(serie->selectedEpisode(), 2);
+    EXPECT_TRUE(serie->episodeCard(2)->isFocused());
+
+    // Keys move the toolkit's focus with the cursor; a key move chooses no season.
+    press(Qt::Key_Right);
+    EXPECT_TRUE(serie->episodeCard(3)->hasFocus());
+    press(Qt::Key_Up);
+    EXPECT_TRUE(serie->seasonChip(0)->hasFocus());
+    EXPECT_EQ(serie->selectedSeason(), 1);
+    press(Qt::Key_Up);
+    EXPECT_TRUE(serie->hasFocus());
+    press(Qt::Key_Down, 2);
+    press(Qt::Key_Return);
+    ASSERT_EQ(played.size(), 1);
+    EXPECT_EQ(played[0].season, 1);
+    EXPECT_EQ(played[0].episode, 0);
 }
 
 TEST_F(ClassicDetails, ASeriesWithoutSeasonsShowsItsTextsAndKeepsTheCursorOnTheTrailer)
