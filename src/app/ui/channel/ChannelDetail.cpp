@@ -11,6 +11,7 @@
 #include "ui/dialogs/SubscribeDialog.h"
 #include "ui/movie/DetailButtonRow.h"
 #include "ui/movie/DetailLoads.h"
+#include "ui/movie/DetailSlot.h"
 #include "widget/ChannelsWidget.h"
 #include "widget/ClassicRoutes.h"
 #include "widget/ClassicStyle.h"
@@ -58,11 +59,11 @@ ChannelDetail::ChannelDetail(const Channel &channel, QWidget *parent)
         channel.image, channel.image, parent)
     , m_channel(channel)
     , m_categoryIds(categoryIds(channel))
-    , m_relatedSlot(new QWidget)
+    , m_relatedSlot(new DetailSlot)
 {
     fillHeader();
-    auto *slot = new QVBoxLayout(m_relatedSlot);
-    slot->setContentsMargins(0, 0, 0, 0);
+    // Until the load starts the row stands empty, not as a placeholder.
+    m_related.loading = false;
     m_relatedSlot->setFixedHeight(120);
     addEntry(m_relatedSlot);
     rebuildRelated();
@@ -163,33 +164,24 @@ void ChannelDetail::start()
 
 void ChannelDetail::loadRelated()
 {
-    m_related.clear();
-    m_relatedLoading = true;
-    rebuildRelated();
-    redraw();
-    apiRest::getChannelsByCategories(m_categoryIds, this, [this](apiRest::Response response) {
-        m_related = DetailLoads::decode<Channel>(response);
-        m_relatedLoading = false;
-        rebuildRelated();
-        redraw();
-    });
+    DetailLoads::load(
+        m_related, this,
+        [this](apiRest::Callback done) { apiRest::getChannelsByCategories(m_categoryIds, this, done); },
+        [this] {
+            rebuildRelated();
+            redraw();
+        });
 }
 
 void ChannelDetail::rebuildRelated()
 {
-    QLayout *slot = m_relatedSlot->layout();
-    while (QLayoutItem *item = slot->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     m_relatedRow = nullptr;
-    if (m_relatedLoading) {
-        slot->addWidget(new RelatedChannelLoadingWidget);
+    if (m_related.loading) {
+        m_relatedSlot->hold(new RelatedChannelLoadingWidget);
         return;
     }
-    m_relatedRow = new ChannelsWidget(m_related, QStringLiteral("Related Channels"), 13, posY(), posX(),
-        relatedRowIndex, &m_relatedController);
-    slot->addWidget(m_relatedRow);
+    m_relatedRow = m_relatedSlot->hold(new ChannelsWidget(m_related.items, QStringLiteral("Related Channels"),
+        13, posY(), posX(), relatedRowIndex, &m_relatedController));
 }
 
 void ChannelDetail::handleRemoteKey(int code)
@@ -224,8 +216,8 @@ void ChannelDetail::handleRemoteKey(int code)
         break;
     case 21:
     case 22: {
-        const int last
-            = c.posY == buttonRow ? lastButtonColumn : std::min(lastRelatedColumn, int(m_related.size()) - 1);
+        const int last = c.posY == buttonRow ? lastButtonColumn
+                                             : std::min(lastRelatedColumn, int(m_related.items.size()) - 1);
         if (!c.moveColumn(code == 22 ? 1 : -1, last))
             break;
         if (c.posY == relatedRowIndex)
@@ -239,8 +231,8 @@ void ChannelDetail::handleRemoteKey(int code)
                 if (c.posX == column)
                     runAction(column);
         }
-        if (c.posY == relatedRowIndex && c.posX >= 0 && c.posX < m_related.size())
-            ClassicRoutes::openChannel(this, m_related[c.posX]);
+        if (c.posY == relatedRowIndex && c.posX >= 0 && c.posX < m_related.items.size())
+            ClassicRoutes::openChannel(this, m_related.items[c.posX]);
         if (c.posY == buttonRow && c.posX == Website)
             runAction(Website);
         if (c.posY == buttonRow && c.posX == MyList)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Channel.h"
+#include "ui/movie/DetailLoads.h"
 #include "ui/movie/DetailPage.h"
 
 namespace corvane {
@@ -13,6 +14,7 @@ namespace corvane::classic {
 class ChannelsWidget;
 class DetailButton;
 class DetailButtonRow;
+class DetailSlot;
 
 // The classic detail of one live channel: the header with six buttons
 // ("Play Channel", "Visit website", the personal list, "Rate Channel",
@@ -30,8 +32,8 @@ public:
 
     const Channel &channel() const { return m_channel; }
     const QString &categoryIdText() const { return m_categoryIds; }
-    bool isRelatedLoading() const { return m_relatedLoading; }
-    const QList<Channel> &related() const { return m_related; }
+    bool isRelatedLoading() const { return m_related.loading; }
+    const QList<Channel> &related() const { return m_related.items; }
     bool isSourcePanelShown() const { return m_sourcePanelShown; }
     bool isPremiumPanelShown() const { return m_premiumPanelShown; }
     int focusedSource() const { return m_focusedSource; }
@@ -64,10 +66,9 @@ private:
 
     Channel m_channel;
     QString m_categoryIds;
-    bool m_relatedLoading = false;
     bool m_premiumPanelShown = false;
     bool m_sourcePanelShown = false;
-    QList<Channel> m_related;
+    LoadedList<Channel> m_related;
     int m_chosenSource = 0;
     int m_focusedSource = 0;
     bool m_inMyList = false;
@@ -75,7 +76,7 @@ private:
     ScrollListController m_relatedController;
 
     DetailButtonRow *m_buttonRow = nullptr;
-    QWidget *m_relatedSlot;
+    DetailSlot *m_relatedSlot;
     ChannelsWidget *m_relatedRow = nullptr;
     SourcesDialog *m_sources;
     SubscribeDialog *m_premium;

@@ -6,6 +6,7 @@
 #include "widget/Backdrop.h"
 #include "widget/ScrollTable.h"
 
+#include <QDebug>
 #include <QGraphicsBlurEffect>
 #include <QVBoxLayout>
 
@@ -65,6 +66,32 @@ void DetailPage::scrollToEntry(int index)
     ScrollTable::rows().scroll(m_listController, index);
 }
 
+bool DetailPage::stepRow(int delta, int lastRow)
+{
+    FocusCursor &c = cursor();
+    c.posX = 0;
+    const int next = c.posY + delta;
+    if (next < 0 || next > lastRow) {
+        logPlaySound();
+        return false;
+    }
+    c.posY = next;
+    return true;
+}
+
+bool DetailPage::stepColumn(int delta, int lastColumn)
+{
+    if (cursor().moveColumn(delta, lastColumn))
+        return true;
+    logPlaySound();
+    return false;
+}
+
+void DetailPage::logPlaySound()
+{
+    qInfo().noquote() << QStringLiteral("play sound");
+}
+
 void DetailPage::resizeEvent(QResizeEvent *)
 {
     m_backdrop->setGeometry(rect());
@@ -86,7 +113,8 @@ void DetailPage::layoutHeader()
     m_header->setFixedHeight(topInset + content + bottomInset);
     // Both parts stand on the header's bottom line.
     m_picture->setGeometry(sideInset, topInset + content - pictureHeight, pictureWidth, pictureHeight);
-    m_text->setGeometry(sideInset + pictureWidth + gap, topInset + content - textHeight, textWidth, textHeight);
+    m_text->setGeometry(
+        sideInset + pictureWidth + gap, topInset + content - textHeight, textWidth, textHeight);
 }
 
 } // namespace corvane::classic

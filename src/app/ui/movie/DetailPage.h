@@ -46,6 +46,15 @@ protected:
     ScrollListController &listController() { return m_listController; }
     // Scrolls the vertical list to entry `index`.
     void scrollToEntry(int index);
+    // Up or down by `delta` rows within 0 to `lastRow`, at column 0; at a
+    // bound only the column goes back, with the bound's console line. False
+    // at a bound.
+    bool stepRow(int delta, int lastRow);
+    // Left or right by `delta` within 0 to `lastColumn`; at a bound the
+    // bound's console line. False at a bound.
+    bool stepColumn(int delta, int lastColumn);
+    // The detail screens' console line at a bound.
+    static void logPlaySound();
 
     void resizeEvent(QResizeEvent *event) override;
     void layoutHeader();

@@ -5,6 +5,7 @@
 #include "ui/movie/CastStrip.h"
 #include "ui/movie/DetailButtonRow.h"
 #include "ui/movie/DetailLoads.h"
+#include "ui/movie/DetailSlot.h"
 #include "ui/movie/PosterHeader.h"
 #include "ui/serie/EpisodeCard.h"
 #include "ui/serie/SeasonChip.h"
@@ -35,43 +36,17 @@ constexpr int castRowIndex = 3;
 constexpr int relatedRowIndex = 4;
 constexpr int lastButtonColumn = 5;
 
-void logPlaySound()
-{
-    qInfo().noquote() << QStringLiteral("play sound");
-}
-
-void clearSlot(QWidget *slot)
-{
-    QLayout *layout = slot->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
-
-QWidget *slotWidget(int top, int bottom)
-{
-    auto *slot = new QWidget;
-    auto *layout = new QVBoxLayout(slot);
-    layout->setContentsMargins(0, top, 0, bottom);
-    layout->setSpacing(0);
-    return slot;
-}
-
 } // namespace
 
 Serie::Serie(const QColor &accent, const Poster &poster, QWidget *parent)
-    : DetailPage(BackKind::ToClassicHome, accent, FocusCursor(buttonRow, 0), Look { 5, 1, 5, true },
-        poster.cover, poster.image, parent)
-    , m_poster(poster)
-    , m_genreText(SummaryText::genreText(poster))
-    , m_genreIds(DetailLoads::genreIds(poster))
-    , m_seasonsSlot(slotWidget(0, 0))
-    , m_episodesSlot(slotWidget(0, 0))
-    , m_castStrip(new CastStrip(QStringLiteral("Full Cast & Crew"), castRowIndex, &m_castController))
-    , m_relatedSlot(slotWidget(5, 20))
+    : PosterDetailPage(BackKind::ToClassicHome, accent, poster, Look { 5, 1, 5, true },
+        { QStringLiteral("Full Cast & Crew"), castRowIndex, QStringLiteral("Related Series"),
+            relatedRowIndex },
+        parent)
+    , m_seasonsSlot(new DetailSlot)
+    , m_episodesSlot(new DetailSlot)
 {
-    QHBoxLayout *buttons = PosterHeader::fill(headerText(), poster, m_genreText, { false, 10, 0 });
+    QHBoxLayout *buttons = PosterHeader::fill(headerText(), poster, genreText(), { false, 10, 0 });
     DetailButton::Look look;
     look.iconBox = 35;
     look.radius = 5;
@@ -81,26 +56,16 @@ Serie::Serie(const QColor &accent, const Poster &poster, QWidget *parent)
         = new DetailButtonRow({ { QStringLiteral("play_arrow"), QString(), playLook },
                                   { QStringLiteral("fa:bullhorn"), QStringLiteral("Watch Trailer"), look } },
             2, buttons, headerTextWidget());
-    connect(m_buttonRow, &DetailButtonRow::tapped, this, [this](int i) {
-        tap(buttonRow, i, 100, [this, i] {
-            if (i == 0)
-                goToPlayer();
-            else if (m_poster.trailer && m_poster.trailer->url)
-                PlayRule::openExternally(*m_poster.trailer->url);
-        });
-    });
+    connect(m_buttonRow, &DetailButtonRow::tapped, this,
+        [this](int i) { tap(buttonRow, i, 100, [this, i] { i == 0 ? goToPlayer() : goToTrailer(); }); });
     m_buttonRow->button(0)->hide();
 
     addEntry(m_seasonsSlot);
     addEntry(m_episodesSlot);
-    addEntry(m_castStrip);
-    connect(m_castStrip, &CastStrip::memberTapped, this,
-        [this](int index) { tap(castRowIndex, index, 200, [this] { goToActorDetail(); }); });
-    m_relatedSlot->setFixedHeight(5 + 185 + 20);
-    addEntry(m_relatedSlot);
+    addEntry(castEntry());
+    addEntry(relatedEntry());
     rebuildSeasons();
     rebuildEpisodes();
-    rebuildRelated();
     redraw();
 }
 
@@ -128,48 +93,18 @@ void Serie::start()
 
 void Serie::loadSeasons()
 {
-    m_seasons.clear();
-    m_seasonsLoading = true;
-    rebuildSeasons();
-    rebuildEpisodes();
-    redraw();
-    apiRest::getSeasonsBySerie(m_poster.id.value_or(0), this, [this](apiRest::Response response) {
-        m_seasons = DetailLoads::decode<Season>(response);
-        if (!m_seasons.isEmpty()) {
-            m_selectedSeason = 0;
-            m_selectedEpisode = 0;
-        }
-        m_seasonsLoading = false;
-        rebuildSeasons();
-        rebuildEpisodes();
-        redraw();
-    });
-}
-
-void Serie::loadCast()
-{
-    m_cast.clear();
-    m_castLoading = true;
-    redraw();
-    apiRest::geCastByPoster(m_poster.id.value_or(0), this, [this](apiRest::Response response) {
-        m_cast = DetailLoads::decode<Actor>(response);
-        m_castLoading = false;
-        m_castStrip->setCast(m_cast, posY(), posX());
-        redraw();
-    });
-}
-
-void Serie::loadRelated()
-{
-    m_related.clear();
-    m_relatedLoading = true;
-    redraw();
-    apiRest::getMoviesByGenres(m_genreIds, this, [this](apiRest::Response response) {
-        m_related = DetailLoads::decode<Poster>(response);
-        m_relatedLoading = false;
-        rebuildRelated();
-        redraw();
-    });
+    const qint64 id = poster().id.value_or(0);
+    DetailLoads::load(
+        m_seasons, this, [this, id](apiRest::Callback done) { apiRest::getSeasonsBySerie(id, this, done); },
+        [this] {
+            if (!m_seasons.loading && !m_seasons.items.isEmpty()) {
+                m_selectedSeason = 0;
+                m_selectedEpisode = 0;
+            }
+            rebuildSeasons();
+            rebuildEpisodes();
+            redraw();
+        });
 }
 
 void Serie::releaseFocusFrom(QWidget *slot)
@@ -204,25 +139,24 @@ void Serie::syncFocus()
 void Serie::rebuildSeasons()
 {
     releaseFocusFrom(m_seasonsSlot);
-    clearSlot(m_seasonsSlot);
+    m_seasonsSlot->clear();
     m_chips.clear();
     m_seasonsLabel = nullptr;
-    if (m_seasonsLoading) {
-        auto *placeholder = new SeasonLoadingWidget;
-        m_seasonsSlot->layout()->addWidget(placeholder);
+    if (m_seasons.loading) {
+        auto *placeholder = m_seasonsSlot->hold(new SeasonLoadingWidget);
         m_seasonsSlot->setFixedHeight(placeholder->sizeHint().height());
         return;
     }
-    if (m_seasons.isEmpty()) {
+    if (m_seasons.items.isEmpty()) {
         m_seasonsLabel = SummaryText::label(QStringLiteral("No Seasons Available"), 13, 900, nullptr);
         m_seasonsLabel->setContentsMargins(50, 0, 0, 0);
-        m_seasonsSlot->layout()->addWidget(m_seasonsLabel);
+        m_seasonsSlot->hold(m_seasonsLabel);
         m_seasonsSlot->setFixedHeight(30);
         return;
     }
     auto *list = new ScrollList(Qt::Horizontal);
-    for (int i = 0; i < m_seasons.size(); ++i) {
-        auto *chip = new SeasonChip(i, m_seasons[i].title.value_or(QString()));
+    for (int i = 0; i < m_seasons.items.size(); ++i) {
+        auto *chip = new SeasonChip(i, m_seasons.items[i].title.value_or(QString()));
         connect(chip, &SeasonChip::tapped, this,
             [this](int index) { tap(seasonsRowIndex, index, 200, [this, index] { selectSeason(index); }); });
         connect(chip, &SeasonChip::focusEntered, this, [this](int index) {
@@ -241,26 +175,27 @@ void Serie::rebuildSeasons()
     }
     m_seasonsController.attach(list);
     list->setFixedHeight(35);
-    m_seasonsSlot->layout()->addWidget(list);
+    m_seasonsSlot->hold(list);
     m_seasonsSlot->setFixedHeight(35 + 20);
 }
 
 QList<Episode> Serie::episodesOfSelected() const
 {
-    return m_selectedSeason >= 0 && m_selectedSeason < m_seasons.size() ? m_seasons[m_selectedSeason].episodes
-                                                                        : QList<Episode>();
+    return m_selectedSeason >= 0 && m_selectedSeason < m_seasons.items.size()
+        ? m_seasons.items[m_selectedSeason].episodes
+        : QList<Episode>();
 }
 
 void Serie::rebuildEpisodes()
 {
     releaseFocusFrom(m_episodesSlot);
-    clearSlot(m_episodesSlot);
+    m_episodesSlot->clear();
     m_cards.clear();
     m_episodesLabel = nullptr;
-    if (m_seasons.isEmpty()) {
+    if (m_seasons.items.isEmpty()) {
         m_episodesLabel = SummaryText::label(QStringLiteral("No Episodes Available"), 13, 900, nullptr);
         m_episodesLabel->setContentsMargins(50, 0, 0, 0);
-        m_episodesSlot->layout()->addWidget(m_episodesLabel);
+        m_episodesSlot->hold(m_episodesLabel);
         m_episodesSlot->setFixedHeight(30);
         return;
     }
@@ -287,21 +222,8 @@ void Serie::rebuildEpisodes()
     }
     m_episodesController.attach(list);
     list->setFixedHeight(160);
-    m_episodesSlot->layout()->addWidget(list);
+    m_episodesSlot->hold(list);
     m_episodesSlot->setFixedHeight(160 + 20);
-}
-
-void Serie::rebuildRelated()
-{
-    clearSlot(m_relatedSlot);
-    m_relatedRow = nullptr;
-    if (m_relatedLoading) {
-        m_relatedSlot->layout()->addWidget(new RelatedLoadingWidget);
-        return;
-    }
-    m_relatedRow = new MoviesWidget(QStringLiteral("Related Series"), m_related, 13, posY(), posX(),
-        relatedRowIndex, &m_relatedController, accentColor());
-    m_relatedSlot->layout()->addWidget(m_relatedRow);
 }
 
 int Serie::lastColumn() const
@@ -310,13 +232,13 @@ int Serie::lastColumn() const
     case buttonRow:
         return lastButtonColumn;
     case seasonsRowIndex:
-        return int(m_seasons.size()) - 1;
+        return int(m_seasons.items.size()) - 1;
     case episodesRowIndex:
         return int(episodesOfSelected().size()) - 1;
     case castRowIndex:
-        return int(m_cast.size()) - 1;
+        return int(cast().size()) - 1;
     default:
-        return int(m_related.size()) - 1;
+        return int(related().size()) - 1;
     }
 }
 
@@ -324,7 +246,7 @@ void Serie::scrollFocusedRow(int column)
 {
     switch (posY()) {
     case seasonsRowIndex:
-        if (!m_seasons.isEmpty())
+        if (!m_seasons.items.isEmpty())
             ScrollTable::castRow().scroll(m_seasonsController, column);
         break;
     case episodesRowIndex:
@@ -332,26 +254,21 @@ void Serie::scrollFocusedRow(int column)
             ScrollTable::castRow().scroll(m_episodesController, column);
         break;
     case castRowIndex:
-        if (!m_cast.isEmpty())
-            ScrollTable::castRow().scroll(m_castController, column);
+        if (!cast().isEmpty())
+            scrollCast(column);
         break;
     case relatedRowIndex:
-        if (!m_related.isEmpty())
-            ScrollTable::detailRow().scroll(m_relatedController, column);
+        if (!related().isEmpty())
+            scrollRelated(column);
         break;
     }
 }
 
 void Serie::moveRow(int delta)
 {
-    FocusCursor &c = cursor();
-    c.posX = 0;
-    const int next = c.posY + delta;
-    if (next < buttonRow || next > relatedRowIndex) {
-        logPlaySound();
+    if (!stepRow(delta, relatedRowIndex))
         return;
-    }
-    c.posY = next;
+    const FocusCursor &c = cursor();
     // The seasons row comes into view with the header above it.
     scrollToEntry(c.posY == seasonsRowIndex ? 0 : c.posY);
     scrollFocusedRow(0);
@@ -364,20 +281,16 @@ void Serie::handleRemoteKey(int code)
     FocusCursor &c = cursor();
     switch (code) {
     case 19:
-        moveRow(-1);
-        break;
     case 20:
-        moveRow(1);
+        moveRow(code == 20 ? 1 : -1);
         break;
     case 21:
     case 22:
         // Without seasons "Watch Trailer" keeps the cursor: there is nothing to its left.
-        if (code == 21 && m_seasons.isEmpty() && c.posY == buttonRow && c.posX == 1)
+        if (code == 21 && m_seasons.items.isEmpty() && c.posY == buttonRow && c.posX == 1)
             break;
-        if (!c.moveColumn(code == 22 ? 1 : -1, lastColumn())) {
-            logPlaySound();
+        if (!stepColumn(code == 22 ? 1 : -1, lastColumn()))
             break;
-        }
         if (c.posY == episodesRowIndex)
             m_selectedEpisode = c.posX;
         scrollFocusedRow(c.posX);
@@ -387,8 +300,8 @@ void Serie::handleRemoteKey(int code)
         case buttonRow:
             if (c.posX == 0)
                 goToPlayer();
-            else if (c.posX == 1 && m_poster.trailer && m_poster.trailer->url)
-                PlayRule::openExternally(*m_poster.trailer->url);
+            else if (c.posX == 1)
+                goToTrailer();
             else if (c.posX == 2)
                 ClassicRoutes::openLogin(this);
             break;
@@ -402,7 +315,7 @@ void Serie::handleRemoteKey(int code)
             goToActorDetail();
             break;
         case relatedRowIndex:
-            goToSerieDetail();
+            goToRelated();
             break;
         }
         break;
@@ -411,7 +324,7 @@ void Serie::handleRemoteKey(int code)
 
 void Serie::selectSeason(int index)
 {
-    if (index < 0 || index >= m_seasons.size())
+    if (index < 0 || index >= m_seasons.items.size())
         return;
     m_selectedSeason = index;
     m_selectedEpisode = 0;
@@ -421,10 +334,10 @@ void Serie::selectSeason(int index)
 
 void Serie::redraw()
 {
-    const bool hasPlay = !m_seasons.isEmpty() && !m_seasons.first().episodes.isEmpty();
+    const bool hasPlay = !m_seasons.items.isEmpty() && !m_seasons.items.first().episodes.isEmpty();
     if (hasPlay) {
-        m_buttonRow->button(0)->setLabel(m_seasons.first().title.value_or(QString()) + QStringLiteral(" | ")
-            + m_seasons.first().episodes.first().title.value_or(QString()));
+        m_buttonRow->button(0)->setLabel(m_seasons.items.first().title.value_or(QString())
+            + QStringLiteral(" | ") + m_seasons.items.first().episodes.first().title.value_or(QString()));
     }
     m_buttonRow->button(0)->setVisible(hasPlay);
     // Without the play button column 0 highlights nothing.
@@ -443,17 +356,14 @@ void Serie::redraw()
     };
     light(m_seasonsLabel, seasonsRowIndex);
     light(m_episodesLabel, episodesRowIndex);
-    m_castStrip->setLoading(m_castLoading);
-    m_castStrip->setCursor(posY(), posX());
-    if (m_relatedRow)
-        m_relatedRow->setCursor(posY(), posX());
+    drawRows();
     syncFocus();
     layoutHeader();
 }
 
 void Serie::goToPlayer()
 {
-    if (m_seasons.isEmpty() || m_seasons.first().episodes.isEmpty())
+    if (m_seasons.items.isEmpty() || m_seasons.items.first().episodes.isEmpty())
         return;
     // The selected season's first episode, as the button has always played.
     const QList<Episode> episodes = episodesOfSelected();
@@ -470,7 +380,7 @@ void Serie::goToPlayer()
 void Serie::goToPlayerEpisode()
 {
     const QList<Episode> episodes = episodesOfSelected();
-    if (m_seasons.isEmpty() || !m_selectedEpisode || *m_selectedEpisode < 0
+    if (m_seasons.items.isEmpty() || !m_selectedEpisode || *m_selectedEpisode < 0
         || *m_selectedEpisode >= episodes.size()) {
         qInfo().noquote() << QStringLiteral("Invalid episode selection");
         return;
@@ -497,11 +407,11 @@ void Serie::playSource(int episodeIndex)
     }
     PlayRequest request;
     request.sources = PlayRule::playList(m_playSources);
-    request.videoId = QString::number(m_poster.id.value_or(0));
-    request.poster = m_poster;
+    request.videoId = QString::number(poster().id.value_or(0));
+    request.poster = poster();
     request.episode = episodeIndex;
     request.season = m_selectedSeason;
-    request.seasons = m_seasons;
+    request.seasons = m_seasons.items;
     Route *player = ClassicRoutes::openPlayer(this, request);
     if (!player) {
         m_playBusy = false;
@@ -514,16 +424,9 @@ void Serie::playSource(int episodeIndex)
     });
 }
 
-void Serie::goToActorDetail()
+void Serie::openRelated(const Poster &poster)
 {
-    if (posY() == castRowIndex && posX() >= 0 && posX() < m_cast.size())
-        ClassicRoutes::openActor(this, m_cast[posX()], accentColor());
-}
-
-void Serie::goToSerieDetail()
-{
-    if (posY() == relatedRowIndex && posX() >= 0 && posX() < m_related.size())
-        ClassicRoutes::openDetail(this, accentColor(), m_related[posX()]);
+    ClassicRoutes::openDetail(this, accentColor(), poster);
 }
 
 } // namespace corvane::classic
