@@ -2,6 +2,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
+#include "support/ConsoleCapture.h"
 #include "support/ScreenTest.h"
 #include "toolkit/NetworkImageView.h"
 #include "ui/actor/ActorDetail.h"
@@ -291,6 +292,21 @@ TEST_F(ClassicDetails, TheMoviePlaysByTheRuleOfItsFirstSource)
         backToFirst();
         navigator.pop();
     }
+
+    // An address the opener refuses reaches the console without its user
+    // info, query and fragment, which may carry tokens.
+    Poster poster;
+    poster.id = 9;
+    poster.title = "Night Train";
+    poster.sources = { source("embed", "ftp://viewer:s3cret@127.0.0.1/clip?token=abc123#start") };
+    test::ConsoleCapture console;
+    open(new Movie(Qt::black, poster));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(browser.opened.isEmpty());
+    EXPECT_EQ(
+        console.lines().filter("Could not launch"), QStringList({ "Could not launch ftp://127.0.0.1/clip" }));
+    for (const QString &line : console.lines())
+        EXPECT_FALSE(line.contains("s3cret") || line.contains("abc123")) << line.toStdString();
 }
 
 TEST_F(ClassicDetails, TheMovieButtonRowAndItsHiddenPositions)
