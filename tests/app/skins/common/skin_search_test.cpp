@@ -1,5 +1,6 @@
 #include "app/skins/varnel/SkinScreenTest.h"
 #include "corvane/BuildSettings.h"
+#include "demo-service/DemoCatalogue.h"
 #include "skins/cadrix/CadrixValues.h"
 #include "skins/cadrix/Home.h"
 #include "skins/common/PosterRow.h"
@@ -132,6 +133,9 @@ protected:
 
 TEST_P(SkinSearchTest, QueriesFromTheThirdCharacterShowOneRowThatTheKeysWalkAndDeletingHides)
 {
+    // The demo's answer, held a moment so that it cannot arrive while the key is still handled.
+    server.route(searchPath("har"),
+        FixtureResponse::json(demo.catalogue().get({ "search", "har" }).body).withDelay(300));
     open();
     EXPECT_EQ(topClass(), GetParam().searchClass);
     EXPECT_TRUE(search->field()->hasFocus());
