@@ -41,12 +41,16 @@ void CredentialStore::noteFailure(int error)
     }
 }
 
-void CredentialStore::jobFinished(int error)
+void CredentialStore::jobFinished(int error, bool write)
 {
     --pending;
     noteFailure(error);
-    if (error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
-        || error == QKeychain::AccessDenied || error == QKeychain::OtherError) {
+    // Only a write that fails, or no service at all, gives up on the secret
+    // service for the session: a read or removal that fails once (a busy bus
+    // timing out) would otherwise keep every later sign-in from being kept.
+    const bool noService = error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented;
+    const bool refused = error == QKeychain::AccessDenied || error == QKeychain::OtherError;
+    if (noService || (write && refused)) {
         if (available) {
             // The error text may name the entry; the kind is enough here.
             qInfo().noquote()
@@ -115,7 +119,7 @@ void CredentialStore::startWrite(
     ++pending;
     connect(job, &QKeychain::Job::finished, this, [this, job, report] {
         const int error = job->error();
-        jobFinished(error);
+        jobFinished(error, true);
         if (report)
             report(error == QKeychain::NoError);
     });
@@ -139,7 +143,7 @@ void CredentialStore::startRemove(const QString &key, QObject *context, DoneCall
     connect(job, &QKeychain::Job::finished, this, [this, job, report] {
         // Removing what was never there is success.
         const int error = job->error() == QKeychain::EntryNotFound ? QKeychain::NoError : job->error();
-        jobFinished(error);
+        jobFinished(error, false);
         if (report)
             report(error == QKeychain::NoError);
     });
@@ -168,7 +172,7 @@ void CredentialStore::read(const QString &key, QObject *context, ReadCallback do
     ++pending;
     connect(job, &QKeychain::Job::finished, this, [this, job, key, deliver] {
         const int error = job->error();
-        jobFinished(error == QKeychain::EntryNotFound ? QKeychain::NoError : error);
+        jobFinished(error == QKeychain::EntryNotFound ? QKeychain::NoError : error, false);
         // A write or removal made while the read ran wins over what was stored before.
         const auto cached = cache.constFind(key);
         if (cached != cache.constEnd()) {

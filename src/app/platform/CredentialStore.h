@@ -45,7 +45,7 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    void jobFinished(int error);
+    void jobFinished(int error, bool write);
     void noteFailure(int error);
     void startWrite(const QString &key, const QString &value, QObject *context, DoneCallback done);
     void startRemove(const QString &key, QObject *context, DoneCallback done);
