@@ -1,37 +1,15 @@
 #include "MediaPlayer.h"
 
 #include "ErrorText.h"
-#include "MasterPlaylist.h"
-#include "SubtitleRenderer.h"
+#include "MediaItem.h"
 
 #include <QMetaObject>
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
-#include <gst/app/gstappsink.h>
 #include <gst/gst.h>
-#include <gst/video/video.h>
-#include <limits>
-#include <mutex>
-#include <sched.h>
-#include <thread>
 #include <utility>
 
 namespace orlo::media {
 
 namespace {
-
-// playbin3's flag bits. Text stays on but goes to a sink of our own: the
-// subtitle texture draws it, it is never burnt into the picture. Buffering is
-// off: with it, GStreamer 1.22.0's source bin puts a download queue
-// behind progressive HTTP sources and, torn down after that download ended,
-// sometimes dereferences a freed output slot (a crash seen about once in 15
-// runs). Adaptive demuxers report their own buffering, so HLS still says when
-// it waits; progressive HTTP files lose only their buffering reports.
-constexpr guint playFlagBuffering = 1u << 8;
 
 constexpr int loadedRangesPollMs = 250;
 
@@ -41,639 +19,12 @@ void ensureGstreamer()
         gst_init(nullptr, nullptr);
 }
 
-// The cores this process may run on (a CPU set or container can allow fewer
-// than the machine has): threads beyond them add no speed, only the frames
-// each one holds.
-int usableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-// Pixels a second, in 1080p30's.
-double pixelLoad(int width, int height, double framesPerSecond)
-{
-    return double(width) * double(height) * framesPerSecond / (1920.0 * 1080.0 * 30.0);
-}
-
-// Frame threads for a picture of this size and rate: one for each 1080p30's
-// worth of pixels a second and one in reserve, within the usable cores.
-int decoderThreads(int width, int height, double framesPerSecond)
-{
-    const double load = pixelLoad(width, height, framesPerSecond);
-    return std::clamp(int(std::ceil(load)) + 1, 2, std::max(2, usableCores()));
-}
-
-// Threads for the conversion to BGRA: one converts about four 1080p30's worth
-// (4K30) in time; beyond that a single thread falls behind the picture rate,
-// so 4K60 gets two. Below that, more threads cost CPU and save nothing.
-int converterThreads(int width, int height, double framesPerSecond)
-{
-    const double load = pixelLoad(width, height, framesPerSecond);
-    return std::clamp(int(std::ceil(load / 4.0)), 1, std::max(1, usableCores()));
-}
-
-// The picture rate of raw or coded video caps; unknown or variable counts as 60.
-bool sizeAndRate(GstCaps *caps, int *width, int *height, double *framesPerSecond)
-{
-    const GstStructure *s = caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
-    if (!s || !gst_structure_get_int(s, "width", width) || !gst_structure_get_int(s, "height", height))
-        return false;
-    int fpsN = 0;
-    int fpsD = 1;
-    if (!gst_structure_get_fraction(s, "framerate", &fpsN, &fpsD) || fpsN <= 0 || fpsD <= 0) {
-        fpsN = 60;
-        fpsD = 1;
-    }
-    *framesPerSecond = double(fpsN) / fpsD;
-    return true;
-}
-
 bool isNetworkScheme(const QUrl &url)
 {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
 } // namespace
-
-// Hands bus traffic of one item to the main thread, in order. The sync handler
-// runs on whichever thread posts a message: it moves the message into this
-// queue and schedules one drain. (Leaving messages on the bus would race: the
-// sync handler runs before the bus queues the message, so a drain could find
-// the last one missing and nothing would wake it again.) Cleared under the
-// mutex before the item's pipeline goes down, so no wake-up can name a player
-// that is gone.
-struct MediaPlayer::BusRelay
-{
-    std::mutex mutex;
-    std::function<void()> wake; // empty once the item is torn down
-    bool wakePending = false;
-    std::deque<GstMessage *> messages;
-    // Whether the pipeline posted an error; a start that failed is over.
-    bool failed = false;
-    std::condition_variable settled; // an error or the end of a state change
-
-    GstMessage *take()
-    {
-        std::lock_guard lock(mutex);
-        if (messages.empty()) {
-            wakePending = false;
-            return nullptr;
-        }
-        GstMessage *message = messages.front();
-        messages.pop_front();
-        return message;
-    }
-
-    void clear()
-    {
-        std::lock_guard lock(mutex);
-        wake = nullptr;
-        for (GstMessage *message : messages)
-            gst_message_unref(message);
-        messages.clear();
-    }
-};
-
-struct MediaPlayer::Item
-{
-    GstElement *pipeline = nullptr;
-    GstElement *videoSink = nullptr;
-    GstBus *bus = nullptr;
-    std::shared_ptr<BusRelay> relay;
-    bool network = false;
-    GstState targetState = GST_STATE_PAUSED;
-    ItemStatus status = ItemStatus::Unknown;
-    bool hasPlayed = false; // the pipeline has reached PLAYING
-    std::string error;
-    std::optional<Nanoseconds> duration;
-    QSize size { 0, 0 };
-    Nanoseconds lastTime = 0;
-
-    // Shared with streaming threads.
-    std::mutex typefindMutex;
-    std::condition_variable typefindDone;
-    int typeReports = 0;
-    bool tearingDown = false;
-    std::mutex demuxedMutex;
-    // Per output pad of an adaptive demuxer: stream time up to which media has been demuxed.
-    std::map<GstPad *, Nanoseconds> demuxedEnds;
-    Nanoseconds demuxedStart = 0;
-    FrameCallback frameCallback;
-    std::atomic<uint64_t> *frameSerial = nullptr;
-    GstStreamCollection *collection = nullptr; // main thread
-    GstElement *textSink = nullptr;
-    SubtitleRenderer subtitles;
-    // The adaptive demuxer, its master playlist and the limits that turn into
-    // its bit-rate cap; the playlist arrives on a streaming thread.
-    std::mutex demuxerMutex;
-    GstElement *demuxer = nullptr;
-    QByteArray manifest;
-    MasterPlaylist master;
-    uint64_t maxBitrate = 0;
-    double maxWidth = 0;
-    double maxHeight = 0;
-    std::mutex frameMutex;
-    GstSample *frame = nullptr;
-    bool frameIsNew = false;
-    // Set once the player has let go of the item: its frames reach no one
-    // (the serial and the callback belong to the player).
-    std::mutex detachMutex;
-    bool detached = false;
-
-    void storeFrame(GstSample *sample)
-    {
-        if (!sample)
-            return;
-        std::lock_guard detachLock(detachMutex);
-        if (detached) {
-            gst_sample_unref(sample);
-            return;
-        }
-        {
-            std::lock_guard lock(frameMutex);
-            if (frame)
-                gst_sample_unref(frame);
-            frame = sample;
-            frameIsNew = true;
-        }
-        frameSerial->fetch_add(1, std::memory_order_acq_rel);
-        if (frameCallback)
-            frameCallback();
-    }
-
-    // Streaming thread: cues come ahead of their time (the text sink does
-    // not wait for the clock) and are held, under the id of the stream they
-    // belong to, until their time has passed.
-    static GstFlowReturn onTextSample(GstAppSink *sink, gpointer data)
-    {
-        GstSample *sample = gst_app_sink_pull_sample(sink);
-        if (!sample)
-            return GST_FLOW_OK;
-        GstBuffer *buffer = gst_sample_get_buffer(sample);
-        const GstSegment *segment = gst_sample_get_segment(sample);
-        if (buffer && segment && segment->format == GST_FORMAT_TIME && GST_BUFFER_PTS_IS_VALID(buffer)) {
-            const guint64 pts = GST_BUFFER_PTS(buffer);
-            const guint64 end
-                = GST_BUFFER_DURATION_IS_VALID(buffer) ? pts + GST_BUFFER_DURATION(buffer) : pts;
-            const guint64 start = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
-            const guint64 stop = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, end);
-            std::string stream;
-            if (GstPad *pad = gst_element_get_static_pad(GST_ELEMENT(sink), "sink")) {
-                if (gchar *id = gst_pad_get_stream_id(pad)) {
-                    stream = id;
-                    g_free(id);
-                }
-                gst_object_unref(pad);
-            }
-            GstMapInfo map;
-            if (start != GST_CLOCK_TIME_NONE && stop != GST_CLOCK_TIME_NONE && !stream.empty()
-                && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-                static_cast<Item *>(data)->subtitles.addCue(stream, Nanoseconds(start), Nanoseconds(stop),
-                    QByteArray(reinterpret_cast<const char *>(map.data), qsizetype(map.size)));
-                gst_buffer_unmap(buffer, &map);
-            }
-        }
-        gst_sample_unref(sample);
-        return GST_FLOW_OK;
-    }
-
-    // The cap for the demuxer's "max-bitrate": the tighter of the app's bit
-    // rate and the resolution limit read through the master playlist.
-    uint64_t bitrateCap()
-    {
-        uint64_t cap = maxBitrate;
-        if (const auto byResolution = master.bitrateCapFor(maxWidth, maxHeight))
-            cap = cap ? std::min(cap, *byResolution) : *byResolution;
-        return cap;
-    }
-
-    void applyBitrateCapLocked()
-    {
-        if (demuxer)
-            g_object_set(demuxer, "max-bitrate", guint(std::min<uint64_t>(bitrateCap(), G_MAXUINT)), nullptr);
-    }
-
-    // Streaming thread: the master playlist as it goes into the demuxer. At its
-    // end, before the demuxer picks its first variant, the cap is set.
-    static GstPadProbeReturn onManifestData(GstPad *, GstPadProbeInfo *info, gpointer data)
-    {
-        auto *item = static_cast<Item *>(data);
-        std::lock_guard lock(item->demuxerMutex);
-        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
-            GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-            GstMapInfo map;
-            // A master playlist is small; anything this large is not one.
-            if (buffer && item->manifest.size() < 1024 * 1024 && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-                item->manifest.append(reinterpret_cast<const char *>(map.data), qsizetype(map.size));
-                gst_buffer_unmap(buffer, &map);
-            }
-            return GST_PAD_PROBE_OK;
-        }
-        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
-        if (event && GST_EVENT_TYPE(event) == GST_EVENT_EOS) {
-            item->master = MasterPlaylist::parse(item->manifest);
-            item->manifest.clear();
-            item->applyBitrateCapLocked();
-        }
-        return GST_PAD_PROBE_OK;
-    }
-
-    // Streaming thread: WebVTT segments whose last cue is not followed by a
-    // blank line lose that cue in the parser; the line is added here, on the
-    // way into the subtitle parser inside the adaptive demuxer, where each
-    // buffer is one whole segment (its own "WEBVTT" header first).
-    static GstPadProbeReturn onSegmentText(GstPad *, GstPadProbeInfo *info, gpointer)
-    {
-        GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-        if (!buffer)
-            return GST_PAD_PROBE_OK;
-        GstMapInfo map;
-        if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
-            return GST_PAD_PROBE_OK;
-        const QByteArray original
-            = QByteArray::fromRawData(reinterpret_cast<const char *>(map.data), qsizetype(map.size));
-        if (!original.startsWith("WEBVTT") && !original.startsWith("\xEF\xBB\xBFWEBVTT")) {
-            gst_buffer_unmap(buffer, &map);
-            return GST_PAD_PROBE_OK;
-        }
-        const QByteArray fixed = SubtitleRenderer::terminateWebVtt(original);
-        const qsizetype added = fixed.size() - original.size();
-        const QByteArray tail = added > 0 ? fixed.right(added) : QByteArray();
-        gst_buffer_unmap(buffer, &map);
-        if (tail.isEmpty())
-            return GST_PAD_PROBE_OK;
-        buffer = gst_buffer_make_writable(buffer);
-        buffer = gst_buffer_append(buffer, gst_buffer_new_memdup(tail.constData(), gsize(tail.size())));
-        GST_PAD_PROBE_INFO_DATA(info) = buffer;
-        return GST_PAD_PROBE_OK;
-    }
-
-    static GstFlowReturn onNewSample(GstAppSink *sink, gpointer data)
-    {
-        static_cast<Item *>(data)->storeFrame(gst_app_sink_pull_sample(sink));
-        return GST_FLOW_OK;
-    }
-
-    static GstFlowReturn onNewPreroll(GstAppSink *sink, gpointer data)
-    {
-        static_cast<Item *>(data)->storeFrame(gst_app_sink_pull_preroll(sink));
-        return GST_FLOW_OK;
-    }
-
-    // Streaming thread, before the decoder opens for these caps: frame
-    // threads each hold pictures of their own, so beyond what the picture
-    // rate needs they cost memory (about half of it at 1080p) and no less CPU.
-    static GstPadProbeReturn onDecoderCaps(GstPad *pad, GstPadProbeInfo *info, gpointer)
-    {
-        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
-        if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
-            return GST_PAD_PROBE_OK;
-        GstCaps *caps = nullptr;
-        gst_event_parse_caps(event, &caps);
-        int width = 0;
-        int height = 0;
-        double rate = 0;
-        if (!sizeAndRate(caps, &width, &height, &rate))
-            return GST_PAD_PROBE_OK;
-        if (GstElement *decoder = GST_ELEMENT(gst_pad_get_parent(pad))) {
-            g_object_set(decoder, "max-threads", decoderThreads(width, height, rate), nullptr);
-            gst_object_unref(decoder);
-        }
-        return GST_PAD_PROBE_OK;
-    }
-
-    // Streaming thread, before the converter sets itself up for these caps
-    // (it reads its thread count then).
-    static GstPadProbeReturn onConverterCaps(GstPad *pad, GstPadProbeInfo *info, gpointer)
-    {
-        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
-        if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
-            return GST_PAD_PROBE_OK;
-        GstCaps *caps = nullptr;
-        gst_event_parse_caps(event, &caps);
-        int width = 0;
-        int height = 0;
-        double rate = 0;
-        if (!sizeAndRate(caps, &width, &height, &rate))
-            return GST_PAD_PROBE_OK;
-        if (GstElement *converter = GST_ELEMENT(gst_pad_get_parent(pad))) {
-            g_object_set(converter, "n-threads", guint(converterThreads(width, height, rate)), nullptr);
-            gst_object_unref(converter);
-        }
-        return GST_PAD_PROBE_OK;
-    }
-
-    // Streaming thread: the picture size travels through the bus so that it
-    // reaches the main thread in order with everything else.
-    static void onCapsChanged(GstPad *pad, GParamSpec *, gpointer)
-    {
-        int width = 0;
-        int height = 0;
-        if (GstCaps *caps = gst_pad_get_current_caps(pad)) {
-            GstVideoInfo info;
-            if (gst_video_info_from_caps(&info, caps)) {
-                width = info.width;
-                height = info.height;
-                if (info.par_n > 0 && info.par_d > 0 && info.par_n != info.par_d)
-                    width = int(gint64(width) * info.par_n / info.par_d);
-            }
-            gst_caps_unref(caps);
-        }
-        GstElement *sink = GST_ELEMENT(gst_pad_get_parent(pad));
-        if (!sink)
-            return;
-        GstStructure *s = gst_structure_new(
-            "orlo-video-size", "width", G_TYPE_INT, width, "height", G_TYPE_INT, height, nullptr);
-        gst_element_post_message(sink, gst_message_new_application(GST_OBJECT(sink), s));
-        gst_object_unref(sink);
-    }
-
-    // Adaptive demuxers answer no buffering query; what they have handed
-    // downstream is what is loaded, so their output pads are watched.
-    static bool isAdaptiveDemuxer(GstElement *element)
-    {
-        GstElementFactory *factory = gst_element_get_factory(element);
-        const gchar *klass
-            = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
-        return klass && strstr(klass, "Demuxer/Adaptive");
-    }
-
-    static bool insideAdaptiveDemuxer(GstElement *element)
-    {
-        GstObject *parent = gst_object_get_parent(GST_OBJECT(element));
-        while (parent) {
-            if (GST_IS_ELEMENT(parent) && isAdaptiveDemuxer(GST_ELEMENT(parent))) {
-                gst_object_unref(parent);
-                return true;
-            }
-            GstObject *next = gst_object_get_parent(parent);
-            gst_object_unref(parent);
-            parent = next;
-        }
-        return false;
-    }
-
-    static void onDeepElementAdded(GstBin *, GstBin *, GstElement *element, gpointer data)
-    {
-        GstElementFactory *factory = gst_element_get_factory(element);
-        if (!factory)
-            return;
-        if (g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "typefind") == 0) {
-            // Connected before the bin that owns the typefinder connects its own handler.
-            g_signal_connect(element, "have-type", G_CALLBACK(&Item::onHaveTypeStarting), data);
-            g_signal_connect_after(element, "have-type", G_CALLBACK(&Item::onHaveTypeDone), data);
-            return;
-        }
-        if (g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "subparse") == 0) {
-            if (insideAdaptiveDemuxer(element)) {
-                if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
-                    gst_pad_add_probe(
-                        sinkPad, GST_PAD_PROBE_TYPE_BUFFER, &Item::onSegmentText, nullptr, nullptr);
-                    gst_object_unref(sinkPad);
-                }
-            }
-            return;
-        }
-        if (g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "videoconvert") == 0
-            && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "n-threads")) {
-            // The video sink's conversion to BGRA.
-            if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
-                gst_pad_add_probe(
-                    sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &Item::onConverterCaps, nullptr, nullptr);
-                gst_object_unref(sinkPad);
-            }
-            return;
-        }
-        const gchar *klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
-        if (klass && strstr(klass, "Decoder/Video")
-            && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads")) {
-            if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
-                gst_pad_add_probe(
-                    sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &Item::onDecoderCaps, nullptr, nullptr);
-                gst_object_unref(sinkPad);
-            }
-            return;
-        }
-        if (!klass || !strstr(klass, "Demuxer/Adaptive"))
-            return;
-        g_signal_connect(element, "pad-added", G_CALLBACK(&Item::onDemuxerPadAdded), data);
-        auto *item = static_cast<Item *>(data);
-        {
-            std::lock_guard lock(item->demuxerMutex);
-            if (!item->demuxer) {
-                item->demuxer = GST_ELEMENT(gst_object_ref(element));
-                item->applyBitrateCapLocked();
-            }
-        }
-        if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
-            gst_pad_add_probe(sinkPad,
-                GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-                &Item::onManifestData, data, nullptr);
-            gst_object_unref(sinkPad);
-        }
-    }
-
-    // GStreamer 1.22's source bin takes its own state lock when its typefinder
-    // reports a type, while the typefinder's thread holds its stream lock; a
-    // state change to NULL at that moment holds the state lock and waits for
-    // the stream lock. So teardown first lets a running report finish and
-    // stops any later one, and only then changes the state.
-    static void onHaveTypeStarting(GstElement *typefind, guint, GstCaps *, gpointer data)
-    {
-        auto *item = static_cast<Item *>(data);
-        std::lock_guard lock(item->typefindMutex);
-        if (item->tearingDown) {
-            g_signal_stop_emission_by_name(typefind, "have-type");
-            return;
-        }
-        ++item->typeReports;
-    }
-
-    static void onHaveTypeDone(GstElement *, guint, GstCaps *, gpointer data)
-    {
-        auto *item = static_cast<Item *>(data);
-        std::lock_guard lock(item->typefindMutex);
-        --item->typeReports;
-        item->typefindDone.notify_all();
-    }
-
-    void stopTypeReports()
-    {
-        std::unique_lock lock(typefindMutex);
-        tearingDown = true;
-        // A report that some other handler cut short never comes back; do not wait for ever.
-        typefindDone.wait_for(lock, std::chrono::seconds(5), [this] { return typeReports == 0; });
-    }
-
-    ~Item()
-    {
-        if (pipeline) {
-            stopTypeReports();
-            // Joins the streaming threads: after this nothing calls into the item.
-            gst_element_set_state(pipeline, GST_STATE_NULL);
-            gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-            relay->clear();
-            gst_object_unref(bus);
-            gst_object_unref(pipeline);
-        }
-        if (frame)
-            gst_sample_unref(frame);
-        if (demuxer)
-            gst_object_unref(demuxer);
-        if (collection)
-            gst_object_unref(collection);
-    }
-
-    // Whether the pipeline is still on its way to its first pause (prerolling):
-    // no error and not yet paused.
-    bool starting()
-    {
-        if (!pipeline)
-            return false;
-        {
-            std::lock_guard lock(relay->mutex);
-            if (relay->failed)
-                return false;
-        }
-        GstState current = GST_STATE_VOID_PENDING;
-        return gst_element_get_state(pipeline, &current, nullptr, 0) == GST_STATE_CHANGE_ASYNC
-            && current < GST_STATE_PAUSED;
-    }
-
-    // Stopping GStreamer 1.22's adaptive demuxer while it is still fetching its
-    // first playlists can abort the program (a cancelled playlist fetch fails
-    // an assertion), crash in the HTTP library, or block the stopping thread
-    // for ever in the join of its download thread. So a pipeline closed while
-    // it starts is kept, silent and unseen, until its start is over (prerolled
-    // or failed; bounded), and then stopped and freed on a thread of its own,
-    // never on the caller's.
-    static void stopWhenStarted(std::unique_ptr<Item> item)
-    {
-        g_object_set(item->pipeline, "mute", TRUE, nullptr);
-        Reaper &reaper = Reaper::instance();
-        {
-            std::lock_guard lock(reaper.mutex);
-            ++reaper.running;
-        }
-        std::thread([item = std::move(item), &reaper]() mutable {
-            item->waitForStart(std::chrono::seconds(10));
-            item.reset();
-            std::lock_guard lock(reaper.mutex);
-            --reaper.running;
-            reaper.idle.notify_all();
-        }).detach();
-    }
-
-    void waitForStart(std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (starting() && std::chrono::steady_clock::now() < deadline) {
-            std::unique_lock lock(relay->mutex);
-            // Also polled: the end of a state change is not always a message.
-            relay->settled.wait_for(lock, std::chrono::milliseconds(50));
-        }
-    }
-
-    // Pipelines still being stopped; the program's exit waits for them (bounded).
-    struct Reaper
-    {
-        std::mutex mutex;
-        std::condition_variable idle;
-        int running = 0;
-
-        static Reaper &instance()
-        {
-            static Reaper reaper;
-            return reaper;
-        }
-
-        ~Reaper()
-        {
-            std::unique_lock lock(mutex);
-            idle.wait_for(lock, std::chrono::seconds(15), [this] { return running == 0; });
-        }
-    };
-
-    static void onDemuxerPadAdded(GstElement *, GstPad *pad, gpointer data)
-    {
-        if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
-            return;
-        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
-            &Item::onDemuxedData, data, nullptr);
-    }
-
-    static GstPadProbeReturn onDemuxedData(GstPad *pad, GstPadProbeInfo *info, gpointer data)
-    {
-        auto *item = static_cast<Item *>(data);
-        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
-            std::lock_guard lock(item->demuxedMutex);
-            item->demuxedEnds.erase(pad);
-            return GST_PAD_PROBE_OK;
-        }
-        GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-        if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer))
-            return GST_PAD_PROBE_OK;
-        GstClockTime end = GST_BUFFER_PTS(buffer);
-        if (GST_BUFFER_DURATION_IS_VALID(buffer))
-            end += GST_BUFFER_DURATION(buffer);
-        GstEvent *event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
-        if (!event)
-            return GST_PAD_PROBE_OK;
-        const GstSegment *segment = nullptr;
-        gst_event_parse_segment(event, &segment);
-        const guint64 streamTime = segment && segment->format == GST_FORMAT_TIME
-            ? gst_segment_to_stream_time(segment, GST_FORMAT_TIME, end)
-            : GST_CLOCK_TIME_NONE;
-        gst_event_unref(event);
-        if (streamTime == GST_CLOCK_TIME_NONE)
-            return GST_PAD_PROBE_OK;
-        std::lock_guard lock(item->demuxedMutex);
-        Nanoseconds &known = item->demuxedEnds[pad];
-        known = std::max(known, Nanoseconds(streamTime));
-        return GST_PAD_PROBE_OK;
-    }
-
-    // The range every demuxed track covers; none before data arrived.
-    std::optional<TimeRange> demuxedRange()
-    {
-        std::lock_guard lock(demuxedMutex);
-        if (demuxedEnds.empty())
-            return std::nullopt;
-        Nanoseconds end = std::numeric_limits<Nanoseconds>::max();
-        for (const auto &entry : demuxedEnds)
-            end = std::min(end, entry.second);
-        if (end <= demuxedStart)
-            return std::nullopt;
-        return TimeRange { demuxedStart, end - demuxedStart };
-    }
-
-    // A sync handler that answers GST_BUS_DROP owns the message: the bus does
-    // not unref it. The queue takes that reference; an extra one would keep
-    // each message, and through its source the whole pipeline, alive.
-    static GstBusSyncReply onBusSync(GstBus *, GstMessage *message, gpointer data)
-    {
-        auto *relay = static_cast<std::shared_ptr<BusRelay> *>(data)->get();
-        std::lock_guard lock(relay->mutex);
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
-            relay->failed = true;
-        if (GST_MESSAGE_TYPE(message) & (GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE))
-            relay->settled.notify_all();
-        if (!relay->wake) {
-            gst_message_unref(message);
-            return GST_BUS_DROP;
-        }
-        relay->messages.push_back(message);
-        if (!relay->wakePending) {
-            relay->wakePending = true;
-            relay->wake();
-        }
-        return GST_BUS_DROP;
-    }
-};
 
 MediaPlayer::MediaPlayer(PlayerOptions options, QObject *parent)
     : QObject(parent)
@@ -686,9 +37,7 @@ MediaPlayer::MediaPlayer(PlayerOptions options, QObject *parent)
 
 int MediaPlayer::pipelinesBeingStopped()
 {
-    Item::Reaper &reaper = Item::Reaper::instance();
-    std::lock_guard lock(reaper.mutex);
-    return reaper.running;
+    return MediaItem::beingStopped();
 }
 
 MediaPlayer::~MediaPlayer()
@@ -708,27 +57,11 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
     if (url.isEmpty())
         return;
 
-    auto item = std::make_unique<Item>();
+    auto item = std::make_unique<MediaItem>(m_frameCallback, &m_frameSerial);
     item->network = isNetworkScheme(url);
-    item->frameCallback = m_frameCallback;
-    item->frameSerial = &m_frameSerial;
-    item->maxBitrate = m_maxBitrate;
-    item->maxWidth = m_maxWidth;
-    item->maxHeight = m_maxHeight;
-    item->pipeline = gst_element_factory_make("playbin3", nullptr);
-    item->videoSink = gst_element_factory_make("appsink", nullptr);
-    item->textSink = gst_element_factory_make("appsink", nullptr);
-    if (!item->pipeline || !item->videoSink || !item->textSink) {
+    item->setLimits(m_maxBitrate, m_maxWidth, m_maxHeight);
+    if (!item->build(url.toEncoded(), m_options.audioSink, m_volume, m_maxBitrate)) {
         // Without the GStreamer plug-ins there is nothing to play; say so as an item failure.
-        if (item->pipeline)
-            gst_object_unref(item->pipeline);
-        if (item->videoSink)
-            gst_object_unref(item->videoSink);
-        if (item->textSink)
-            gst_object_unref(item->textSink);
-        item->pipeline = nullptr;
-        item->videoSink = nullptr;
-        item->textSink = nullptr;
         item->status = ItemStatus::Failed;
         item->error = "The media framework is not installed.";
         m_item = std::move(item);
@@ -736,56 +69,11 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
         return;
     }
 
-    GstCaps *caps = gst_caps_from_string("video/x-raw,format=BGRA");
-    g_object_set(item->videoSink, "caps", caps, "sync", TRUE, "max-buffers", 1u, "drop", TRUE,
-        "enable-last-sample", FALSE, nullptr);
-    gst_caps_unref(caps);
-    GstAppSinkCallbacks callbacks {};
-    callbacks.new_sample = &Item::onNewSample;
-    callbacks.new_preroll = &Item::onNewPreroll;
-    gst_app_sink_set_callbacks(GST_APP_SINK(item->videoSink), &callbacks, item.get(), nullptr);
-    if (GstPad *pad = gst_element_get_static_pad(item->videoSink, "sink")) {
-        g_signal_connect(pad, "notify::caps", G_CALLBACK(&Item::onCapsChanged), nullptr);
-        gst_object_unref(pad);
-    }
-
-    // Cues are taken as soon as they are decoded, not at their time, so the
-    // text sink never holds up preroll or playback.
-    g_object_set(item->textSink, "sync", FALSE, "async", FALSE, "max-buffers", 0u, "drop", FALSE,
-        "enable-last-sample", FALSE, nullptr);
-    GstAppSinkCallbacks textCallbacks {};
-    textCallbacks.new_sample = &Item::onTextSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(item->textSink), &textCallbacks, item.get(), nullptr);
-
-    GError *parseError = nullptr;
-    GstElement *audioSink = gst_parse_bin_from_description(m_options.audioSink.c_str(), TRUE, &parseError);
-    if (parseError)
-        g_error_free(parseError);
-
-    guint flags = 0;
-    g_object_get(item->pipeline, "flags", &flags, nullptr);
-    flags &= ~playFlagBuffering;
-    const QByteArray uri = url.toEncoded();
-    g_object_set(item->pipeline, "uri", uri.constData(), "video-sink", item->videoSink, "text-sink",
-        item->textSink, "flags", flags, "volume", double(m_volume), nullptr);
-    // The first fragments already respect the bit rate: the demuxer's first
-    // choice follows the connection speed (kbit/s).
-    if (m_maxBitrate > 0)
-        g_object_set(item->pipeline, "connection-speed", guint64(m_maxBitrate / 1000), nullptr);
-    if (audioSink)
-        g_object_set(item->pipeline, "audio-sink", audioSink, nullptr);
-
-    g_signal_connect(item->pipeline, "deep-element-added", G_CALLBACK(&Item::onDeepElementAdded), item.get());
-
     const uint64_t generation = ++m_generation;
-    item->relay = std::make_shared<BusRelay>();
-    item->relay->wake = [this, generation]() {
+    BusRelay::install(item->relay, item->bus, [this, generation]() {
         QMetaObject::invokeMethod(
             this, [this, generation]() { drainBus(generation); }, Qt::QueuedConnection);
-    };
-    item->bus = gst_element_get_bus(item->pipeline);
-    gst_bus_set_sync_handler(item->bus, &Item::onBusSync, new std::shared_ptr<BusRelay>(item->relay),
-        [](gpointer data) { delete static_cast<std::shared_ptr<BusRelay> *>(data); });
+    });
 
     m_item = std::move(item);
     m_item->targetState = GST_STATE_PAUSED;
@@ -809,23 +97,13 @@ void MediaPlayer::tearDownItem()
     m_loadedRanges.clear();
     if (!m_item)
         return;
-    std::unique_ptr<Item> item = std::move(m_item);
-    if (item->relay) {
-        std::lock_guard lock(item->relay->mutex);
-        item->relay->wake = nullptr;
-    }
-    {
-        std::lock_guard lock(item->detachMutex);
-        item->detached = true;
-    }
+    std::unique_ptr<MediaItem> item = std::move(m_item);
+    item->detach();
     if (item->starting())
-        Item::stopWhenStarted(std::move(item));
+        MediaItem::stopWhenStarted(std::move(item));
     else
         item.reset();
-    m_selection.clear();
-    m_requestedStreams.clear();
-    m_selectedStreams.clear();
-    m_streamsSelected = false;
+    m_tracks.clear();
 }
 
 void MediaPlayer::drainBus(uint64_t generation)
@@ -844,7 +122,7 @@ void MediaPlayer::drainBus(uint64_t generation)
 
 void MediaPlayer::handleMessage(GstMessage *message)
 {
-    Item *item = m_item.get();
+    MediaItem *item = m_item.get();
     const bool fromPipeline = GST_MESSAGE_SRC(message) == GST_OBJECT(item->pipeline);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR: {
@@ -917,20 +195,11 @@ void MediaPlayer::handleMessage(GstMessage *message)
         }
         break;
     case GST_MESSAGE_STREAM_COLLECTION:
-        onStreamCollection(message);
+        m_tracks.setCollection(message);
+        refreshStreams();
         break;
     case GST_MESSAGE_STREAMS_SELECTED: {
-        std::vector<std::string> selected;
-        for (guint i = 0; i < gst_message_streams_selected_get_size(message); ++i) {
-            if (GstStream *stream = gst_message_streams_selected_get_stream(message, i)) {
-                if (const gchar *streamId = gst_stream_get_stream_id(stream))
-                    selected.emplace_back(streamId);
-                gst_object_unref(stream);
-            }
-        }
-        std::sort(selected.begin(), selected.end());
-        m_selectedStreams = std::move(selected);
-        m_streamsSelected = true;
+        m_tracks.setSelected(message);
         // Not from inside the handling of playbin3's own report, while its
         // switch may still be under way: the next turn of the loop sends ours,
         // and a newer item makes it moot.
@@ -1105,11 +374,7 @@ void MediaPlayer::startSeek(Seek seek)
     }
     m_appliedRate = rate;
     m_item->lastTime = seek.target;
-    {
-        // Data before the target was flushed away.
-        std::lock_guard lock(m_item->demuxedMutex);
-        m_item->demuxedStart = seek.target;
-    }
+    m_item->restartDemuxedRange(seek.target);
     m_seekInFlight = std::move(seek);
 }
 
@@ -1198,211 +463,38 @@ void MediaPlayer::removeTimeObserver(int token)
 
 std::optional<corvane::engine::PixelBuffer> MediaPlayer::takeLatestFrame()
 {
-    if (!m_item)
-        return std::nullopt;
-    GstSample *sample = nullptr;
-    {
-        std::lock_guard lock(m_item->frameMutex);
-        if (!m_item->frame || !m_item->frameIsNew)
-            return std::nullopt;
-        m_item->frameIsNew = false;
-        sample = gst_sample_ref(m_item->frame);
-    }
-    struct MappedFrame
-    {
-        GstSample *sample = nullptr;
-        GstVideoFrame frame {};
-        bool mapped = false;
-        ~MappedFrame()
-        {
-            if (mapped)
-                gst_video_frame_unmap(&frame);
-            gst_sample_unref(sample);
-        }
-    };
-    auto mapped = std::make_shared<MappedFrame>();
-    mapped->sample = sample;
-    GstVideoInfo info;
-    GstCaps *caps = gst_sample_get_caps(sample);
-    GstBuffer *buffer = gst_sample_get_buffer(sample);
-    if (!caps || !buffer || !gst_video_info_from_caps(&info, caps)
-        || GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRA)
-        return std::nullopt;
-    mapped->mapped = gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ);
-    if (!mapped->mapped)
-        return std::nullopt;
-    corvane::engine::PixelBuffer pixels;
-    pixels.data = static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&mapped->frame, 0));
-    pixels.width = GST_VIDEO_FRAME_WIDTH(&mapped->frame);
-    pixels.height = GST_VIDEO_FRAME_HEIGHT(&mapped->frame);
-    pixels.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0);
-    pixels.owner = mapped;
-    return pixels;
-}
-
-} // namespace orlo::media
-
-namespace orlo::media {
-
-namespace {
-
-MediaType mediaTypeOf(GstStreamType type)
-{
-    if (type & GST_STREAM_TYPE_VIDEO)
-        return MediaType::Video;
-    if (type & GST_STREAM_TYPE_AUDIO)
-        return MediaType::Audio;
-    if (type & GST_STREAM_TYPE_TEXT)
-        return MediaType::Text;
-    return MediaType::Other;
-}
-
-std::string tagText(const GstTagList *tags, const char *tag)
-{
-    gchar *value = nullptr;
-    if (!tags || !gst_tag_list_get_string(tags, tag, &value) || !value)
-        return {};
-    std::string text(value);
-    g_free(value);
-    return text;
-}
-
-} // namespace
-
-void MediaPlayer::onStreamCollection(GstMessage *message)
-{
-    GstStreamCollection *collection = nullptr;
-    gst_message_parse_stream_collection(message, &collection);
-    if (!collection)
-        return;
-    if (m_item->collection)
-        gst_object_unref(m_item->collection);
-    m_item->collection = collection;
-    refreshStreams();
+    return m_item ? m_item->frames.takeLatest() : std::nullopt;
 }
 
 void MediaPlayer::refreshStreams()
 {
-    // The streams' tags are read now, not when the collection came: a
-    // demuxer may post its collection first and tag the streams after.
-    GstStreamCollection *collection = m_item ? m_item->collection : nullptr;
-    if (!collection)
+    if (!m_item)
         return;
-    MasterPlaylist master;
-    {
-        std::lock_guard lock(m_item->demuxerMutex);
-        master = m_item->master;
-    }
-    std::vector<StreamInfo> streams;
-    std::vector<std::string> choosable;
-    for (guint i = 0; i < gst_stream_collection_get_size(collection); ++i) {
-        GstStream *stream = gst_stream_collection_get_stream(collection, i);
-        StreamInfo info;
-        const gchar *id = gst_stream_get_stream_id(stream);
-        info.id = id ? id : "";
-        info.type = mediaTypeOf(gst_stream_get_stream_type(stream));
-        GstTagList *tags = gst_stream_get_tags(stream);
-        info.title = tagText(tags, GST_TAG_TITLE);
-        info.language = tagText(tags, GST_TAG_LANGUAGE_CODE);
-        if (tags)
-            gst_tag_list_unref(tags);
-        info.isDefault = gst_stream_get_stream_flags(stream) & GST_STREAM_FLAG_SELECT;
-        // hlsdemux2 names a rendition's stream "<type>-<NAME>"; the playlist's NAME is its title.
-        if (info.title.empty()) {
-            const QString streamId = QString::fromStdString(info.id);
-            for (const MasterPlaylist::Rendition &rendition : master.renditions()) {
-                if (!rendition.name.isEmpty() && streamId.endsWith(QLatin1Char('-') + rendition.name)) {
-                    info.title = rendition.name.toStdString();
-                    break;
-                }
-            }
-        }
-        if (info.type == MediaType::Audio || info.type == MediaType::Text)
-            choosable.push_back(info.id);
-        streams.push_back(std::move(info));
-    }
-
-    m_selection.setStreams(streams);
+    m_tracks.refresh(m_item->masterPlaylist());
     applySelection();
 }
 
 void MediaPlayer::applySelection()
 {
-    if (!m_item || !m_item->pipeline)
-        return;
-    std::vector<std::string> textStreams;
-    for (const MediaSelectionGroup &group : m_selection.groups()) {
-        if (group.mediaType == MediaType::Text) {
-            for (const MediaSelectionOption &option : group.options)
-                textStreams.push_back(option.streamId);
-        }
-    }
-    auto isText = [&](const std::string &id) {
-        return std::find(textStreams.begin(), textStreams.end(), id) != textStreams.end();
-    };
-    const std::vector<std::string> chosen = m_selection.wantedStreams();
-    std::string chosenText;
-    for (const std::string &id : chosen) {
-        if (isText(id))
-            chosenText = id;
-    }
-    m_item->subtitles.show(chosenText);
-    // Only once playbin3 has made its own choice (which may include a text
-    // stream nobody asked for), and only when ours differs from it.
-    if (!m_streamsSelected)
-        return;
-    const std::vector<std::string> &current
-        = m_requestedStreams.empty() ? m_selectedStreams : m_requestedStreams;
-    // A text stream in the pipeline stays there until another one replaces
-    // it: with GStreamer 1.22, a text stream switched off and on again made
-    // playsink block its audio and video pads to add a text chain that never
-    // got data, so playback froze and no cue ever showed. Subtitles that
-    // nobody chose are simply not drawn; their cues are kept, so a stream
-    // chosen later shows its current cue at once.
-    //
-    // Until the item first plays, the audio and video part stays playbin3's
-    // too. Before preroll the decoding bin is still attaching streams to its
-    // outputs on streaming threads, and an audio switch then was seen to meet
-    // a stream it was letting go (a GST_IS_STREAM assertion), after which the
-    // item never became ready; prerolled and paused, the audio sink holds its
-    // stream lock while the switch rebuilds the audio chain, which deadlocked.
-    // The audio choice follows once it plays.
-    std::vector<std::string> wanted;
-    for (const std::string &id : current) {
-        if (isText(id) ? chosenText.empty() : !m_item->hasPlayed)
-            wanted.push_back(id);
-    }
-    for (const std::string &id : chosen) {
-        if (isText(id) || m_item->hasPlayed)
-            wanted.push_back(id);
-    }
-    std::sort(wanted.begin(), wanted.end());
-    if (wanted.empty() || wanted == current)
-        return;
-    m_requestedStreams = wanted;
-    // Every stream wanted is listed: one left out is switched off.
-    GList *list = nullptr;
-    for (const std::string &id : wanted)
-        list = g_list_append(list, g_strdup(id.c_str()));
-    gst_element_send_event(m_item->pipeline, gst_event_new_select_streams(list));
-    g_list_free_full(list, g_free);
+    if (m_item && m_item->pipeline)
+        m_tracks.apply(m_item->pipeline, m_item->hasPlayed, m_item->subtitles);
 }
 
 void MediaPlayer::selectMediaOption(size_t group, size_t option)
 {
-    if (m_selection.select(group, option))
+    if (m_tracks.selection().select(group, option))
         applySelection();
 }
 
 void MediaPlayer::selectMediaOptionAutomatically(size_t group)
 {
-    if (m_selection.selectAutomatically(group))
+    if (m_tracks.selection().selectAutomatically(group))
         applySelection();
 }
 
 void MediaPlayer::setMediaSelectionCriteria(MediaType type, const QStringList &languages)
 {
-    m_selection.setPreferredLanguages(type, languages);
+    m_tracks.selection().setPreferredLanguages(type, languages);
     applySelection();
 }
 
@@ -1421,13 +513,8 @@ void MediaPlayer::setMaxResolution(double width, double height)
 
 void MediaPlayer::applyBitrateCap()
 {
-    if (!m_item)
-        return;
-    std::lock_guard lock(m_item->demuxerMutex);
-    m_item->maxBitrate = m_maxBitrate;
-    m_item->maxWidth = m_maxWidth;
-    m_item->maxHeight = m_maxHeight;
-    m_item->applyBitrateCapLocked();
+    if (m_item)
+        m_item->setLimits(m_maxBitrate, m_maxWidth, m_maxHeight);
 }
 
 std::optional<corvane::engine::PixelBuffer> MediaPlayer::subtitleFrame() const

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "MediaSelection.h"
+#include "MediaTypes.h"
 #include "PlayerOptions.h"
+#include "TrackSelector.h"
 #include "engine/TextureRegistry.h"
 
 #include <QObject>
@@ -21,10 +23,7 @@ typedef struct _GstMessage GstMessage;
 
 namespace orlo::media {
 
-// Media times are nanoseconds, GStreamer's own unit.
-using Nanoseconds = int64_t;
-
-enum class ItemStatus { Unknown, ReadyToPlay, Failed };
+struct MediaItem;
 
 // Numbered as the app-facing reports expect them.
 enum class TimeControlStatus { Paused = 0, WaitingToPlayAtSpecifiedRate = 1, Playing = 2 };
@@ -32,22 +31,18 @@ enum class TimeControlStatus { Paused = 0, WaitingToPlayAtSpecifiedRate = 1, Pla
 // Default seeks land on a key frame near the target (quick); exact seeks decode up to the target.
 enum class SeekMode { Default, Exact };
 
-struct TimeRange
-{
-    Nanoseconds start = 0;
-    Nanoseconds duration = 0;
-    Nanoseconds end() const { return start + duration; }
-    friend bool operator==(const TimeRange &, const TimeRange &) = default;
-};
-
 // A player and its current item, on GStreamer's playbin3 (hlsdemux2 for HLS).
 // One pipeline is made per item and torn down (NULL state) when the item is
 // replaced or the player goes, so nothing of an old item can leak into the next.
 //
+// The facade over three parts beside the selection: the item's pipeline
+// (MediaItem) with its bus relay (BusRelay), the video output and its
+// conversion (FrameSink), and the tracks (TrackSelector).
+//
 // Threading: every public method is called on the main thread, and every
 // signal and callback (seek completions, periodic observers) runs there.
 // GStreamer's bus and streaming threads touch no member of this class: bus
-// messages stay on the item's bus, in order, and the main thread drains them
+// messages are relayed, in order, to the main thread, which handles them
 // (one queue per player, since one bus per item). The only state shared with
 // streaming threads is the newest video frame (guarded by a mutex) and the
 // frame callback, which is set before the first item is made.
@@ -115,12 +110,15 @@ public:
 
     // Media selection, main thread. The groups are those of the current
     // item's streams (audible, then legible), empty until it reports them.
-    const std::vector<MediaSelectionGroup> &mediaSelectionGroups() const { return m_selection.groups(); }
+    const std::vector<MediaSelectionGroup> &mediaSelectionGroups() const
+    {
+        return m_tracks.selection().groups();
+    }
     void selectMediaOption(size_t group, size_t option);
     void selectMediaOptionAutomatically(size_t group);
     std::optional<size_t> selectedMediaOption(size_t group) const
     {
-        return m_selection.selectedOption(group);
+        return m_tracks.selection().selectedOption(group);
     }
     // An empty list means the system's preferred languages. Kept across items.
     void setMediaSelectionCriteria(MediaType type, const QStringList &languages);
@@ -139,8 +137,6 @@ signals:
     void playedToEnd();
 
 private:
-    struct Item;
-    struct BusRelay;
     struct Seek
     {
         SeekCompletion completion; // empty for a seek that only changes the rate
@@ -159,14 +155,13 @@ private:
     static void complete(QObject *context, SeekCompletion completion, bool finished);
     void pollLoadedRanges();
     void queryDuration();
-    void onStreamCollection(GstMessage *message);
     void refreshStreams();
     void applySelection();
     void applyBitrateCap();
 
     PlayerOptions m_options;
     FrameCallback m_frameCallback;
-    std::unique_ptr<Item> m_item;
+    std::unique_ptr<MediaItem> m_item;
     uint64_t m_generation = 0;
     double m_rate = 0.0;
     double m_appliedRate = 1.0;
@@ -182,10 +177,7 @@ private:
     QTimer m_rangesTimer;
     std::vector<TimeRange> m_loadedRanges;
     std::atomic<uint64_t> m_frameSerial { 0 };
-    MediaSelection m_selection;
-    std::vector<std::string> m_requestedStreams; // sorted
-    std::vector<std::string> m_selectedStreams; // sorted, as playbin3 last reported
-    bool m_streamsSelected = false;
+    TrackSelector m_tracks;
     uint64_t m_maxBitrate = 0;
     double m_maxWidth = 0;
     double m_maxHeight = 0;

@@ -1,0 +1,496 @@
+#include "MediaItem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <gst/app/gstappsink.h>
+#include <limits>
+#include <thread>
+
+namespace orlo::media {
+
+namespace {
+
+// playbin3's flag bits. Text stays on but goes to a sink of our own: the
+// subtitle texture draws it, it is never burnt into the picture. Buffering is
+// off: with it, GStreamer 1.22.0's source bin puts a download queue
+// behind progressive HTTP sources and, torn down after that download ended,
+// sometimes dereferences a freed output slot (a crash seen about once in 15
+// runs). Adaptive demuxers report their own buffering, so HLS still says when
+// it waits; progressive HTTP files are watched for a standing position instead.
+constexpr guint playFlagBuffering = 1u << 8;
+
+// Frame threads for a picture of this size and rate: one for each 1080p30's
+// worth of pixels a second and one in reserve, within the usable cores.
+int decoderThreads(int width, int height, double framesPerSecond)
+{
+    const double load = pixelLoad(width, height, framesPerSecond);
+    return std::clamp(int(std::ceil(load)) + 1, 2, std::max(2, usableCores()));
+}
+
+bool hasFactoryName(GstElementFactory *factory, const char *name)
+{
+    return g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), name) == 0;
+}
+
+// Adaptive demuxers answer no buffering query; what they have handed
+// downstream is what is loaded, so their output pads are watched.
+bool isAdaptiveDemuxer(GstElement *element)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    const gchar *klass
+        = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+    return klass && strstr(klass, "Demuxer/Adaptive");
+}
+
+bool insideAdaptiveDemuxer(GstElement *element)
+{
+    GstObject *parent = gst_object_get_parent(GST_OBJECT(element));
+    while (parent) {
+        if (GST_IS_ELEMENT(parent) && isAdaptiveDemuxer(GST_ELEMENT(parent))) {
+            gst_object_unref(parent);
+            return true;
+        }
+        GstObject *next = gst_object_get_parent(parent);
+        gst_object_unref(parent);
+        parent = next;
+    }
+    return false;
+}
+
+} // namespace
+
+// Pipelines still being stopped; the program's exit waits for them (bounded).
+struct MediaItem::Reaper
+{
+    std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
+
+    static Reaper &instance()
+    {
+        static Reaper reaper;
+        return reaper;
+    }
+
+    ~Reaper()
+    {
+        std::unique_lock lock(mutex);
+        idle.wait_for(lock, std::chrono::seconds(15), [this] { return running == 0; });
+    }
+};
+
+struct MediaItemCallbacks
+{
+    // Cues come ahead of their time (the text sink does not wait for the
+    // clock) and are held, under the id of the stream they belong to, until
+    // their time has passed.
+    static GstFlowReturn onTextSample(GstAppSink *sink, gpointer data)
+    {
+        GstSample *sample = gst_app_sink_pull_sample(sink);
+        if (!sample)
+            return GST_FLOW_OK;
+        GstBuffer *buffer = gst_sample_get_buffer(sample);
+        const GstSegment *segment = gst_sample_get_segment(sample);
+        if (buffer && segment && segment->format == GST_FORMAT_TIME && GST_BUFFER_PTS_IS_VALID(buffer)) {
+            const guint64 pts = GST_BUFFER_PTS(buffer);
+            const guint64 end
+                = GST_BUFFER_DURATION_IS_VALID(buffer) ? pts + GST_BUFFER_DURATION(buffer) : pts;
+            const guint64 start = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
+            const guint64 stop = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, end);
+            std::string stream;
+            if (GstPad *pad = gst_element_get_static_pad(GST_ELEMENT(sink), "sink")) {
+                if (gchar *id = gst_pad_get_stream_id(pad)) {
+                    stream = id;
+                    g_free(id);
+                }
+                gst_object_unref(pad);
+            }
+            GstMapInfo map;
+            if (start != GST_CLOCK_TIME_NONE && stop != GST_CLOCK_TIME_NONE && !stream.empty()
+                && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                static_cast<MediaItem *>(data)->subtitles.addCue(stream, Nanoseconds(start),
+                    Nanoseconds(stop),
+                    QByteArray(reinterpret_cast<const char *>(map.data), qsizetype(map.size)));
+                gst_buffer_unmap(buffer, &map);
+            }
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    }
+
+    // The master playlist as it goes into the demuxer. At its end, before the
+    // demuxer picks its first variant, the cap is set.
+    static GstPadProbeReturn onManifestData(GstPad *, GstPadProbeInfo *info, gpointer data)
+    {
+        auto *item = static_cast<MediaItem *>(data);
+        std::lock_guard lock(item->m_demuxerMutex);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+            GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            GstMapInfo map;
+            // A master playlist is small; anything this large is not one.
+            if (buffer && item->m_manifest.size() < 1024 * 1024
+                && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                item->m_manifest.append(reinterpret_cast<const char *>(map.data), qsizetype(map.size));
+                gst_buffer_unmap(buffer, &map);
+            }
+            return GST_PAD_PROBE_OK;
+        }
+        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (event && GST_EVENT_TYPE(event) == GST_EVENT_EOS) {
+            item->m_master = MasterPlaylist::parse(item->m_manifest);
+            item->m_manifest.clear();
+            item->applyBitrateCapLocked();
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
+    // WebVTT segments whose last cue is not followed by a blank line lose that
+    // cue in the parser; the line is added here, on the way into the subtitle
+    // parser inside the adaptive demuxer, where each buffer is one whole
+    // segment (its own "WEBVTT" header first).
+    static GstPadProbeReturn onSegmentText(GstPad *, GstPadProbeInfo *info, gpointer)
+    {
+        GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (!buffer)
+            return GST_PAD_PROBE_OK;
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+            return GST_PAD_PROBE_OK;
+        const QByteArray original
+            = QByteArray::fromRawData(reinterpret_cast<const char *>(map.data), qsizetype(map.size));
+        if (!original.startsWith("WEBVTT") && !original.startsWith("\xEF\xBB\xBFWEBVTT")) {
+            gst_buffer_unmap(buffer, &map);
+            return GST_PAD_PROBE_OK;
+        }
+        const QByteArray fixed = SubtitleRenderer::terminateWebVtt(original);
+        const qsizetype added = fixed.size() - original.size();
+        const QByteArray tail = added > 0 ? fixed.right(added) : QByteArray();
+        gst_buffer_unmap(buffer, &map);
+        if (tail.isEmpty())
+            return GST_PAD_PROBE_OK;
+        buffer = gst_buffer_make_writable(buffer);
+        buffer = gst_buffer_append(buffer, gst_buffer_new_memdup(tail.constData(), gsize(tail.size())));
+        GST_PAD_PROBE_INFO_DATA(info) = buffer;
+        return GST_PAD_PROBE_OK;
+    }
+
+    // Before the decoder opens for these caps: frame threads each hold
+    // pictures of their own, so beyond what the picture rate needs they cost
+    // memory (about half of it at 1080p) and no less CPU.
+    static GstPadProbeReturn onDecoderCaps(GstPad *pad, GstPadProbeInfo *info, gpointer)
+    {
+        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
+            return GST_PAD_PROBE_OK;
+        GstCaps *caps = nullptr;
+        gst_event_parse_caps(event, &caps);
+        int width = 0;
+        int height = 0;
+        double rate = 0;
+        if (!videoSizeAndRate(caps, &width, &height, &rate))
+            return GST_PAD_PROBE_OK;
+        if (GstElement *decoder = GST_ELEMENT(gst_pad_get_parent(pad))) {
+            g_object_set(decoder, "max-threads", decoderThreads(width, height, rate), nullptr);
+            gst_object_unref(decoder);
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
+    static void onDeepElementAdded(GstBin *, GstBin *, GstElement *element, gpointer data)
+    {
+        GstElementFactory *factory = gst_element_get_factory(element);
+        if (!factory)
+            return;
+        if (hasFactoryName(factory, "typefind")) {
+            // Connected before the bin that owns the typefinder connects its own handler.
+            g_signal_connect(element, "have-type", G_CALLBACK(&onHaveTypeStarting), data);
+            g_signal_connect_after(element, "have-type", G_CALLBACK(&onHaveTypeDone), data);
+            return;
+        }
+        if (hasFactoryName(factory, "subparse")) {
+            if (insideAdaptiveDemuxer(element)) {
+                if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
+                    gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_BUFFER, &onSegmentText, nullptr, nullptr);
+                    gst_object_unref(sinkPad);
+                }
+            }
+            return;
+        }
+        if (FrameSink::watchConverter(element))
+            return;
+        const gchar *klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+        if (klass && strstr(klass, "Decoder/Video")
+            && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads")) {
+            if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
+                gst_pad_add_probe(
+                    sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &onDecoderCaps, nullptr, nullptr);
+                gst_object_unref(sinkPad);
+            }
+            return;
+        }
+        if (!klass || !strstr(klass, "Demuxer/Adaptive"))
+            return;
+        g_signal_connect(element, "pad-added", G_CALLBACK(&onDemuxerPadAdded), data);
+        auto *item = static_cast<MediaItem *>(data);
+        {
+            std::lock_guard lock(item->m_demuxerMutex);
+            if (!item->m_demuxer) {
+                item->m_demuxer = GST_ELEMENT(gst_object_ref(element));
+                item->applyBitrateCapLocked();
+            }
+        }
+        if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
+            gst_pad_add_probe(sinkPad,
+                GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                &onManifestData, data, nullptr);
+            gst_object_unref(sinkPad);
+        }
+    }
+
+    // GStreamer 1.22's source bin takes its own state lock when its typefinder
+    // reports a type, while the typefinder's thread holds its stream lock; a
+    // state change to NULL at that moment holds the state lock and waits for
+    // the stream lock. So teardown first lets a running report finish and
+    // stops any later one, and only then changes the state.
+    static void onHaveTypeStarting(GstElement *typefind, guint, GstCaps *, gpointer data)
+    {
+        auto *item = static_cast<MediaItem *>(data);
+        std::lock_guard lock(item->m_typefindMutex);
+        if (item->m_tearingDown) {
+            g_signal_stop_emission_by_name(typefind, "have-type");
+            return;
+        }
+        ++item->m_typeReports;
+    }
+
+    static void onHaveTypeDone(GstElement *, guint, GstCaps *, gpointer data)
+    {
+        auto *item = static_cast<MediaItem *>(data);
+        std::lock_guard lock(item->m_typefindMutex);
+        --item->m_typeReports;
+        item->m_typefindDone.notify_all();
+    }
+
+    static void onDemuxerPadAdded(GstElement *, GstPad *pad, gpointer data)
+    {
+        if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
+            return;
+        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+            &onDemuxedData, data, nullptr);
+    }
+
+    static GstPadProbeReturn onDemuxedData(GstPad *pad, GstPadProbeInfo *info, gpointer data)
+    {
+        auto *item = static_cast<MediaItem *>(data);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
+            std::lock_guard lock(item->m_demuxedMutex);
+            item->m_demuxedEnds.erase(pad);
+            return GST_PAD_PROBE_OK;
+        }
+        GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer))
+            return GST_PAD_PROBE_OK;
+        GstClockTime end = GST_BUFFER_PTS(buffer);
+        if (GST_BUFFER_DURATION_IS_VALID(buffer))
+            end += GST_BUFFER_DURATION(buffer);
+        GstEvent *event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
+        if (!event)
+            return GST_PAD_PROBE_OK;
+        const GstSegment *segment = nullptr;
+        gst_event_parse_segment(event, &segment);
+        const guint64 streamTime = segment && segment->format == GST_FORMAT_TIME
+            ? gst_segment_to_stream_time(segment, GST_FORMAT_TIME, end)
+            : GST_CLOCK_TIME_NONE;
+        gst_event_unref(event);
+        if (streamTime == GST_CLOCK_TIME_NONE)
+            return GST_PAD_PROBE_OK;
+        std::lock_guard lock(item->m_demuxedMutex);
+        Nanoseconds &known = item->m_demuxedEnds[pad];
+        known = std::max(known, Nanoseconds(streamTime));
+        return GST_PAD_PROBE_OK;
+    }
+};
+
+MediaItem::MediaItem(FrameSink::FrameCallback frameCallback, std::atomic<uint64_t> *frameSerial)
+    : frames(std::move(frameCallback), frameSerial)
+{ }
+
+bool MediaItem::build(const QByteArray &uri, const std::string &audioSink, float volume, uint64_t maxBitrate)
+{
+    pipeline = gst_element_factory_make("playbin3", nullptr);
+    m_textSink = gst_element_factory_make("appsink", nullptr);
+    if (!pipeline || !frames.element() || !m_textSink) {
+        if (pipeline)
+            gst_object_unref(pipeline);
+        if (m_textSink)
+            gst_object_unref(m_textSink);
+        frames.dropUnused();
+        pipeline = nullptr;
+        m_textSink = nullptr;
+        return false;
+    }
+
+    // Cues are taken as soon as they are decoded, not at their time, so the
+    // text sink never holds up preroll or playback.
+    g_object_set(m_textSink, "sync", FALSE, "async", FALSE, "max-buffers", 0u, "drop", FALSE,
+        "enable-last-sample", FALSE, nullptr);
+    GstAppSinkCallbacks textCallbacks {};
+    textCallbacks.new_sample = &MediaItemCallbacks::onTextSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(m_textSink), &textCallbacks, this, nullptr);
+
+    GError *parseError = nullptr;
+    GstElement *audio = gst_parse_bin_from_description(audioSink.c_str(), TRUE, &parseError);
+    if (parseError)
+        g_error_free(parseError);
+
+    guint flags = 0;
+    g_object_get(pipeline, "flags", &flags, nullptr);
+    flags &= ~playFlagBuffering;
+    g_object_set(pipeline, "uri", uri.constData(), "video-sink", frames.element(), "text-sink", m_textSink,
+        "flags", flags, "volume", double(volume), nullptr);
+    // The first fragments already respect the bit rate: the demuxer's first
+    // choice follows the connection speed (kbit/s).
+    if (maxBitrate > 0)
+        g_object_set(pipeline, "connection-speed", guint64(maxBitrate / 1000), nullptr);
+    if (audio)
+        g_object_set(pipeline, "audio-sink", audio, nullptr);
+
+    g_signal_connect(
+        pipeline, "deep-element-added", G_CALLBACK(&MediaItemCallbacks::onDeepElementAdded), this);
+    bus = gst_element_get_bus(pipeline);
+    relay = std::make_shared<BusRelay>();
+    return true;
+}
+
+void MediaItem::detach()
+{
+    if (relay)
+        relay->detach();
+    frames.detach();
+}
+
+void MediaItem::stopTypeReports()
+{
+    std::unique_lock lock(m_typefindMutex);
+    m_tearingDown = true;
+    // A report that some other handler cut short never comes back; do not wait for ever.
+    m_typefindDone.wait_for(lock, std::chrono::seconds(5), [this] { return m_typeReports == 0; });
+}
+
+MediaItem::~MediaItem()
+{
+    if (pipeline) {
+        stopTypeReports();
+        // Joins the streaming threads: after this nothing calls into the item.
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        BusRelay::uninstall(bus);
+        relay->detach();
+        gst_object_unref(bus);
+        gst_object_unref(pipeline);
+    }
+    if (m_demuxer)
+        gst_object_unref(m_demuxer);
+}
+
+uint64_t MediaItem::bitrateCap()
+{
+    uint64_t cap = m_maxBitrate;
+    if (const auto byResolution = m_master.bitrateCapFor(m_maxWidth, m_maxHeight))
+        cap = cap ? std::min(cap, *byResolution) : *byResolution;
+    return cap;
+}
+
+void MediaItem::applyBitrateCapLocked()
+{
+    // The cap for the demuxer's "max-bitrate": the tighter of the app's bit
+    // rate and the resolution limit read through the master playlist.
+    if (m_demuxer)
+        g_object_set(m_demuxer, "max-bitrate", guint(std::min<uint64_t>(bitrateCap(), G_MAXUINT)), nullptr);
+}
+
+void MediaItem::setLimits(uint64_t maxBitrate, double maxWidth, double maxHeight)
+{
+    std::lock_guard lock(m_demuxerMutex);
+    m_maxBitrate = maxBitrate;
+    m_maxWidth = maxWidth;
+    m_maxHeight = maxHeight;
+    applyBitrateCapLocked();
+}
+
+MasterPlaylist MediaItem::masterPlaylist()
+{
+    std::lock_guard lock(m_demuxerMutex);
+    return m_master;
+}
+
+std::optional<TimeRange> MediaItem::demuxedRange()
+{
+    std::lock_guard lock(m_demuxedMutex);
+    if (m_demuxedEnds.empty())
+        return std::nullopt;
+    Nanoseconds end = std::numeric_limits<Nanoseconds>::max();
+    for (const auto &entry : m_demuxedEnds)
+        end = std::min(end, entry.second);
+    if (end <= m_demuxedStart)
+        return std::nullopt;
+    return TimeRange { m_demuxedStart, end - m_demuxedStart };
+}
+
+void MediaItem::restartDemuxedRange(Nanoseconds start)
+{
+    std::lock_guard lock(m_demuxedMutex);
+    m_demuxedStart = start;
+}
+
+bool MediaItem::starting()
+{
+    if (!pipeline || relay->failed())
+        return false;
+    GstState current = GST_STATE_VOID_PENDING;
+    return gst_element_get_state(pipeline, &current, nullptr, 0) == GST_STATE_CHANGE_ASYNC
+        && current < GST_STATE_PAUSED;
+}
+
+// Stopping GStreamer 1.22's adaptive demuxer while it is still fetching its
+// first playlists can abort the program (a cancelled playlist fetch fails an
+// assertion), crash in the HTTP library, or block the stopping thread for ever
+// in the join of its download thread. So a pipeline closed while it starts is
+// kept, silent and unseen, until its start is over (prerolled or failed;
+// bounded), and then stopped and freed on a thread of its own, never on the
+// caller's.
+void MediaItem::stopWhenStarted(std::unique_ptr<MediaItem> item)
+{
+    g_object_set(item->pipeline, "mute", TRUE, nullptr);
+    Reaper &reaper = Reaper::instance();
+    {
+        std::lock_guard lock(reaper.mutex);
+        ++reaper.running;
+    }
+    std::thread([item = std::move(item), &reaper]() mutable {
+        item->waitForStart(10000);
+        item.reset();
+        std::lock_guard lock(reaper.mutex);
+        --reaper.running;
+        reaper.idle.notify_all();
+    }).detach();
+}
+
+int MediaItem::beingStopped()
+{
+    Reaper &reaper = Reaper::instance();
+    std::lock_guard lock(reaper.mutex);
+    return reaper.running;
+}
+
+void MediaItem::waitForStart(int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (starting() && std::chrono::steady_clock::now() < deadline) {
+        // Also polled: the end of a state change is not always a message.
+        relay->waitUntilSettled(50);
+    }
+}
+
+} // namespace orlo::media

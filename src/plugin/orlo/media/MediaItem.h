@@ -1,0 +1,111 @@
+#pragma once
+
+#include "BusRelay.h"
+#include "FrameSink.h"
+#include "MasterPlaylist.h"
+#include "MediaTypes.h"
+#include "SubtitleRenderer.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <condition_variable>
+#include <gst/gst.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace orlo::media {
+
+// One item of a player: its playbin3 pipeline and what GStreamer's threads
+// hand over about it. The player owns it and drives it from the main thread;
+// it is torn down by setting the pipeline to NULL, which joins its streaming
+// threads, so no callback outlives it.
+//
+// Threads: the fields under "main thread" are the player's. The streaming
+// threads write the demuxed ends, the master playlist, the subtitle cues and
+// the frames (FrameSink), each under its own lock, and post the picture size
+// on the bus. Typefind reports are counted so that teardown can wait for them.
+struct MediaItem
+{
+    MediaItem(FrameSink::FrameCallback frameCallback, std::atomic<uint64_t> *frameSerial);
+    ~MediaItem();
+    MediaItem(const MediaItem &) = delete;
+    MediaItem &operator=(const MediaItem &) = delete;
+
+    // Main thread: makes the pipeline for `uri`, not yet started. False when
+    // GStreamer's elements are not installed (the item then has no pipeline).
+    bool build(const QByteArray &uri, const std::string &audioSink, float volume, uint64_t maxBitrate);
+
+    // Main thread: nothing of this item reaches the player any more.
+    void detach();
+
+    // Main thread: the limits that make the demuxer's bit-rate cap.
+    void setLimits(uint64_t maxBitrate, double maxWidth, double maxHeight);
+    MasterPlaylist masterPlaylist();
+
+    // The range every demuxed track covers (adaptive demuxers); none before data.
+    std::optional<TimeRange> demuxedRange();
+    // Main thread, at a seek: data before `start` was flushed away.
+    void restartDemuxedRange(Nanoseconds start);
+
+    // Whether the pipeline is still on its way to its first pause (prerolling):
+    // no error and not yet paused.
+    bool starting();
+    // Stops and frees an item that is still starting, away from the caller.
+    static void stopWhenStarted(std::unique_ptr<MediaItem> item);
+    static int beingStopped();
+
+    // Main thread.
+    GstElement *pipeline = nullptr;
+    GstBus *bus = nullptr;
+    std::shared_ptr<BusRelay> relay;
+    bool network = false;
+    GstState targetState = GST_STATE_PAUSED;
+    ItemStatus status = ItemStatus::Unknown;
+    bool hasPlayed = false; // the pipeline has reached PLAYING
+    bool ended = false; // end of stream since the last start or seek
+    std::string error;
+    std::optional<Nanoseconds> duration;
+    QSize size { 0, 0 };
+    Nanoseconds lastTime = 0;
+
+    // Shared with streaming threads (each guards its own state).
+    FrameSink frames;
+    SubtitleRenderer subtitles;
+
+private:
+    struct Reaper;
+    void stopTypeReports();
+    void waitForStart(int ms);
+    void applyBitrateCapLocked();
+    uint64_t bitrateCap();
+
+    // GStreamer's callbacks, on streaming threads.
+    friend struct MediaItemCallbacks;
+
+    GstElement *m_textSink = nullptr;
+
+    std::mutex m_typefindMutex;
+    std::condition_variable m_typefindDone;
+    int m_typeReports = 0;
+    bool m_tearingDown = false;
+
+    std::mutex m_demuxedMutex;
+    // Per output pad of an adaptive demuxer: stream time up to which media has been demuxed.
+    std::map<GstPad *, Nanoseconds> m_demuxedEnds;
+    Nanoseconds m_demuxedStart = 0;
+
+    // The adaptive demuxer, its master playlist and the limits that turn into
+    // its bit-rate cap; the playlist arrives on a streaming thread.
+    std::mutex m_demuxerMutex;
+    GstElement *m_demuxer = nullptr;
+    QByteArray m_manifest;
+    MasterPlaylist m_master;
+    uint64_t m_maxBitrate = 0;
+    double m_maxWidth = 0;
+    double m_maxHeight = 0;
+};
+
+} // namespace orlo::media
