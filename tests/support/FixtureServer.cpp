@@ -151,6 +151,15 @@ FixtureResponse FixtureResponse::dropped()
     return r;
 }
 
+FixtureResponse FixtureResponse::withPauseAfter(qint64 bytes, int ms) const
+{
+    FixtureResponse r = *this;
+    r.stall = Stall::PartialBody;
+    r.stallAfterBytes = bytes;
+    r.resumeAfterMs = ms;
+    return r;
+}
+
 FixtureResponse FixtureResponse::withDelay(int ms) const
 {
     FixtureResponse r = *this;
@@ -302,20 +311,29 @@ private:
             if (response.delayMs > 0 || response.stall == FixtureResponse::Stall::PartialBody) {
                 it->second.busy = true;
                 const bool stallAfter = response.stall == FixtureResponse::Stall::PartialBody;
-                QTimer::singleShot(response.delayMs, socket, [this, socket, bytes, close, stallAfter] {
-                    socket->write(bytes);
-                    if (stallAfter)
-                        return; // stays busy: the rest never comes
-                    if (close) {
-                        finish(socket);
-                        return;
-                    }
-                    auto found = connections.find(socket);
-                    if (found != connections.end()) {
-                        found->second.busy = false;
-                        process(socket);
-                    }
-                });
+                QByteArray rest;
+                if (stallAfter && response.resumeAfterMs >= 0) {
+                    const qsizetype headerEnd = bytes.indexOf("\r\n\r\n") + 4;
+                    const qsizetype cut = qMin<qsizetype>(
+                        bytes.size(), headerEnd + qMax<qint64>(0, response.stallAfterBytes));
+                    rest = bytes.mid(cut);
+                    bytes.truncate(cut);
+                }
+                const int resumeAfterMs = response.resumeAfterMs;
+                QTimer::singleShot(
+                    response.delayMs, socket, [this, socket, bytes, rest, close, stallAfter, resumeAfterMs] {
+                        socket->write(bytes);
+                        if (stallAfter && resumeAfterMs < 0)
+                            return; // stays busy: the rest never comes
+                        if (!stallAfter) {
+                            answered(socket, close);
+                            return;
+                        }
+                        QTimer::singleShot(resumeAfterMs, socket, [this, socket, rest, close] {
+                            socket->write(rest);
+                            answered(socket, close);
+                        });
+                    });
                 return;
             }
             socket->write(bytes);
@@ -323,6 +341,20 @@ private:
                 finish(socket);
                 return;
             }
+        }
+    }
+
+    // A delayed answer is out: close, or take the next request on the connection.
+    void answered(QTcpSocket *socket, bool close)
+    {
+        if (close) {
+            finish(socket);
+            return;
+        }
+        auto found = connections.find(socket);
+        if (found != connections.end()) {
+            found->second.busy = false;
+            process(socket);
         }
     }
 
@@ -383,7 +415,7 @@ private:
             out += h.first + ": " + h.second + "\r\n";
         out += "\r\n";
         if (request.method != "HEAD") {
-            if (response.stall == FixtureResponse::Stall::PartialBody)
+            if (response.stall == FixtureResponse::Stall::PartialBody && response.resumeAfterMs < 0)
                 out += body.left(qMax<qint64>(0, response.stallAfterBytes));
             else
                 out += body;

@@ -70,6 +70,7 @@ struct FixtureResponse
     Stall stall = Stall::None;
     qint64 stallAfterBytes = 0;
     bool announceLength = true; // false: no Content-Length, the body ends when the connection closes
+    int resumeAfterMs = -1; // PartialBody: when 0 or more, the rest of the body follows after this pause
 
     static FixtureResponse text(const QByteArray &body, int status = 200);
     static FixtureResponse json(const QByteArray &body, int status = 200);
@@ -79,6 +80,8 @@ struct FixtureResponse
     static FixtureResponse dropped();
 
     FixtureResponse withDelay(int ms) const;
+    // Sends the first `bytes` of the body, pauses `ms`, then sends the rest (a slow, not a dead, server).
+    FixtureResponse withPauseAfter(qint64 bytes, int ms) const;
     FixtureResponse withHeader(const QByteArray &name, const QByteArray &value) const;
     FixtureResponse withContentType(const QByteArray &type) const;
     FixtureResponse withoutLength() const;

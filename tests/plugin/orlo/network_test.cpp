@@ -5,6 +5,8 @@
 #include "support/LivePlaylist.h"
 #include "support/TestMedia.h"
 
+#include <QFileInfo>
+
 using namespace orlo::test;
 using corvane::test::FixtureResponse;
 using corvane::test::FixtureServer;
@@ -111,7 +113,14 @@ TEST_F(OrloNetwork, NotFoundAndRandomBytesGiveAnErrorThatNamesNoAddress)
     server.route("/broken/playlist.m3u8",
         FixtureResponse::text("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1000\nmissing.m3u8\n")
             .withContentType("application/vnd.apple.mpegurl"));
-    for (const char *path : { "/nothing/here.mp4", "/broken/clip.mp4", "/broken/playlist.m3u8" }) {
+    // A web page is no stream either: GStreamer finds no decoder and prerolls with nothing to play.
+    server.route("/broken/page.html",
+        FixtureResponse::text(
+            "<!DOCTYPE html><html><head><title>Sign in</title></head><body><p>Welcome</p></body>"
+            "</html>")
+            .withContentType("text/html; charset=utf-8"));
+    for (const char *path :
+        { "/nothing/here.mp4", "/broken/clip.mp4", "/broken/playlist.m3u8", "/broken/page.html" }) {
         const size_t from = log->events.size();
         orlo.open(id, url(path));
         ASSERT_TRUE(orlo.waitForEvent(log, "error", from)) << path;
@@ -148,6 +157,36 @@ TEST_F(OrloNetwork, AStalledServerMakesThePlayerWaitAndSayLoading)
     const auto positions = log->positions(from);
     ASSERT_FALSE(positions.empty());
     EXPECT_LE(positions.back(), 4100);
+}
+
+TEST_F(OrloNetwork, AProgressiveFileWhoseServerPausesSaysLoadingThenReady)
+{
+    // Half the file comes at once; the rest after a pause longer than what the player holds ahead.
+    const QString file = TestMedia::path("two-audio.mp4");
+    server.route("/slow/clip.mp4",
+        FixtureResponse::file(file, "video/mp4").withPauseAfter(QFileInfo(file).size() / 2, 5000));
+    orlo.openReady(id, log, url("/slow/clip.mp4"));
+    const size_t from = log->events.size();
+    play();
+    auto loadingSaid = [&](bool value, size_t after) -> std::optional<size_t> {
+        for (size_t at = after; at < log->events.size(); ++at) {
+            if (EventLog::nameOf(log->events[at]) == "loading"
+                && log->events[at].find("value")->toBool() == value)
+                return at;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil([&] { return loadingSaid(true, from).has_value(); }, patienceMs));
+    const size_t stalled = *loadingSaid(true, from);
+    // Nothing was said before playback had moved, and it stands still while loading.
+    EXPECT_FALSE(log->positions(from).empty());
+    EXPECT_LT(log->positions(from).back(), TestMedia::twoAudioDurationMs - 500);
+    ASSERT_TRUE(waitUntil([&] { return loadingSaid(false, stalled).has_value(); }, patienceMs));
+    const size_t moving = *loadingSaid(false, stalled);
+    EXPECT_EQ(log->count("error", from), 0);
+    // It plays on to the end.
+    ASSERT_TRUE(orlo.waitForEvent(log, "finished", moving));
+    EXPECT_EQ(log->positions(from).back(), log->events[*log->find("mediaInfo")].find("duration")->toInt());
 }
 
 TEST_F(OrloNetwork, DisposeWhileTheServerHangsIsClean)

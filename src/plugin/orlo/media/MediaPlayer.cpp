@@ -12,6 +12,8 @@ namespace orlo::media {
 namespace {
 
 constexpr int loadedRangesPollMs = 250;
+// Polls in a row with the same position before a playing network item counts as stalled.
+constexpr int stallTicks = 2;
 
 void ensureGstreamer()
 {
@@ -93,6 +95,8 @@ void MediaPlayer::tearDownItem()
     m_rangesTimer.stop();
     failSeeks();
     m_buffering = false;
+    m_stalled = false;
+    m_standingTicks = 0;
     m_appliedRate = 1.0;
     m_loadedRanges.clear();
     if (!m_item)
@@ -131,15 +135,14 @@ void MediaPlayer::handleMessage(GstMessage *message)
         GError *error = nullptr;
         // The debug text is left out on purpose: it names addresses and paths.
         gst_message_parse_error(message, &error, nullptr);
-        item->status = ItemStatus::Failed;
-        item->error = error && error->message ? withoutAddresses(error->message) : std::string();
+        const std::string text = error && error->message ? withoutAddresses(error->message) : std::string();
         if (error)
             g_error_free(error);
-        failSeeks();
-        emit statusChanged();
+        fail(text);
         break;
     }
     case GST_MESSAGE_EOS:
+        item->ended = true;
         emit playedToEnd();
         break;
     case GST_MESSAGE_STATE_CHANGED:
@@ -157,6 +160,12 @@ void MediaPlayer::handleMessage(GstMessage *message)
                 break;
         }
         if (item->status == ItemStatus::Unknown) {
+            // A source that GStreamer reads but cannot decode (a web page, a
+            // text file) prerolls all the same, with no stream to play.
+            if (!m_tracks.collectionHasMedia()) {
+                fail("The source is not a stream that can be played.");
+                break;
+            }
             queryDuration();
             item->status = ItemStatus::ReadyToPlay;
             if (m_rate > 0 && m_rate != m_appliedRate)
@@ -232,6 +241,14 @@ void MediaPlayer::handleMessage(GstMessage *message)
     }
 }
 
+void MediaPlayer::fail(const std::string &error)
+{
+    m_item->status = ItemStatus::Failed;
+    m_item->error = error;
+    failSeeks();
+    emit statusChanged();
+}
+
 void MediaPlayer::queryDuration()
 {
     gint64 duration = -1;
@@ -285,6 +302,7 @@ std::vector<TimeRange> MediaPlayer::loadedTimeRanges() const
 
 void MediaPlayer::pollLoadedRanges()
 {
+    watchProgress();
     if (!m_item || !m_item->pipeline || m_item->status != ItemStatus::ReadyToPlay)
         return;
     std::vector<TimeRange> ranges;
@@ -311,6 +329,32 @@ void MediaPlayer::pollLoadedRanges()
     if (ranges != m_loadedRanges) {
         m_loadedRanges = std::move(ranges);
         emit loadedTimeRangesChanged();
+    }
+}
+
+void MediaPlayer::watchProgress()
+{
+    // Progressive HTTP posts no buffering messages (playbin3's buffering is
+    // off), and a starved pipeline stays in PLAYING: its position, which the
+    // sinks never report beyond the data they rendered, simply stands. So a
+    // position that stands while the item should play is a wait for data,
+    // and the wait is over when it moves again.
+    gint64 position = -1;
+    const bool shouldMove = m_item && m_item->pipeline && m_item->status == ItemStatus::ReadyToPlay
+        && m_rate > 0 && !m_buffering && !m_item->ended && !m_seekInFlight && !m_seekQueued
+        && m_item->targetState == GST_STATE_PLAYING;
+    if (shouldMove && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position)
+        && position >= 0) {
+        m_standingTicks = position == m_progressAt ? m_standingTicks + 1 : 0;
+        m_progressAt = position;
+    } else {
+        m_standingTicks = 0;
+        m_progressAt = -1;
+    }
+    const bool stalled = m_standingTicks >= stallTicks;
+    if (stalled != m_stalled) {
+        m_stalled = stalled;
+        updateTimeControlStatus();
     }
 }
 
@@ -374,6 +418,7 @@ void MediaPlayer::startSeek(Seek seek)
     }
     m_appliedRate = rate;
     m_item->lastTime = seek.target;
+    m_item->ended = false;
     m_item->restartDemuxedRange(seek.target);
     m_seekInFlight = std::move(seek);
 }
@@ -427,7 +472,8 @@ void MediaPlayer::updateTimeControlStatus()
 {
     TimeControlStatus status = TimeControlStatus::Paused;
     if (m_rate > 0 && m_item)
-        status = m_buffering ? TimeControlStatus::WaitingToPlayAtSpecifiedRate : TimeControlStatus::Playing;
+        status = m_buffering || m_stalled ? TimeControlStatus::WaitingToPlayAtSpecifiedRate
+                                          : TimeControlStatus::Playing;
     if (status == m_timeControlStatus)
         return;
     const TimeControlStatus previous = m_timeControlStatus;

@@ -154,6 +154,8 @@ private:
     void failSeeks();
     static void complete(QObject *context, SeekCompletion completion, bool finished);
     void pollLoadedRanges();
+    void watchProgress();
+    void fail(const std::string &error);
     void queryDuration();
     void refreshStreams();
     void applySelection();
@@ -167,6 +169,10 @@ private:
     double m_appliedRate = 1.0;
     float m_volume = 1.0f;
     bool m_buffering = false;
+    // A network item that should play and whose position stands is waiting for data.
+    bool m_stalled = false;
+    int m_standingTicks = 0;
+    Nanoseconds m_progressAt = -1;
     TimeControlStatus m_timeControlStatus = TimeControlStatus::Paused;
     // One seek at a time is in GStreamer's hands; a newer one waits for its
     // ASYNC_DONE (seek events carry no number that the message echoes back).
