@@ -13,34 +13,14 @@ namespace orlo::media {
 
 namespace {
 
-// Threads for the conversion to BGRA: one converts about four 1080p30's worth
-// (4K30) in time; beyond that a single thread falls behind the picture rate,
-// so 4K60 gets two. Below that, more threads cost CPU and save nothing.
+// Threads for the conversion to BGRA, which runs on the main thread while the
+// app waits for the picture: one for up to two 1080p30's worth of pixels a
+// second, so 4K30 takes two and 4K60 four; more at 1080p cost CPU and save
+// nothing worth having.
 int converterThreads(int width, int height, double framesPerSecond)
 {
     const double load = pixelLoad(width, height, framesPerSecond);
-    return std::clamp(int(std::ceil(load / 4.0)), 1, std::max(1, usableCores()));
-}
-
-// Streaming thread, before the converter sets itself up for these caps (it
-// reads its thread count then).
-GstPadProbeReturn onConverterCaps(GstPad *pad, GstPadProbeInfo *info, gpointer)
-{
-    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
-        return GST_PAD_PROBE_OK;
-    GstCaps *caps = nullptr;
-    gst_event_parse_caps(event, &caps);
-    int width = 0;
-    int height = 0;
-    double rate = 0;
-    if (!videoSizeAndRate(caps, &width, &height, &rate))
-        return GST_PAD_PROBE_OK;
-    if (GstElement *converter = GST_ELEMENT(gst_pad_get_parent(pad))) {
-        g_object_set(converter, "n-threads", guint(converterThreads(width, height, rate)), nullptr);
-        gst_object_unref(converter);
-    }
-    return GST_PAD_PROBE_OK;
+    return std::clamp(int(std::ceil(load / 2.0)), 1, std::max(1, usableCores()));
 }
 
 // Streaming thread: the picture size travels through the bus so that it
@@ -104,11 +84,15 @@ bool videoSizeAndRate(GstCaps *caps, int *width, int *height, double *framesPerS
 FrameSink::FrameSink(FrameCallback callback, std::atomic<uint64_t> *serial)
     : m_callback(std::move(callback))
     , m_serial(serial)
+    , m_pool(std::make_shared<Pool>())
 {
     m_sink = gst_element_factory_make("appsink", nullptr);
     if (!m_sink)
         return;
-    GstCaps *caps = gst_caps_from_string("video/x-raw,format=BGRA");
+    // Any picture in system memory, as the decoder made it: the conversion
+    // to BGRA waits until the app takes the frame, so frames replaced before
+    // that are never converted, and only the pictures handed out are BGRA.
+    GstCaps *caps = gst_caps_from_string("video/x-raw");
     g_object_set(m_sink, "caps", caps, "sync", TRUE, "max-buffers", 1u, "drop", TRUE, "enable-last-sample",
         FALSE, nullptr);
     gst_caps_unref(caps);
@@ -132,6 +116,8 @@ FrameSink::~FrameSink()
 {
     if (m_frame)
         gst_sample_unref(m_frame);
+    if (m_converter)
+        gst_video_converter_free(m_converter);
 }
 
 void FrameSink::dropUnused()
@@ -178,50 +164,104 @@ std::optional<corvane::engine::PixelBuffer> FrameSink::takeLatest()
         m_frameIsNew = false;
         sample = gst_sample_ref(m_frame);
     }
-    struct MappedFrame
-    {
-        GstSample *sample = nullptr;
-        GstVideoFrame frame {};
-        bool mapped = false;
-        ~MappedFrame()
-        {
-            if (mapped)
-                gst_video_frame_unmap(&frame);
-            gst_sample_unref(sample);
-        }
-    };
-    auto mapped = std::make_shared<MappedFrame>();
-    mapped->sample = sample;
-    GstVideoInfo info;
-    GstCaps *caps = gst_sample_get_caps(sample);
-    GstBuffer *buffer = gst_sample_get_buffer(sample);
-    if (!caps || !buffer || !gst_video_info_from_caps(&info, caps)
-        || GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRA)
-        return std::nullopt;
-    mapped->mapped = gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ);
-    if (!mapped->mapped)
-        return std::nullopt;
-    corvane::engine::PixelBuffer pixels;
-    pixels.data = static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&mapped->frame, 0));
-    pixels.width = GST_VIDEO_FRAME_WIDTH(&mapped->frame);
-    pixels.height = GST_VIDEO_FRAME_HEIGHT(&mapped->frame);
-    pixels.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0);
-    pixels.owner = mapped;
+    std::optional<corvane::engine::PixelBuffer> pixels = convert(sample);
+    gst_sample_unref(sample);
     return pixels;
 }
 
-bool FrameSink::watchConverter(GstElement *element)
+std::optional<corvane::engine::PixelBuffer> FrameSink::convert(GstSample *sample)
 {
-    GstElementFactory *factory = gst_element_get_factory(element);
-    if (!factory || g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "videoconvert") != 0
-        || !g_object_class_find_property(G_OBJECT_GET_CLASS(element), "n-threads"))
-        return false;
-    // The video sink's conversion to BGRA.
-    if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
-        gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &onConverterCaps, nullptr, nullptr);
-        gst_object_unref(sinkPad);
+    GstVideoInfo in;
+    GstCaps *caps = gst_sample_get_caps(sample);
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    if (!caps || !buffer || !gst_video_info_from_caps(&in, caps) || in.width <= 0 || in.height <= 0)
+        return std::nullopt;
+
+    auto picture = std::make_shared<Picture>();
+    if (GST_VIDEO_INFO_FORMAT(&in) == GST_VIDEO_FORMAT_BGRA) {
+        // Already what the texture wants: handed out as it is, no copy.
+        picture->buffer = gst_buffer_ref(buffer);
+        picture->mapped = gst_video_frame_map(&picture->frame, &in, buffer, GST_MAP_READ);
+    } else {
+        GstVideoInfo out;
+        gst_video_info_set_format(&out, GST_VIDEO_FORMAT_BGRA, guint(in.width), guint(in.height));
+        // The converter changes neither the rate nor the interlacing.
+        GST_VIDEO_INFO_INTERLACE_MODE(&out) = GST_VIDEO_INFO_INTERLACE_MODE(&in);
+        GST_VIDEO_INFO_FPS_N(&out) = GST_VIDEO_INFO_FPS_N(&in);
+        GST_VIDEO_INFO_FPS_D(&out) = GST_VIDEO_INFO_FPS_D(&in);
+        GST_VIDEO_INFO_PAR_N(&out) = GST_VIDEO_INFO_PAR_N(&in);
+        GST_VIDEO_INFO_PAR_D(&out) = GST_VIDEO_INFO_PAR_D(&in);
+        if (!m_converter || !gst_video_info_is_equal(&m_convertedFrom, &in)) {
+            if (m_converter)
+                gst_video_converter_free(m_converter);
+            const double rate = in.fps_n > 0 && in.fps_d > 0 ? double(in.fps_n) / in.fps_d : 60.0;
+            GstStructure *options = gst_structure_new("options", GST_VIDEO_CONVERTER_OPT_THREADS, G_TYPE_UINT,
+                guint(converterThreads(in.width, in.height, rate)), nullptr);
+            m_converter = gst_video_converter_new(&in, &out, options);
+            m_convertedFrom = in;
+        }
+        if (!m_converter)
+            return std::nullopt;
+        GstVideoFrame source;
+        if (!gst_video_frame_map(&source, &in, buffer, GST_MAP_READ))
+            return std::nullopt;
+        picture->pool = m_pool;
+        picture->buffer = m_pool->acquire(GST_VIDEO_INFO_SIZE(&out));
+        picture->mapped = gst_video_frame_map(&picture->frame, &out, picture->buffer, GST_MAP_WRITE);
+        if (picture->mapped)
+            gst_video_converter_frame(m_converter, &source, &picture->frame);
+        gst_video_frame_unmap(&source);
     }
-    return true;
+    if (!picture->mapped)
+        return std::nullopt;
+    corvane::engine::PixelBuffer pixels;
+    pixels.data = static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&picture->frame, 0));
+    pixels.width = GST_VIDEO_FRAME_WIDTH(&picture->frame);
+    pixels.height = GST_VIDEO_FRAME_HEIGHT(&picture->frame);
+    pixels.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&picture->frame, 0);
+    pixels.owner = std::move(picture);
+    return pixels;
+}
+
+GstBuffer *FrameSink::Pool::acquire(size_t bytes)
+{
+    std::lock_guard lock(mutex);
+    if (bytes != size) {
+        for (GstBuffer *buffer : free)
+            gst_buffer_unref(buffer);
+        free.clear();
+        size = bytes;
+    }
+    if (free.empty())
+        return gst_buffer_new_allocate(nullptr, bytes, nullptr);
+    GstBuffer *buffer = free.back();
+    free.pop_back();
+    return buffer;
+}
+
+void FrameSink::Pool::release(GstBuffer *buffer)
+{
+    std::lock_guard lock(mutex);
+    if (gst_buffer_get_size(buffer) == size && free.size() < maxFree)
+        free.push_back(buffer);
+    else
+        gst_buffer_unref(buffer);
+}
+
+FrameSink::Pool::~Pool()
+{
+    for (GstBuffer *buffer : free)
+        gst_buffer_unref(buffer);
+}
+
+FrameSink::Picture::~Picture()
+{
+    if (mapped)
+        gst_video_frame_unmap(&frame);
+    if (pool)
+        pool->release(buffer);
+    else if (buffer)
+        gst_buffer_unref(buffer);
 }
 
 } // namespace orlo::media

@@ -5,22 +5,22 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <gst/video/video.h>
+#include <memory>
 #include <mutex>
 #include <optional>
-
-typedef struct _GstElement GstElement;
-typedef struct _GstSample GstSample;
-typedef struct _GstCaps GstCaps;
+#include <vector>
 
 namespace orlo::media {
 
-// The video output of one item: an appsink that keeps only the newest frame,
-// and that frame handed to the texture as BGRA.
+// The video output of one item: an appsink that keeps only the newest frame
+// as the decoder made it, and that frame converted to BGRA when the texture
+// takes it.
 //
 // Threads: the appsink's callbacks (a new frame, a new picture size) run on
 // GStreamer's streaming threads; they count the frame in the player's serial
 // and call the player's frame callback, which may only touch thread-safe
-// things. Everything else runs on the main thread. detach() cuts the streaming
+// things. Everything else runs on the main thread, the conversion included. detach() cuts the streaming
 // side off from the player, so the item may outlive the player (the reaper).
 class FrameSink
 {
@@ -45,12 +45,32 @@ public:
     // than the last one taken.
     std::optional<corvane::engine::PixelBuffer> takeLatest();
 
-    // Streaming thread, for an element that playbin3 adds anywhere: sets up
-    // the conversion's threads for the pictures it will see.
-    static bool watchConverter(GstElement *element);
-
 private:
+    // BGRA pictures for the texture. A picture comes back when the app lets
+    // go of it; at most two wait for reuse, so with one on screen and one
+    // being converted no more than three exist.
+    struct Pool
+    {
+        static constexpr size_t maxFree = 2;
+        std::mutex mutex;
+        std::vector<GstBuffer *> free;
+        size_t size = 0; // bytes of each picture
+        GstBuffer *acquire(size_t bytes);
+        void release(GstBuffer *buffer);
+        ~Pool();
+    };
+    // One picture handed out, mapped while the app holds it.
+    struct Picture
+    {
+        std::shared_ptr<Pool> pool; // none for a frame handed out as it came
+        GstBuffer *buffer = nullptr;
+        GstVideoFrame frame {};
+        bool mapped = false;
+        ~Picture();
+    };
+
     void store(GstSample *sample);
+    std::optional<corvane::engine::PixelBuffer> convert(GstSample *sample);
 
     GstElement *m_sink = nullptr;
     FrameCallback m_callback;
@@ -61,6 +81,10 @@ private:
     // Held while a frame is stored, so that detach() waits for it.
     std::mutex m_detachMutex;
     bool m_detached = false;
+    // Main thread: the conversion, set up for the last frame's format.
+    GstVideoConverter *m_converter = nullptr;
+    GstVideoInfo m_convertedFrom {};
+    std::shared_ptr<Pool> m_pool;
 };
 
 // The picture rate of raw or coded video caps; unknown or variable counts as 60.

@@ -218,8 +218,6 @@ struct MediaItemCallbacks
             }
             return;
         }
-        if (FrameSink::watchConverter(element))
-            return;
         const gchar *klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
         if (klass && strstr(klass, "Decoder/Video")
             && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads")) {
