@@ -79,7 +79,9 @@ public:
     {
         return a.m_value == b.m_value;
     }
-    friend bool operator<(const EncodableValue &a, const EncodableValue &b) { return a.m_value < b.m_value; }
+    // One pass per level: deriving < from a two-way comparison would compare
+    // each nested level twice (a<b, then b<a), doubling the time per level.
+    friend std::weak_ordering operator<=>(const EncodableValue &a, const EncodableValue &b);
 
 private:
     Variant m_value;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <malloc.h>
 #include <new>
 #include <random>
@@ -207,6 +208,73 @@ TEST(StandardMessageCodec, HostileNestedListsStayWithinASmallMemoryBudget)
     };
     EXPECT_FALSE(decodeWithinBudget(hostile).ok());
     EXPECT_TRUE(decodeWithinBudget(flat).ok());
+}
+
+TEST(EncodableValue, OrdersInOnePassAndConsistentlyForEveryKind)
+{
+    auto nested = [](int depth, EncodableValue leaf) {
+        for (int i = 0; i < depth; ++i)
+            leaf = EncodableValue(EncodableList { std::move(leaf) });
+        return leaf;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char *name;
+        EncodableValue a, b;
+        std::weak_ordering expected;
+    };
+    const std::vector<Case> cases = {
+        { "kinds order by kind", EncodableValue(true), EncodableValue(int32_t(0)), std::weak_ordering::less },
+        { "int32 before int64 of the same number", EncodableValue(int32_t(5)), EncodableValue(int64_t(5)),
+            std::weak_ordering::less },
+        { "strings by bytes", EncodableValue("ab"), EncodableValue("b"), std::weak_ordering::less },
+        { "shorter list first", EncodableValue(EncodableList { EncodableValue() }),
+            EncodableValue(EncodableList { EncodableValue(), EncodableValue() }), std::weak_ordering::less },
+        { "maps by key, then value",
+            EncodableValue(EncodableMap { { EncodableValue("k"), EncodableValue(2.0) } }),
+            EncodableValue(EncodableMap { { EncodableValue("k"), EncodableValue(1.0) } }),
+            std::weak_ordering::greater },
+        { "zero and negative zero", EncodableValue(0.0), EncodableValue(-0.0),
+            std::weak_ordering::equivalent },
+        { "NaN above infinity", EncodableValue(nan), EncodableValue(std::numeric_limits<double>::infinity()),
+            std::weak_ordering::greater },
+        { "NaN equals NaN", EncodableValue(nan), EncodableValue(nan), std::weak_ordering::equivalent },
+        // Deriving < from a two-way comparison took 2^depth steps here.
+        { "equal lists nested 200 deep", nested(200, EncodableValue()), nested(200, EncodableValue()),
+            std::weak_ordering::equivalent },
+        { "lists nested 200 deep, differing at the bottom", nested(200, EncodableValue(false)),
+            nested(200, EncodableValue(true)), std::weak_ordering::less },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.a <=> c.b, c.expected) << c.name;
+        EXPECT_EQ(c.b <=> c.a, 0 <=> c.expected) << c.name;
+    }
+}
+
+TEST(StandardMessageCodec, DecodesAMapWithDeeplyNestedEqualKeys)
+{
+    // A map of two keys, each a list nested as deep as the codec allows.
+    auto key = [](uint8_t leaf) {
+        QByteArray bytes;
+        for (int i = 0; i < 62; ++i)
+            bytes.append("\x0c\x01", 2);
+        bytes.append(static_cast<char>(leaf));
+        return bytes;
+    };
+    const QByteArray same
+        = QByteArray("\x0d\x02", 2) + key(0) + '\x03' + QByteArray(4, '\0') + key(0) + '\x01';
+    const DecodeResult merged = StandardMessageCodec::decode(same);
+    ASSERT_TRUE(merged.ok()) << merged.error;
+    ASSERT_EQ(merged.value->toMap().size(), 1u);
+    EXPECT_EQ(merged.value->toMap().begin()->second, EncodableValue(true)); // the later entry wins
+
+    const QByteArray apart
+        = QByteArray("\x0d\x02", 2) + key(2) + '\x00' + key(1) + '\x00'; // false orders before true
+    const DecodeResult two = StandardMessageCodec::decode(apart);
+    ASSERT_TRUE(two.ok()) << two.error;
+    EXPECT_EQ(two.value->toMap().size(), 2u);
+    EXPECT_EQ(StandardMessageCodec::encode(*two.value), apart);
 }
 
 TEST(StandardMessageCodec, SurvivesEveryTruncationAndRandomBytes)
