@@ -181,6 +181,13 @@ FixtureResponse FixtureResponse::withoutLength() const
     return r;
 }
 
+FixtureResponse FixtureResponse::withChunkedBody() const
+{
+    FixtureResponse r = *this;
+    r.chunked = true;
+    return r;
+}
+
 FixtureResponse FixtureResponse::withContentType(const QByteArray &type) const
 {
     FixtureResponse r = *this;
@@ -406,7 +413,9 @@ private:
         QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
         if (!contentType.isEmpty())
             out += "Content-Type: " + contentType + "\r\n";
-        if (response.announceLength)
+        if (response.chunked)
+            out += "Transfer-Encoding: chunked\r\n";
+        else if (response.announceLength)
             out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         out += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
         for (const auto &h : headers)
@@ -415,10 +424,20 @@ private:
             out += h.first + ": " + h.second + "\r\n";
         out += "\r\n";
         if (request.method != "HEAD") {
-            if (response.stall == FixtureResponse::Stall::PartialBody && response.resumeAfterMs < 0)
-                out += body.left(qMax<qint64>(0, response.stallAfterBytes));
-            else
-                out += body;
+            const bool partial
+                = response.stall == FixtureResponse::Stall::PartialBody && response.resumeAfterMs < 0;
+            const QByteArray sent = partial ? body.left(qMax<qint64>(0, response.stallAfterBytes)) : body;
+            if (response.chunked) {
+                constexpr qsizetype chunk = 64 * 1024;
+                for (qsizetype at = 0; at < sent.size(); at += chunk) {
+                    const QByteArray piece = sent.mid(at, chunk);
+                    out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+                }
+                if (!partial)
+                    out += "0\r\n\r\n";
+            } else {
+                out += sent;
+            }
         }
         return out;
     }

@@ -71,6 +71,7 @@ struct FixtureResponse
     qint64 stallAfterBytes = 0;
     bool announceLength = true; // false: no Content-Length, the body ends when the connection closes
     int resumeAfterMs = -1; // PartialBody: when 0 or more, the rest of the body follows after this pause
+    bool chunked = false; // sent in chunks without a Content-Length, as a stream of unknown size is
 
     static FixtureResponse text(const QByteArray &body, int status = 200);
     static FixtureResponse json(const QByteArray &body, int status = 200);
@@ -85,6 +86,9 @@ struct FixtureResponse
     FixtureResponse withHeader(const QByteArray &name, const QByteArray &value) const;
     FixtureResponse withContentType(const QByteArray &type) const;
     FixtureResponse withoutLength() const;
+    // The body in chunks with no announced length; with PartialBody the
+    // chunks stop after stallAfterBytes and the answer never ends.
+    FixtureResponse withChunkedBody() const;
 };
 
 class FixtureServer

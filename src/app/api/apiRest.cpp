@@ -26,6 +26,14 @@ void answerNothing(QObject *context, const apiRest::Callback &done)
     });
 }
 
+// An answer stopped for its size is no answer, as a failed transfer is; the
+// line names the reason, never the address.
+void reportOversize(const HttpClient &client)
+{
+    if (client.bodyWasTooLarge())
+        qInfo().noquote() << "HTTP answer refused: larger than" << HttpClient::maxAnswerBytes << "bytes";
+}
+
 bool isPchar(char c)
 {
     const auto u = static_cast<unsigned char>(c);
@@ -102,10 +110,12 @@ void apiRest::configUrl(const QString &endpointPath, QObject *context, Callback 
     }
     // A client per request, gone with its answer.
     HttpClient *client = MyHttpOverrides::current().createHttpClient();
+    client->setMaxBodyBytes(HttpClient::maxAnswerBytes);
     client->get(url, nullptr,
         [client, context = QPointer<QObject>(context), hasContext = context != nullptr, done](
             Response response) {
             client->deleteLater();
+            reportOversize(*client);
             if (hasContext && !context)
                 return;
             done(std::move(response));
@@ -120,10 +130,12 @@ void apiRest::configPost(const QString &endpointPath, const Form &form, QObject 
         return;
     }
     HttpClient *client = MyHttpOverrides::current().createHttpClient();
+    client->setMaxBodyBytes(HttpClient::maxAnswerBytes);
     client->postForm(url, form, nullptr,
         [client, context = QPointer<QObject>(context), hasContext = context != nullptr, done](
             Response response) {
             client->deleteLater();
+            reportOversize(*client);
             if (hasContext && !context)
                 return;
             done(std::move(response));

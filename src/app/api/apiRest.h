@@ -15,7 +15,8 @@ namespace corvane {
 // address from the stored "api_url" (read anew each time) and the two key
 // segments of the build, sends one request and hands back the raw answer:
 // the status and body whatever the status, or no answer (std::nullopt) when
-// the request failed. Decoding is the caller's job. The callback runs once on
+// the request failed. An answer larger than HttpClient::maxAnswerBytes is
+// not read to its end and counts as no answer. Decoding is the caller's job. The callback runs once on
 // the calling thread, and not at all when context is gone by then.
 class apiRest
 {

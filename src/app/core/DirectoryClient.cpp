@@ -51,6 +51,7 @@ void DirectoryClient::get(const QString &path, QObject *context, Callback callba
     // A short-lived client per request from the process-wide factory; it goes
     // with the context. It writes its own line, without the address, on failure.
     HttpClient *client = MyHttpOverrides::current().createHttpClient(context);
+    client->setMaxBodyBytes(HttpClient::maxAnswerBytes);
     client->get(url, context, [client, callback](std::optional<HttpResponse> answer) {
         client->deleteLater();
         Response response;
@@ -58,6 +59,9 @@ void DirectoryClient::get(const QString &path, QObject *context, Callback callba
             response.answered = true;
             response.status = answer->statusCode;
             response.body = answer->bytes;
+        } else if (client->bodyWasTooLarge()) {
+            response.error = QStringLiteral("the directory's answer is larger than %1 bytes")
+                                 .arg(HttpClient::maxAnswerBytes);
         } else {
             response.error = QStringLiteral("no answer from the directory server");
         }

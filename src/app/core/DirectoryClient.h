@@ -27,8 +27,9 @@ public:
     // Tests and tools point the client at their own server.
     static void setBaseUrl(const QString &url);
 
-    // Sends GET base + path once. The callback runs on this thread, unless
-    // `context` is gone by then (the request is then dropped).
+    // Sends GET base + path once; an answer larger than
+    // HttpClient::maxAnswerBytes is not read to its end and counts as none. The callback runs on this thread,
+    // unless `context` is gone by then (the request is then dropped).
     static void get(const QString &path, QObject *context, Callback callback);
 };
 

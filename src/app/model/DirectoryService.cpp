@@ -2,9 +2,9 @@
 
 #include "model/JsonReader.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <algorithm>
 
 namespace corvane {
 
@@ -61,6 +61,8 @@ ServiceList ServiceList::fromJson(const QByteArray &body)
         list.error = array.error();
         return list;
     }
+    // Where each name sits, so that a long list with many repeats stays linear.
+    QHash<QString, qsizetype> place;
     for (const QJsonValue &element : *array) {
         Decoded<DirectoryService> service = DirectoryService::fromJson(element);
         if (!service) {
@@ -68,12 +70,13 @@ ServiceList ServiceList::fromJson(const QByteArray &body)
             break;
         }
         // A name met again keeps its first place with the later values.
-        auto it = std::find_if(list.services.begin(), list.services.end(),
-            [&](const DirectoryService &s) { return s.name == service->name; });
-        if (it != list.services.end())
-            *it = std::move(service).value();
-        else
+        const auto it = place.constFind(service->name);
+        if (it != place.cend()) {
+            list.services[*it] = std::move(service).value();
+        } else {
+            place.insert(service->name, list.services.size());
             list.services.append(std::move(service).value());
+        }
     }
     return list;
 }

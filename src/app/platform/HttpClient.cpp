@@ -69,8 +69,10 @@ void HttpClient::send(QNetworkReply *reply, bool logFailure, QObject *context, C
             }
         };
         connect(reply, &QNetworkReply::metaDataChanged, this, [check] { check(0); });
-        connect(reply, &QNetworkReply::downloadProgress, this,
-            [check](qint64 received, qint64) { check(received); });
+        // Qt holds back downloadProgress to a few a second, and a body that
+        // stalls after the burst would never report it: count what is buffered
+        // at every arrival instead (nothing is read before the end).
+        connect(reply, &QNetworkReply::readyRead, this, [check, reply] { check(reply->bytesAvailable()); });
     }
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;

@@ -27,6 +27,12 @@ public:
 
     // No limit on the body's size.
     static constexpr qint64 unlimited = -1;
+    // The most a catalogue or directory answer may hold. The largest answer of
+    // the demo catalogue, its start page of eight genres, is 110 KiB, and a
+    // real catalogue page is of that order; 4 MiB leaves room for a page many
+    // times richer, while an answer beyond it is broken or hostile and is
+    // refused before it is held whole.
+    static constexpr qint64 maxAnswerBytes = 4 * 1024 * 1024;
 
     HttpClient(int transferTimeoutMs, QObject *parent = nullptr);
     ~HttpClient() override;

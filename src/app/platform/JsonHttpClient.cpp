@@ -71,8 +71,9 @@ void JsonHttpClient::getJson(const QUrl &url, QObject *context, Callback done)
             }
         };
         connect(reply, &QNetworkReply::metaDataChanged, this, [check] { check(0); });
-        connect(reply, &QNetworkReply::downloadProgress, this,
-            [check](qint64 received, qint64) { check(received); });
+        // Not downloadProgress: Qt holds it back, and a body that stalls after
+        // a burst would never report passing the cap.
+        connect(reply, &QNetworkReply::readyRead, this, [check, reply] { check(reply->bytesAvailable()); });
     }
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;

@@ -77,6 +77,26 @@ TEST(ServiceList, KeepsOneServicePerNameAndTheServicesBeforeABadElement)
     EXPECT_EQ(repeated.services.first().url, "second");
 }
 
+TEST(ServiceList, ALongListWithEveryNameRepeatedKeepsFirstPlacesAndLastValues)
+{
+    // 20,000 names, then all of them again backwards with other values: one
+    // service per name, in the order of first appearance.
+    constexpr int names = 20000;
+    QByteArray body = "[";
+    for (int i = 0; i < names; ++i)
+        body += R"({"name":"s)" + QByteArray::number(i) + R"(","url":"first"},)";
+    for (int i = names - 1; i >= 0; --i)
+        body += R"({"name":"s)" + QByteArray::number(i) + R"(","url":"second"})" + (i > 0 ? "," : "");
+    body += "]";
+    const ServiceList list = ServiceList::fromJson(body);
+    EXPECT_TRUE(list.error.isEmpty());
+    ASSERT_EQ(list.services.size(), names);
+    for (int i = 0; i < names; ++i) {
+        ASSERT_EQ(list.services.at(i).name, QStringLiteral("s%1").arg(i));
+        ASSERT_EQ(list.services.at(i).url, QStringLiteral("second"));
+    }
+}
+
 TEST(DirectoryService, ColoursReadSixAndEightDigitsAndFallBackToBlack)
 {
     struct Case

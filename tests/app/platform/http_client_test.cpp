@@ -232,6 +232,8 @@ TEST(JsonHttpClient, AnswersLargerThanTheCapCountAsNoAnswer)
     server.route("/beyond", FixtureResponse::json(beyond));
     // Headers and the first bytes, then nothing: only the announced length tells.
     server.route("/announced", FixtureResponse::partial(beyond, 1000).withContentType("application/json"));
+    server.route("/chunked",
+        FixtureResponse::partial(beyond, cap + 1000).withContentType("application/json").withChunkedBody());
     std::unique_ptr<JsonHttpClient> client(MyHttpOverrides::current().createJsonClient());
     client->setMaxBodyBytes(cap);
     struct Case
@@ -239,8 +241,9 @@ TEST(JsonHttpClient, AnswersLargerThanTheCapCountAsNoAnswer)
         QString path;
         bool ok;
     };
-    for (const Case &c : { Case { QStringLiteral("/within"), true },
-             Case { QStringLiteral("/beyond"), false }, Case { QStringLiteral("/announced"), false } }) {
+    for (const Case &c :
+        { Case { QStringLiteral("/within"), true }, Case { QStringLiteral("/beyond"), false },
+            Case { QStringLiteral("/announced"), false }, Case { QStringLiteral("/chunked"), false } }) {
         std::optional<JsonResult> result;
         client->getJson(server.url(c.path), nullptr, [&](const JsonResult &r) { result = r; });
         ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 20000)) << c.path.toStdString();
@@ -263,11 +266,14 @@ TEST(HttpClient, AnswersLargerThanTheCapCountAsNoAnswer)
     server.route("/beyond", FixtureResponse::text(QByteArray(cap + 1, 'a')));
     // Headers and the first bytes, then nothing: only the announced length tells.
     server.route("/announced", FixtureResponse::partial(QByteArray(cap * 4, 'a'), 1000));
+    // No length announced: only counting what arrives tells.
+    server.route(
+        "/chunked", FixtureResponse::partial(QByteArray(cap * 4, 'a'), cap + 1000).withChunkedBody());
     corvane::test::ConsoleCapture console;
     HttpClient client(MyHttpOverrides::defaultTransferTimeoutMs);
     client.setMaxBodyBytes(cap);
-    for (const auto &[path, ok] : std::vector<std::pair<QString, bool>> {
-             { "/within", true }, { "/beyond", false }, { "/announced", false }, { "/within", true } }) {
+    for (const auto &[path, ok] : std::vector<std::pair<QString, bool>> { { "/within", true },
+             { "/beyond", false }, { "/announced", false }, { "/chunked", false }, { "/within", true } }) {
         Outcome outcome;
         client.get(server.url(path), nullptr, into(outcome));
         ASSERT_TRUE(waitUntil([&] { return outcome.done; }, 20000)) << path.toStdString();

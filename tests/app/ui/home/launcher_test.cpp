@@ -1,6 +1,7 @@
 #include "core/DirectoryClient.h"
 #include "core/MyApp.h"
 #include "core/Navigator.h"
+#include "platform/HttpClient.h"
 #include "platform/PreferenceStore.h"
 #include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
@@ -177,6 +178,49 @@ TEST_F(LauncherTest, ABrokenDirectoryLeavesNoCardsOrKeepsTheServicesBeforeTheBad
             press(Qt::Key_Return);
             EXPECT_EQ(navigator.currentRoute()->screen(), launcher);
         }
+        navigator.pop();
+    }
+}
+
+TEST_F(LauncherTest, AHostileDirectoryAnswerEndsInTheLineWithoutWaitingPastTheCap)
+{
+    // Over the cap, the answer stalls right after: only stopping at the cap
+    // ends the request before the client's own time limit.
+    const QByteArray huge = "[" + QByteArray(HttpClient::maxAnswerBytes + 1024 * 1024, ' ') + "]";
+    const QString tooLarge
+        = QStringLiteral("Error fetching services: the directory's answer is larger than %1 bytes")
+              .arg(HttpClient::maxAnswerBytes);
+    struct Case
+    {
+        const char *name;
+        FixtureResponse response;
+        QString line;
+    };
+    const QList<Case> cases = {
+        { "announced over the cap", FixtureResponse::partial(huge, 1000).withContentType("application/json"),
+            tooLarge },
+        { "chunked over the cap",
+            FixtureResponse::partial(huge, HttpClient::maxAnswerBytes + 256 * 1024).withChunkedBody(),
+            tooLarge },
+        { "nested too deep", FixtureResponse::json(QByteArray(100000, '[') + QByteArray(100000, ']')), {} },
+        { "null", FixtureResponse::json("null"), {} },
+        { "wrong types", FixtureResponse::json(R"([{"name": 5}])"),
+            "Error fetching services: a service without a name" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/api/services", c.response);
+        test::ConsoleCapture console;
+        start();
+        ASSERT_TRUE(waitFor([&] { return launcher->directoryLine()->isVisible(); }));
+        EXPECT_TRUE(launcher->serviceNames().isEmpty());
+        const QStringList lines = console.lines().filter("Error fetching services: ");
+        ASSERT_EQ(lines.size(), 1) << console.lines().join("\n").toStdString();
+        if (!c.line.isEmpty())
+            EXPECT_EQ(lines.first(), c.line);
+        press(Qt::Key_Right);
+        press(Qt::Key_Return);
+        EXPECT_EQ(navigator.currentRoute()->screen(), launcher);
         navigator.pop();
     }
 }
