@@ -2,6 +2,7 @@
 
 #include "FilterBox.h"
 #include "NavigationWidget.h"
+#include "api/DecodeOffThread.h"
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
@@ -161,19 +162,17 @@ void GridPage::request(int page, QObject *context, std::function<void(std::optio
 {
     const qint64 genre = m_genres.value(m_selectedGenre).id.value_or(0);
     const QString order = orders().at(m_selectedOrder - 1);
-    auto answer = [done = std::move(done)](apiRest::Response response) {
-        if (!response || response->statusCode != 200) {
-            done(std::nullopt);
-            return;
-        }
+    auto decode = [](const apiRest::Response &response) -> std::optional<QList<Poster>> {
+        if (!response || response->statusCode != 200)
+            return std::nullopt;
         Decoded<QList<Poster>> posters = listOf<Poster>(response->bytes);
         if (!posters) {
             qInfo().noquote() << "Posters could not be read:" << posters.error();
-            done(std::nullopt);
-            return;
+            return std::nullopt;
         }
-        done(std::move(posters).value());
+        return std::move(posters).value();
     };
+    auto answer = decodedOffThread(context, decode, std::move(done));
     if (m_kind.series)
         apiRest::getSeriesByFiltres(genre, order, page, context, std::move(answer));
     else

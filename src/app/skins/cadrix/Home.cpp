@@ -2,6 +2,7 @@
 
 #include "NavigationWidget.h"
 #include "SlideWidget.h"
+#include "api/DecodeOffThread.h"
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
@@ -114,22 +115,28 @@ void Home::getList()
     // Everything from an earlier attempt goes, so a retry cannot add rows twice;
     // an answer to an older request is dropped.
     const quint64 generation = ++m_loadGeneration;
-    apiRest::getHomeData(this, [this, generation](apiRest::Response response) {
-        if (generation != m_loadGeneration)
-            return;
-        if (!response || response->statusCode != 200) {
-            showTryAgain();
-            return;
-        }
-        Decoded<HomeData> data = HomeData::decode(response->bytes);
-        // An element that does not decode refuses the whole page.
-        if (!data || !data->complete()) {
-            qInfo().noquote() << "Home data could not be read:" << (data ? data->problem : data.error());
-            showTryAgain();
-            return;
-        }
-        showData(std::move(data).value());
-    });
+    auto decode = [](const apiRest::Response &response) -> std::optional<Decoded<HomeData>> {
+        if (!response || response->statusCode != 200)
+            return std::nullopt;
+        return HomeData::decode(response->bytes);
+    };
+    apiRest::getHomeData(
+        this, decodedOffThread(this, decode, [this, generation](std::optional<Decoded<HomeData>> data) {
+            if (generation != m_loadGeneration)
+                return;
+            if (!data) {
+                showTryAgain();
+                return;
+            }
+            // An element that does not decode refuses the whole page.
+            if (!*data || !(*data)->complete()) {
+                qInfo().noquote() << "Home data could not be read:"
+                                  << (*data ? (*data)->problem : data->error());
+                showTryAgain();
+                return;
+            }
+            showData(std::move(*data).value());
+        }));
 }
 
 void Home::showData(HomeData data)

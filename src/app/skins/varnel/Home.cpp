@@ -1,5 +1,6 @@
 #include "skins/varnel/Home.h"
 
+#include "api/DecodeOffThread.h"
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
@@ -99,21 +100,26 @@ skins::PosterRow *Home::posterRow(int row) const
 void Home::getList()
 {
     const quint64 generation = ++m_loadGeneration;
-    apiRest::getHomeData(this, [this, generation](apiRest::Response response) {
-        // A later retry supersedes this answer.
-        if (generation != m_loadGeneration)
-            return;
-        if (!response || response->statusCode != 200) {
-            showTryAgain();
-            return;
-        }
-        applyHomeData(response->body.toUtf8());
-    });
+    auto decode = [](const apiRest::Response &response) -> std::optional<Decoded<HomeData>> {
+        if (!response || response->statusCode != 200)
+            return std::nullopt;
+        return HomeData::decode(response->body.toUtf8());
+    };
+    apiRest::getHomeData(
+        this, decodedOffThread(this, decode, [this, generation](std::optional<Decoded<HomeData>> data) {
+            // A later retry supersedes this answer.
+            if (generation != m_loadGeneration)
+                return;
+            if (!data) {
+                showTryAgain();
+                return;
+            }
+            applyHomeData(std::move(*data));
+        }));
 }
 
-void Home::applyHomeData(const QByteArray &body)
+void Home::applyHomeData(Decoded<HomeData> data)
 {
-    Decoded<HomeData> data = HomeData::decode(body);
     // An element that does not decode refuses the whole page.
     if (!data || !data->complete()) {
         qInfo().noquote() << "Home data could not be read:" << (data ? data->problem : data.error());

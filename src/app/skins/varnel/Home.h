@@ -5,6 +5,7 @@
 #include "model/Channel.h"
 #include "model/ContinueWatchingEntry.h"
 #include "model/Genre.h"
+#include "model/HomeData.h"
 #include "model/Slide.h"
 #include "skins/common/HomeCursor.h"
 #include "skins/common/SkinValues.h"
@@ -83,7 +84,7 @@ protected:
 
 private:
     void getList();
-    void applyHomeData(const QByteArray &body);
+    void applyHomeData(Decoded<HomeData> data);
     void showData();
     void showTryAgain();
     void tryAgain();

@@ -1,5 +1,6 @@
 #include "ui/classic/Home.h"
 
+#include "api/DecodeOffThread.h"
 #include "api/apiRest.h"
 #include "toolkit/Carousel.h"
 #include "toolkit/ClockTransition.h"
@@ -76,12 +77,13 @@ void Home::load()
     const quint64 generation = ++m_generation;
     m_rowControllers.clear();
     cursor().clearRows();
-    apiRest::getHomeData(this, [this, generation](apiRest::Response response) {
+    auto decode = [](const apiRest::Response &response) {
+        return response && response->statusCode == 200 ? HomeData::decode(response->body.toUtf8())
+                                                       : Decoded<HomeData>::failure({});
+    };
+    apiRest::getHomeData(this, decodedOffThread(this, decode, [this, generation](Decoded<HomeData> data) {
         if (generation != m_generation)
             return;
-        Decoded<HomeData> data = response && response->statusCode == 200
-            ? HomeData::decode(response->body.toUtf8())
-            : Decoded<HomeData>::failure({});
         if (data) {
             applyAnswer(std::move(data).value());
             m_error = false;
@@ -95,7 +97,7 @@ void Home::load()
         rebuildRows();
         updateFocusedItem();
         redraw();
-    });
+    }));
 }
 
 void Home::applyAnswer(HomeData data)
