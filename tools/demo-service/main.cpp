@@ -3,10 +3,14 @@
 // 127.0.0.1. Prints its address and serves until it is stopped.
 //
 //   corvane-demo-service [--cache DIR] [--url-file FILE] [--port N] [--huge-pictures MB]
+//                        [--huge-start-page N]
 //
 // --huge-pictures pads every picture to that many megabytes (the padding
 // follows the picture's end, so each still decodes), to see the program
 // against a server whose pictures are far too large.
+// --huge-start-page answers the start page with one genre of N posters (152000
+// make about 117 MB), to try the program against an answer far beyond any
+// real catalogue page.
 //
 // It listens on a fixed port (47820) unless that one is taken, so that a
 // build configured with its address and the addresses a run stored stay
@@ -34,6 +38,26 @@ namespace {
 
 constexpr quint16 defaultPort = 47820;
 
+QByteArray hugeStartPage(int posters, const QString &base)
+{
+    const QByteArray description(300, 'x');
+    QByteArray body = R"({"slides":[],"channels":[],"genres":[{"id":1,"title":"Everything","posters":[)";
+    for (int i = 1; i <= posters; ++i) {
+        const QByteArray id = QByteArray::number(i);
+        if (i > 1)
+            body += ',';
+        body += R"({"id":)" + id + R"(,"title":"Poster )" + id
+            + R"(","type":"movie","label":null,"sublabel":null,"imdb":7.1,"downloadas":"1","comment":true,)"
+            + R"("playas":"1","description":")" + description
+            + R"(","classification":"PG","year":2020,"duration":"1h 40m","rating":3.5,"image":")"
+            + base.toUtf8() + "/images/poster/" + id + R"(.png","cover":null,"genres":[],"sources":[{"id":)"
+            + id
+            + R"(,"type":"m3u8","title":"HD","quality":"1080p","size":"1 GB","kind":"both","premium":"1",)"
+            + R"("external":false,"url":"http://127.0.0.1:1/none.m3u8"}]})";
+    }
+    return body + "]}]}";
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -50,6 +74,9 @@ int main(int argc, char *argv[])
         "url-file", "Write the service address to this file when ready.", "file");
     const QCommandLineOption portOption(
         "port", "Port to listen on when it is free (0: any).", "port", QString::number(defaultPort));
+    const QCommandLineOption hugePageOption(
+        "huge-start-page", "Answer the start page with one genre of this many posters.", "posters");
+    parser.addOption(hugePageOption);
     parser.addOption(cacheOption);
     parser.addOption(portOption);
     parser.addOption(urlFileOption);
@@ -87,6 +114,11 @@ int main(int argc, char *argv[])
                     FixtureServer::contentTypeFor(name));
             });
         out << "Every picture padded to " << huge << " MB" << Qt::endl;
+    }
+    if (parser.isSet(hugePageOption)) {
+        const QByteArray page = hugeStartPage(parser.value(hugePageOption).toInt(), base);
+        out << "Start page of " << page.size() << " bytes" << Qt::endl;
+        server.routePrefix("/api/first/", corvane::test::FixtureResponse::json(page));
     }
 
     out << "Corvane demo service on " << base << Qt::endl;

@@ -62,8 +62,72 @@ void ScrollList::clear()
     for (auto &item : m_items)
         delete item.data();
     m_items.clear();
+    m_maker = nullptr;
+    m_uniformExtent = 0;
     m_offset = 0.0;
     relayout();
+}
+
+void ScrollList::setItemMaker(int count, ItemMaker make)
+{
+    clear();
+    if (count <= 0)
+        return;
+    m_maker = std::move(make);
+    m_items.resize(size_t(count));
+    // The first item gives every item's size.
+    makeItem(0);
+    relayout();
+}
+
+void ScrollList::setItemCount(int count)
+{
+    if (!m_maker) {
+        if (count <= 0)
+            clear();
+        return;
+    }
+    count = std::max(0, count);
+    for (size_t i = size_t(count); i < m_items.size(); ++i)
+        delete m_items[i].data();
+    m_items.resize(size_t(count));
+    if (count > 0)
+        makeItem(0);
+    relayout();
+}
+
+QWidget *ScrollList::makeItem(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    QPointer<QWidget> &slot = m_items[size_t(index)];
+    if (slot || !m_maker)
+        return slot;
+    QWidget *made = m_maker(index);
+    if (!made)
+        return nullptr;
+    made->setParent(m_content);
+    slot = made;
+    if (index == 0 || m_uniformExtent == 0)
+        m_uniformExtent = itemExtent(made);
+    if (size_t(index) < m_leading.size())
+        place(size_t(index), m_leading[size_t(index)], m_uniformExtent,
+            m_orientation == Qt::Horizontal ? height() : width());
+    made->show();
+    return made;
+}
+
+void ScrollList::makeItemsAround(double from, double to)
+{
+    if (!m_maker || m_items.empty())
+        return;
+    // One viewport on either side, so that a step or a short scroll finds its items made.
+    const double margin = std::max(viewportExtent(), 1.0);
+    const double pitch = std::max(1, m_uniformExtent + m_spacing);
+    const int first = std::max(0, int(std::floor((from - margin - m_leadingPadding) / pitch)));
+    const int last = std::min(count() - 1, int(std::ceil((to + margin - m_leadingPadding) / pitch)));
+    for (int i = first; i <= last; ++i)
+        makeItem(i);
 }
 
 QWidget *ScrollList::item(int index) const
@@ -111,7 +175,10 @@ void ScrollList::scrollToIndex(int index, int durationMs, const QEasingCurve &cu
 {
     if (m_items.empty())
         return;
-    scrollToOffset(offsetForIndex(index, alignment), durationMs, curve);
+    const double target = offsetForIndex(index, alignment);
+    // What the scroll ends on is there before it starts.
+    makeItemsAround(target, target + viewportExtent());
+    scrollToOffset(target, durationMs, curve);
 }
 
 void ScrollList::jumpToIndex(int index, double alignment)
@@ -148,6 +215,7 @@ void ScrollList::setOffsetNow(double offset)
     if (offset == m_offset)
         return;
     m_offset = offset;
+    makeItemsAround(m_offset, m_offset + viewportExtent());
     // Whole pixels keep card edges crisp; the sub-pixel part is lost for one frame only.
     const int shift = int(std::lround(m_offset));
     if (m_orientation == Qt::Horizontal)
@@ -168,23 +236,39 @@ int ScrollList::itemExtent(QWidget *item) const
     return std::max(0, extent);
 }
 
+void ScrollList::place(size_t index, double position, int extent, int cross)
+{
+    QWidget *item = m_items[index];
+    if (m_orientation == Qt::Horizontal)
+        item->setGeometry(int(position), 0, extent, cross);
+    else
+        item->setGeometry(0, int(position), cross, extent);
+}
+
 void ScrollList::relayout()
 {
     m_leading.clear();
+    m_leading.reserve(m_items.size());
     double position = m_leadingPadding;
     const int cross = m_orientation == Qt::Horizontal ? height() : width();
+    if (m_maker && !m_items.empty() && m_items.front())
+        m_uniformExtent = itemExtent(m_items.front());
     for (size_t i = 0; i < m_items.size(); ++i) {
         QWidget *item = m_items[i];
         if (i > 0)
             position += m_spacing;
         m_leading.push_back(position);
+        if (m_maker) {
+            // Made or not, every item takes the first one's size.
+            if (item)
+                place(i, position, m_uniformExtent, cross);
+            position += m_uniformExtent;
+            continue;
+        }
         if (!item)
             continue;
         const int extent = itemExtent(item);
-        if (m_orientation == Qt::Horizontal)
-            item->setGeometry(int(position), 0, extent, cross);
-        else
-            item->setGeometry(0, int(position), cross, extent);
+        place(i, position, extent, cross);
         position += extent;
     }
     m_extent = position + m_trailingPadding;
@@ -195,6 +279,7 @@ void ScrollList::relayout()
     const double clamped = std::clamp(m_offset, 0.0, maxOffset());
     if (!isScrolling() && clamped != m_offset)
         setOffsetNow(clamped);
+    makeItemsAround(m_offset, m_offset + viewportExtent());
 }
 
 QSize ScrollList::sizeHint() const

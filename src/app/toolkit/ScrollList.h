@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 namespace corvane {
@@ -31,7 +32,20 @@ public:
     void addItem(QWidget *item);
     void clear();
     int count() const { return int(m_items.size()); }
+    // The item at `index`; null while a made-on-demand item is not made yet.
     QWidget *item(int index) const;
+
+    // Makes item `index` for `setItemMaker`. The list takes ownership.
+    using ItemMaker = std::function<QWidget *(int index)>;
+    // Replaces the items by `count` items of one size along the axis (the
+    // first one's), each made by `make` only when it comes within a viewport
+    // of the view or is scrolled to, so that a list of thousands costs what
+    // can be seen. Made items stay until the list is cleared.
+    void setItemMaker(int count, ItemMaker make);
+    // Grows or shrinks a list of made-on-demand items; the items kept stay as made.
+    void setItemCount(int count);
+    // Makes the item now if it is not yet; null outside the list.
+    QWidget *makeItem(int index);
 
     // Scrolls so that `alignment` (the fraction of the viewport before the item's
     // leading edge) lies before item `index`, over `durationMs` on `curve`; the
@@ -66,6 +80,9 @@ protected:
 private:
     void setOffsetNow(double offset);
     void relayout();
+    // Makes the on-demand items that lie within a viewport of [from, to].
+    void makeItemsAround(double from, double to);
+    void place(size_t index, double position, int extent, int cross);
     int itemExtent(QWidget *item) const;
     double itemLeading(int index) const;
 
@@ -73,6 +90,8 @@ private:
     QWidget *m_content;
     std::vector<QPointer<QWidget>> m_items;
     std::vector<double> m_leading;
+    ItemMaker m_maker; // set while the items are made on demand
+    int m_uniformExtent = 0;
     int m_leadingPadding = 0;
     int m_trailingPadding = 0;
     int m_spacing = 0;

@@ -33,13 +33,16 @@ CardRow::CardRow(const QString &title, const Look &look, int posY, int posX, int
         controller->attach(m_list);
 }
 
-void CardRow::addCard(CardBase *card)
+void CardRow::setCards(int count, std::function<CardBase *(int index)> make)
 {
-    const int index = int(m_cards.size());
-    m_cards.append(card);
-    card->setFocused(isRowFocused() && index == m_posX);
-    connect(card, &CardBase::tapped, this, [this, index] { onTapped(index); });
-    m_list->addItem(card);
+    m_cards = QList<CardBase *>(qMax(0, count), nullptr);
+    m_list->setItemMaker(count, [this, make = std::move(make)](int index) -> QWidget * {
+        CardBase *card = make(index);
+        m_cards[index] = card;
+        card->setFocused(isRowFocused() && index == m_posX);
+        connect(card, &CardBase::tapped, this, [this, index] { onTapped(index); });
+        return card;
+    });
 }
 
 int CardRow::count() const
@@ -63,8 +66,12 @@ void CardRow::setCursor(int posY, int posX)
 
 void CardRow::applyCursor()
 {
-    for (int i = 0; i < m_cards.size(); ++i)
-        m_cards[i]->setFocused(isRowFocused() && i == m_posX);
+    if (isRowFocused())
+        m_list->makeItem(m_posX);
+    for (int i = 0; i < m_cards.size(); ++i) {
+        if (m_cards[i])
+            m_cards[i]->setFocused(isRowFocused() && i == m_posX);
+    }
     update();
 }
 

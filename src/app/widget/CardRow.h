@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 namespace corvane {
 class ScrollList;
@@ -30,6 +31,7 @@ public:
     int posX() const { return m_posX; }
     bool isRowFocused() const { return m_posY == m_rowIndex; }
     int count() const;
+    // Null while the card is not made yet (far from the view).
     CardBase *card(int index) const;
     ScrollList *list() const { return m_list; }
     QString title() const { return m_title; }
@@ -51,7 +53,9 @@ protected:
     CardRow(const QString &title, const Look &look, int posY, int posX, int rowIndex,
         ScrollListController *controller, QWidget *parent);
 
-    void addCard(CardBase *card);
+    // The row's `count` cards, each made by `make` when it comes near the
+    // view, so that a row of thousands costs what can be seen.
+    void setCards(int count, std::function<CardBase *(int index)> make);
     // Title size in pixels, read when painting (may follow the window).
     virtual qreal titleSize() const = 0;
     // What opening card `index` does; it captures values, not the row,

@@ -11,8 +11,8 @@ ChannelsWidget::ChannelsWidget(const QList<Channel> &channels, const QString &ti
     , m_channels(channels)
     , m_titleSize(titleSize)
 {
-    for (const Channel &channel : channels)
-        addCard(new ChannelWidget(false, channel));
+    setCards(
+        int(m_channels.size()), [this](int index) { return new ChannelWidget(false, m_channels.at(index)); });
 }
 
 ChannelWidget *ChannelsWidget::channel(int index) const

@@ -12,8 +12,8 @@ MoviesWidget::MoviesWidget(const QString &title, const QList<Poster> &posters, s
     , m_fixedTitle(titleSize.has_value())
     , m_accent(accent)
 {
-    for (const Poster &poster : posters)
-        addCard(new MovieWidget(false, poster));
+    setCards(
+        int(m_posters.size()), [this](int index) { return new MovieWidget(false, m_posters.at(index)); });
 }
 
 MovieWidget *MoviesWidget::movie(int index) const

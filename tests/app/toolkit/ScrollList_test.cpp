@@ -2,6 +2,7 @@
 #include "toolkit/Curves.h"
 #include "toolkit/ScrollList.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -135,6 +136,47 @@ TEST_F(ScrollListTest, ResizingOrRemovingItemsKeepsTheOffsetWithinTheEnds)
     list->clear();
     EXPECT_DOUBLE_EQ(list->offset(), 0.0);
     EXPECT_EQ(list->count(), 0);
+}
+
+TEST_F(ScrollListTest, ItemsMadeOnDemandAreMadeOnlyNearTheViewAndSitWhereEagerOnesWould)
+{
+    for (const Qt::Orientation orientation : { Qt::Horizontal, Qt::Vertical }) {
+        SCOPED_TRACE(orientation == Qt::Horizontal ? "horizontal" : "vertical");
+        list = std::make_unique<ScrollList>(orientation);
+        list->setLeadingPadding(40);
+        QList<int> made;
+        list->setItemMaker(100000, [&](int index) {
+            made << index;
+            return card(150, orientation);
+        });
+        if (orientation == Qt::Horizontal)
+            list->resize(1000, 150);
+        else
+            list->resize(300, 1000);
+        list->show();
+        EXPECT_EQ(list->count(), 100000);
+        EXPECT_DOUBLE_EQ(list->contentExtent(), 40 + 100000 * 150.0);
+        // The view and one more viewport: a handful, not a hundred thousand.
+        EXPECT_LE(made.size(), 16);
+        EXPECT_NE(list->item(3), nullptr);
+        EXPECT_EQ(list->item(5000), nullptr);
+
+        // A jump or a scroll far away makes what it lands on, in place.
+        list->jumpToIndex(50000);
+        EXPECT_EQ(drawnLeading(50000), 0);
+        list->scrollToIndex(99999, 60, Curves::fastOutSlowIn(), 0.0);
+        ASSERT_NE(list->item(99999), nullptr);
+        ASSERT_TRUE(test::waitUntil([&] { return !list->isScrolling(); }));
+        EXPECT_EQ(drawnLeading(99999), int(list->viewportExtent()) - 150);
+        EXPECT_LT(made.size(), 1000); // the frames between make a few each
+        EXPECT_EQ(QSet<int>(made.begin(), made.end()).size(), made.size()); // each made once
+
+        // Asked for by index, far from the view.
+        ASSERT_NE(list->makeItem(70000), nullptr);
+        EXPECT_EQ(list->makeItem(100000), nullptr);
+        list->clear();
+        EXPECT_EQ(list->count(), 0);
+    }
 }
 
 // The curves are exact cubic Béziers: check points against a direct solution.

@@ -192,18 +192,19 @@ PosterRow::PosterRow(const SkinValues &values, const QString &title, const QList
 {
     setObjectName(QStringLiteral("posterRow"));
     m_list->setLeadingPadding(values.style.rowFirstCardIndent);
-    for (int i = 0; i < m_posters.size(); ++i) {
-        auto *card = new PosterCard(values.style, m_posters[i]);
+    // Cards are made as they come near the view: a row of thousands costs what can be seen.
+    m_list->setItemMaker(int(m_posters.size()), [this](int i) {
+        auto *card = new PosterCard(m_values.style, m_posters.at(i));
+        card->setFocused(focusedColumn() == i);
         connect(card, &PosterCard::tapped, this, [this, i] { tap(i); });
-        m_list->addItem(card);
-    }
+        return card;
+    });
     applyTitle();
 }
 
 PosterCard *PosterRow::card(int column) const
 {
-    return column >= 0 && column < m_list->count() ? static_cast<PosterCard *>(m_list->item(column))
-                                                   : nullptr;
+    return static_cast<PosterCard *>(m_list->item(column));
 }
 
 void PosterRow::setCursor(int posY, int posX)
@@ -216,7 +217,7 @@ void PosterRow::setCursor(int posY, int posX)
     if (oldColumn != newColumn) {
         if (PosterCard *old = card(oldColumn))
             old->setFocused(false);
-        if (PosterCard *now = card(newColumn))
+        if (auto *now = static_cast<PosterCard *>(m_list->makeItem(newColumn)))
             now->setFocused(true);
     }
     if (oldLit != isTitleLit())

@@ -1,5 +1,6 @@
 #include "skins/varnel/GridPage.h"
 
+#include "api/DecodeOffThread.h"
 #include "api/apiRest.h"
 #include "core/Navigator.h"
 #include "model/RecordList.h"
@@ -176,15 +177,16 @@ void GridPage::request(int page, std::function<void(std::optional<QList<Poster>>
 {
     const qint64 genre = m_genres.value(m_genreIndex).id.value_or(0);
     const QString order = sortKeys().value(m_sortOrder - 1);
-    auto handle = [done](apiRest::Response response) {
+    auto decode = [](const apiRest::Response &response) -> std::optional<QList<Poster>> {
         if (!response || response->statusCode != 200)
-            return done(std::nullopt);
+            return std::nullopt;
         // A page that is no list of readable posters counts as a failed load.
         Decoded<QList<Poster>> posters = listOf<Poster>(response->body.toUtf8());
         if (!posters)
-            return done(std::nullopt);
-        done(std::move(posters).value());
+            return std::nullopt;
+        return std::move(posters).value();
     };
+    auto handle = decodedOffThread(this, decode, std::move(done));
     if (m_kind == Kind::Movies)
         apiRest::getMoviesByFiltres(genre, order, page, this, handle);
     else
@@ -240,41 +242,55 @@ void GridPage::rebuildLines()
 {
     m_cursor.setPosterCount(int(m_posters.size()));
     const int lines = m_cursor.lines();
-    // Lines already built keep their cards; only new posters get cards.
-    while (m_cards.size() > lines || (!m_cards.isEmpty() && m_posters.isEmpty())) {
-        m_cards.removeLast();
-        m_lineLists.removeLast();
-    }
+    // Lines are made as they come near the view, so a page of thousands costs
+    // the keys only what they can see. Lines already made keep their cards;
+    // only new posters get cards.
     if (m_posters.isEmpty() || m_lines->count() > lines) {
-        m_lines->clear();
-        m_cards.clear();
-        m_lineLists.clear();
+        m_cards = QList<QList<skins::PosterCard *>>(lines);
+        m_lineLists = QList<ScrollList *>(lines, nullptr);
+        m_lines->setItemMaker(lines, [this](int line) { return makeLine(line); });
+        return;
     }
+    m_cards.resize(lines);
+    m_lineLists.resize(lines, nullptr);
     for (int line = 0; line < lines; ++line) {
-        if (line >= m_lineLists.size()) {
-            auto *list = new ScrollList(Qt::Horizontal);
-            list->setLeadingPadding(m_values.style.rowFirstCardIndent);
-            list->setFixedHeight(lineHeight);
-            m_lineLists.append(list);
-            m_cards.append(QList<skins::PosterCard *>());
-            m_lines->addItem(list);
-        }
-        QList<skins::PosterCard *> &cards = m_cards[line];
-        for (int i = int(cards.size()); i < m_cursor.lineCount(line); ++i) {
-            const int index = line * GridCursor::perLine + i;
-            auto *card = new skins::PosterCard(m_values.style, m_posters[index]);
-            connect(card, &skins::PosterCard::tapped, this, [this, index] {
-                if (index >= m_posters.size())
-                    return;
-                m_cursor.posY = index / GridCursor::perLine;
-                m_cursor.posX = index % GridCursor::perLine;
-                redraw();
-                const Poster poster = m_posters[index];
-                m_values.delay(this, skins::PosterRow::tapDelayMs, [this, poster] { openPoster(poster); });
-            });
-            cards.append(card);
-            m_lineLists[line]->addItem(card);
-        }
+        if (m_lineLists.at(line))
+            fillLine(line);
+    }
+    if (m_lines->count() == 0)
+        m_lines->setItemMaker(lines, [this](int line) { return makeLine(line); });
+    else
+        m_lines->setItemCount(lines);
+}
+
+QWidget *GridPage::makeLine(int line)
+{
+    auto *list = new ScrollList(Qt::Horizontal);
+    list->setLeadingPadding(m_values.style.rowFirstCardIndent);
+    list->setFixedHeight(lineHeight);
+    m_lineLists[line] = list;
+    fillLine(line);
+    return list;
+}
+
+void GridPage::fillLine(int line)
+{
+    QList<skins::PosterCard *> &cards = m_cards[line];
+    for (int i = int(cards.size()); i < m_cursor.lineCount(line); ++i) {
+        const int index = line * GridCursor::perLine + i;
+        auto *card = new skins::PosterCard(m_values.style, m_posters[index]);
+        card->setFocused(line == m_cursor.posY && i == m_cursor.posX);
+        connect(card, &skins::PosterCard::tapped, this, [this, index] {
+            if (index >= m_posters.size())
+                return;
+            m_cursor.posY = index / GridCursor::perLine;
+            m_cursor.posX = index % GridCursor::perLine;
+            redraw();
+            const Poster poster = m_posters[index];
+            m_values.delay(this, skins::PosterRow::tapDelayMs, [this, poster] { openPoster(poster); });
+        });
+        cards.append(card);
+        m_lineLists[line]->addItem(card);
     }
 }
 
@@ -368,7 +384,8 @@ void GridPage::log(const QString &line) const
 
 void GridPage::scrollToIndexXY(int column, int line)
 {
-    if (line >= 0 && line < m_lineLists.size())
+    m_lines->makeItem(line);
+    if (line >= 0 && line < m_lineLists.size() && m_lineLists[line])
         m_lineLists[line]->scrollToIndex(column, 500, Curves::fastOutSlowIn(), 0.04);
     m_lines->scrollToIndex(line, 500, Curves::easeInOutQuart(), 0.0);
 }

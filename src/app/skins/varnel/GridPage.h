@@ -71,6 +71,8 @@ private:
     void loadMore();
     void request(int page, std::function<void(std::optional<QList<Poster>>)> done);
     void rebuildLines();
+    QWidget *makeLine(int line);
+    void fillLine(int line);
     void redraw();
     void layoutPage(bool animatePanel);
     void placePanel(int height);

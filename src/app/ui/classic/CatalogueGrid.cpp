@@ -1,5 +1,6 @@
 #include "ui/classic/CatalogueGrid.h"
 
+#include "api/DecodeOffThread.h"
 #include "api/apiRest.h"
 #include "model/RecordList.h"
 #include "toolkit/ClockTransition.h"
@@ -143,10 +144,10 @@ void CatalogueGrid::loadFirstPage()
     m_posters.clear();
     m_page = 0;
     const qint64 genre = m_genres.value(m_selectedGenre).id.value_or(0);
-    auto done = [this, generation](apiRest::Response response) {
+    auto done = decodedOffThread(this, pageOf, [this, generation](std::optional<QList<Poster>> posters) {
         if (generation != m_generation)
             return;
-        if (std::optional<QList<Poster>> posters = pageOf(response)) {
+        if (posters) {
             m_posters = std::move(*posters);
             m_error = false;
             m_dataShown = true;
@@ -161,7 +162,7 @@ void CatalogueGrid::loadFirstPage()
         dropSummary();
         rebuildLines();
         redraw();
-    };
+    });
     // Until the answer the backdrop, the summary and the lines of the old
     // query are gone: nothing may show or open a title of another list.
     dropSummary();
@@ -181,19 +182,18 @@ void CatalogueGrid::loadMore()
     m_loadingMore = true;
     const quint64 generation = m_generation;
     const qint64 genre = m_genres.value(m_selectedGenre).id.value_or(0);
-    auto done = [this, generation](apiRest::Response response) {
+    auto done = decodedOffThread(this, pageOf, [this, generation](std::optional<QList<Poster>> posters) {
         if (generation != m_generation)
             return;
         m_loadingMore = false;
         // A failed page changes nothing; the same page is asked again next time.
-        const std::optional<QList<Poster>> posters = pageOf(response);
         if (!posters)
             return;
         const int from = int(m_posters.size());
         m_posters.append(*posters);
         ++m_page;
         addLines(from);
-    };
+    });
     if (m_kind.series)
         apiRest::getSeriesByFiltres(genre, sortKeys[m_selectedOrder - 1], m_page, this, done);
     else
@@ -285,6 +285,8 @@ void CatalogueGrid::focusCell()
 
 void CatalogueGrid::scrollToCell()
 {
+    // The line must be there for its own scroll to move it.
+    m_lines->makeItem(posY());
     if (posY() >= 0 && posY() < int(m_lineControllers.size()))
         ScrollTable::homeRow().scroll(*m_lineControllers[posY()], posX());
     ScrollTable::rows().scroll(m_linesController, posY());
