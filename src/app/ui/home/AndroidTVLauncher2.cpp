@@ -235,7 +235,10 @@ void AndroidTVLauncher2::rebuildCards()
         delete item;
     // Spread evenly: equal space around every card.
     m_cardRow->addStretch(1);
-    for (int i = 0; i < m_services.size(); ++i) {
+    // The widest window holds a dozen cards; the row draws none past that, so
+    // a directory of thousands makes only those. The keys reach every service.
+    constexpr int mostCardsShown = 16;
+    for (int i = 0; i < std::min<qsizetype>(m_services.size(), mostCardsShown); ++i) {
         auto *card = new ServiceCard(m_services.at(i).record.name, m_services.at(i).iconAssetPath, m_content);
         card->setFocusPolicy(Qt::NoFocus);
         connect(card, &ServiceCard::tapped, this, [this, i] { openService(i, false); });

@@ -225,6 +225,25 @@ TEST_F(LauncherTest, AHostileDirectoryAnswerEndsInTheLineWithoutWaitingPastTheCa
     }
 }
 
+TEST_F(LauncherTest, ADirectoryOfThousandsMakesOnlyTheCardsAWindowCanShowAndTheKeysReachEveryService)
+{
+    QByteArray body = "[";
+    for (int i = 0; i < 3000; ++i) {
+        body += (i > 0 ? "," : "");
+        body += R"({"name":"S)" + QByteArray::number(i)
+            + R"(","url":"http://s.example/api/","logo":"l","icon":"i","primarycolor":"#102030"})";
+    }
+    server.route("/api/services", FixtureResponse::json(body + "]"));
+    start();
+    ASSERT_TRUE(waitFor([&] { return launcher->services().size() == 3000; }));
+    EXPECT_LE(launcher->cards().size(), 16);
+    EXPECT_GE(launcher->cards().size(), 12); // a row as wide as the largest window
+    advance(0);
+    press(Qt::Key_Right, 2999);
+    press(Qt::Key_Return);
+    EXPECT_EQ(PreferenceStore().getString("api_name"), "S2999");
+}
+
 TEST_F(LauncherTest, WhileTheDirectoryIsDownALineSaysSoAndEachPeriodAsksAgainUntilTheCardsCome)
 {
     server.route("/api/services", FixtureResponse::text("down", 503));
