@@ -10,7 +10,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QVBoxLayout>
 
 namespace corvane::cadrix {
@@ -313,41 +312,19 @@ void SlideItemWidget::paintEvent(QPaintEvent *)
 {
     if (!m_glowing)
         return;
-    // The page's glow at 30 %, fading out into the side margins. Its twelve
-    // antialiased layers cost tens of milliseconds a frame while the page
-    // moves, so they are drawn once per size and copied after.
+    // The page's glow at 30 %, fading out into the side margins.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     QColor glow = m_values.style.slideGlow;
     const qreal alpha = glow.alphaF();
     const QRectF item = itemRect();
-    const qreal dpr = devicePixelRatioF();
-    const QString key = QStringLiteral("cadrixSlideGlow:%1:%2:%3:%4:%5:%6:%7:%8")
-                            .arg(width())
-                            .arg(height())
-                            .arg(item.x())
-                            .arg(item.y())
-                            .arg(item.width())
-                            .arg(glow.rgba())
-                            .arg(m_values.style.slideRadius)
-                            .arg(dpr);
-    QPixmap layers;
-    if (!QPixmapCache::find(key, &layers)) {
-        layers = QPixmap((QSizeF(size()) * dpr).toSize());
-        layers.setDevicePixelRatio(dpr);
-        layers.fill(Qt::transparent);
-        QPainter painter(&layers);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        for (int i = 24; i >= 2; i -= 2) {
-            glow.setAlphaF(alpha * (1.0 - i / 26.0) / 4.0);
-            painter.setBrush(glow);
-            painter.drawRoundedRect(item.adjusted(-i, -qMin(i, 4), i, qMin(i, 4)),
-                m_values.style.slideRadius + i, m_values.style.slideRadius + i);
-        }
-        painter.end();
-        QPixmapCache::insert(key, layers);
+    for (int i = 24; i >= 2; i -= 2) {
+        glow.setAlphaF(alpha * (1.0 - i / 26.0) / 4.0);
+        painter.setBrush(glow);
+        painter.drawRoundedRect(item.adjusted(-i, -qMin(i, 4), i, qMin(i, 4)), m_values.style.slideRadius + i,
+            m_values.style.slideRadius + i);
     }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, layers);
 }
 
 void SlideItemWidget::tapped()

@@ -5,7 +5,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 namespace corvane::skins {
 
@@ -63,40 +62,19 @@ void SlidePage::paintEvent(QPaintEvent *)
     if (!m_glowing)
         return;
     // The glow spreads into the page's side margins around the rounded box.
-    // Its antialiased rings cost tens of milliseconds a frame while the page
-    // moves, so they are drawn once per size and copied after.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = boxRect();
     const QColor glow = m_values.style.slideGlow;
     const int spread = qMin(int(m_values.style.slideGlowBlur / 2), m_values.style.slideInset);
-    const qreal dpr = devicePixelRatioF();
-    const QString key = QStringLiteral("slidePageGlow:%1:%2:%3:%4:%5:%6:%7")
-                            .arg(width())
-                            .arg(height())
-                            .arg(box.x())
-                            .arg(box.y())
-                            .arg(glow.rgba())
-                            .arg(spread)
-                            .arg(dpr);
-    QPixmap rings;
-    if (!QPixmapCache::find(key, &rings)) {
-        rings = QPixmap((QSizeF(size()) * dpr).toSize());
-        rings.setDevicePixelRatio(dpr);
-        rings.fill(Qt::transparent);
-        QPainter painter(&rings);
-        painter.setRenderHint(QPainter::Antialiasing);
-        for (int i = spread; i >= 1; --i) {
-            QColor ring = glow;
-            ring.setAlphaF(glow.alphaF() * (1.0 - double(i) / (spread + 1)) * 0.35);
-            painter.setPen(QPen(ring, 2.0));
-            painter.setBrush(Qt::NoBrush);
-            const qreal radius = m_values.style.slideRadius + i;
-            painter.drawRoundedRect(box.adjusted(-i, -i, i, i), radius, radius);
-        }
-        painter.end();
-        QPixmapCache::insert(key, rings);
+    for (int i = spread; i >= 1; --i) {
+        QColor ring = glow;
+        ring.setAlphaF(glow.alphaF() * (1.0 - double(i) / (spread + 1)) * 0.35);
+        painter.setPen(QPen(ring, 2.0));
+        painter.setBrush(Qt::NoBrush);
+        const qreal radius = m_values.style.slideRadius + i;
+        painter.drawRoundedRect(box.adjusted(-i, -i, i, i), radius, radius);
     }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, rings);
 }
 
 } // namespace corvane::skins
