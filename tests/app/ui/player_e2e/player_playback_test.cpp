@@ -67,6 +67,23 @@ TEST_F(PlayerPlaybackTest, RetryRecoversFromAStalledServer)
     EXPECT_GT(server.requestCount(), stalledRequests);
 }
 
+// A web page where a video should be: the user is told within the load
+// time-out, whatever the media framework makes of the page.
+TEST_F(PlayerPlaybackTest, AWebPageAsTheSourceEndsInThePlaybackErrorDialog)
+{
+    server.route("/page/watch.html",
+        FixtureResponse::text("<!DOCTYPE html><html><head><title>Watch</title></head>"
+                              "<body><p>Sign in to watch this video.</p></body></html>")
+            .withContentType("text/html; charset=utf-8"));
+    open(QStringLiteral("/page/watch.html"));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() >= 1; }, kPatienceMs));
+    test::spin(500);
+    advance(VideoPlayer2::loadTimeoutMs);
+    ASSERT_TRUE(waitUntil([&] { return visibleButton("retry") != nullptr; }, kPatienceMs));
+    EXPECT_FALSE(player->isLoading());
+    EXPECT_NE(visibleButton("goBack"), nullptr);
+}
+
 TEST_F(PlayerPlaybackTest, ChosenSubtitleTrackShowsItsCuesAtTheirTimes)
 {
     open(QStringLiteral("/hls/playlist.m3u8"));
