@@ -4,6 +4,7 @@
 #include "core/Navigator.h"
 #include "core/RemoteKeys.h"
 #include "skins/common/PlayRule.h"
+#include "skins/common/SkinPalette.h"
 #include "toolkit/Clock.h"
 #include "toolkit/ExpandableText.h"
 #include "toolkit/IconFont.h"
@@ -23,9 +24,9 @@ namespace corvane::cadrix {
 
 namespace {
 
-const QColor grey400(0xFFBDBDBD);
+const QColor grey400 = skins::palette::grey400;
 const QColor grey800(0xFF424242);
-const QColor blue(0xFF2196F3);
+const QColor blue = skins::palette::blue;
 constexpr int columnTop = 240;
 constexpr int columnSide = 20;
 

@@ -6,6 +6,7 @@
 #include "Search.h"
 #include "Serie.h"
 #include "Series.h"
+#include "skins/common/SkinPalette.h"
 #include "skins/nomix/ChannelDetailsScreen.h"
 #include "widget/ClassicRoutes.h"
 
@@ -45,7 +46,7 @@ const CadrixValues &cadrix()
         v.seriesLabel = QStringLiteral("Tv Shows");
         v.style.barTop = 15;
         v.style.logoHeight = 25;
-        v.style.slideGlow = QColor(0x21, 0x96, 0xF3, 77); // blue at 30 %
+        v.style.slideGlow = skins::palette::withAlpha(skins::palette::blue, 77); // 30 %
         v.bar.logoBox = true;
         v.bar.logoBoxImage = QStringLiteral("assets/images/cadrixlogo.png");
         v.bar.rightIcons = { QStringLiteral("apps"), QStringLiteral("bookmark_border"), QString() };

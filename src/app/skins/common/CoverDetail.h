@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skins/common/SkinPalette.h"
 #include "skins/common/WatchButton.h"
 
 #include <QColor>
@@ -41,13 +42,13 @@ public:
         WatchButton::Look watchLook;
         IdleRow idleRow = IdleRow::PlusCircle;
         // Behind the picture until it shows, and behind its error icon.
-        QColor pictureFill = QColor(0xFF212121);
+        QColor pictureFill = palette::grey900;
         // The idle row's plus circle.
-        QColor plusCircle = QColor(0xFFBDBDBD);
+        QColor plusCircle = palette::grey400;
         // The check circle beside the title.
-        QColor checkMark = QColor(0xFF2196F3);
+        QColor checkMark = palette::blue;
         // The meta line and the fixed lines, a shade under the title's white.
-        QColor secondaryText = QColor(0xFFEEEEEE);
+        QColor secondaryText = palette::grey200;
         // Sizes: a fraction of the window height when the factor is set, else pixels.
         int top = 220;
         int descriptionTop = 8;

@@ -4,6 +4,7 @@
 #include "core/Navigator.h"
 #include "model/JsonReader.h"
 #include "skins/common/PlayRule.h"
+#include "skins/common/SkinPalette.h"
 #include "skins/common/WideLayout.h"
 #include "toolkit/Clock.h"
 #include "toolkit/ExpandableText.h"
@@ -25,7 +26,7 @@ namespace corvane::drumel {
 
 namespace {
 
-const QColor grey400(0xFFBDBDBD);
+const QColor grey400 = skins::palette::grey400;
 const QColor red(0xFFF44336);
 constexpr int columnTop = 140;
 constexpr int columnSide = 20;
@@ -169,7 +170,7 @@ MovieDetailsScreen::MovieDetailsScreen(
     });
 
     auto *check = new QLabel(m_column);
-    check->setPixmap(IconFont::pixmap(QStringLiteral("check_circle"), 20, QColor(0xFF2196F3)));
+    check->setPixmap(IconFont::pixmap(QStringLiteral("check_circle"), 20, skins::palette::blue));
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
     titleRow->addWidget(m_title);

@@ -1,5 +1,6 @@
 #include "skins/olvani/SlideItemWidget.h"
 
+#include "skins/common/SkinPalette.h"
 #include "skins/common/WatchButton.h"
 #include "skins/common/WideLayout.h"
 #include "toolkit/IconFont.h"
@@ -121,7 +122,7 @@ void SlideItemWidget::layoutContent(const QRect &box)
     m_shade->setGeometry(box);
     m_wide = skins::isWide(this);
     setLook(m_title, m_wide ? 26 : 20, QFont::ExtraBold, Qt::white);
-    setLook(m_meta, m_wide ? 14 : 16, QFont::Normal, QColor(0xFFEEEEEE));
+    setLook(m_meta, m_wide ? 14 : 16, QFont::Normal, skins::palette::grey200);
     setLook(m_genres, 14, QFont::Bold, Qt::white);
     m_watch->setLook(watchLook(m_wide));
     m_genres->setVisible(m_wide && !m_genres->text().isEmpty());

@@ -3,6 +3,7 @@
 #include "core/RemoteKeys.h"
 #include "skins/common/CoverDetail.h"
 #include "skins/common/PlayRule.h"
+#include "skins/common/SkinPalette.h"
 #include "skins/common/WideLayout.h"
 #include "skins/olvani/OlvaniValues.h"
 #include "toolkit/Clock.h"
@@ -142,7 +143,7 @@ TVDetailScreen::TVDetailScreen(const skins::SkinValues &values, const Channel &c
     , m_channel(channel)
     , m_page(new ScrollList(Qt::Vertical, this))
     , m_wide(new skins::CoverDetail(contentFor(channel)))
-    , m_wideTabs(new MoreLikeThis(QColor(0xFF2196F3), nullptr))
+    , m_wideTabs(new MoreLikeThis(skins::palette::blue, nullptr))
     , m_narrow(buildNarrow())
 {
     setObjectName(QStringLiteral("olvaniTVDetail"));
