@@ -1,6 +1,19 @@
 # One static library per app folder, so that a folder builds and tests on its own.
 # Every .cpp/.h below the calling folder belongs to it; adding a file needs no CMake edit.
 #   corvane_app_module(NAME DEPS lib...)
+#
+# CORVANE_SHARED_MODULES makes each folder a shared library instead, and the app
+# library links them rather than taking their objects. The sanitizer test build
+# uses it: statically linked, each of some eighty test programs carried the whole
+# app with its sanitizer data (about 150 MB each, 5 GB in all), more than a
+# small CI disk holds; shared, the app is on disk once and programs link faster.
+option(CORVANE_SHARED_MODULES "Build each app folder as a shared library (test builds)" OFF)
+if(CORVANE_SHARED_MODULES)
+  set(CORVANE_MODULE_TYPE SHARED)
+else()
+  set(CORVANE_MODULE_TYPE STATIC)
+endif()
+
 function(corvane_app_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -11,7 +24,7 @@ function(corvane_app_module name)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/empty_module.cpp "// no code yet\n")
     list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/empty_module.cpp)
   endif()
-  add_library(corvane_${name} STATIC ${sources})
+  add_library(corvane_${name} ${CORVANE_MODULE_TYPE} ${sources})
   target_include_directories(corvane_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src/app ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(corvane_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY CORVANE_APP_MODULES corvane_${name})
