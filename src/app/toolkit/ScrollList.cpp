@@ -63,17 +63,19 @@ void ScrollList::clear()
         delete item.data();
     m_items.clear();
     m_maker = nullptr;
+    m_extentOf = nullptr;
     m_uniformExtent = 0;
     m_offset = 0.0;
     relayout();
 }
 
-void ScrollList::setItemMaker(int count, ItemMaker make)
+void ScrollList::setItemMaker(int count, ItemMaker make, ItemExtent extent)
 {
     clear();
     if (count <= 0)
         return;
     m_maker = std::move(make);
+    m_extentOf = std::move(extent);
     m_items.resize(size_t(count));
     // The first item gives every item's size.
     makeItem(0);
@@ -111,7 +113,7 @@ QWidget *ScrollList::makeItem(int index)
     if (index == 0 || m_uniformExtent == 0)
         m_uniformExtent = itemExtent(made);
     if (size_t(index) < m_leading.size())
-        place(size_t(index), m_leading[size_t(index)], m_uniformExtent,
+        place(size_t(index), m_leading[size_t(index)], madeExtent(index),
             m_orientation == Qt::Horizontal ? height() : width());
     made->show();
     return made;
@@ -123,9 +125,11 @@ void ScrollList::makeItemsAround(double from, double to)
         return;
     // One viewport on either side, so that a step or a short scroll finds its items made.
     const double margin = std::max(viewportExtent(), 1.0);
-    const double pitch = std::max(1, m_uniformExtent + m_spacing);
-    const int first = std::max(0, int(std::floor((from - margin - m_leadingPadding) / pitch)));
-    const int last = std::min(count() - 1, int(std::ceil((to + margin - m_leadingPadding) / pitch)));
+    // The items whose leading edge lies in the span, one before and one after.
+    const auto begin = m_leading.begin();
+    const auto end = begin + std::min(m_leading.size(), m_items.size());
+    const int first = std::max(0, int(std::upper_bound(begin, end, from - margin) - begin) - 1);
+    const int last = std::min(count() - 1, int(std::upper_bound(begin, end, to + margin) - begin));
     for (int i = first; i <= last; ++i)
         makeItem(i);
 }
@@ -225,6 +229,11 @@ void ScrollList::setOffsetNow(double offset)
     emit offsetChanged(m_offset);
 }
 
+int ScrollList::madeExtent(int index) const
+{
+    return m_extentOf ? std::max(0, m_extentOf(index)) : m_uniformExtent;
+}
+
 int ScrollList::itemExtent(QWidget *item) const
 {
     const QSize hint = item->sizeHint().expandedTo(item->minimumSize());
@@ -259,10 +268,11 @@ void ScrollList::relayout()
             position += m_spacing;
         m_leading.push_back(position);
         if (m_maker) {
-            // Made or not, every item takes the first one's size.
+            // Made or not, every item takes its size from the list.
+            const int extent = madeExtent(int(i));
             if (item)
-                place(i, position, m_uniformExtent, cross);
-            position += m_uniformExtent;
+                place(i, position, extent, cross);
+            position += extent;
             continue;
         }
         if (!item)

@@ -37,11 +37,14 @@ public:
 
     // Makes item `index` for `setItemMaker`. The list takes ownership.
     using ItemMaker = std::function<QWidget *(int index)>;
-    // Replaces the items by `count` items of one size along the axis (the
-    // first one's), each made by `make` only when it comes within a viewport
-    // of the view or is scrolled to, so that a list of thousands costs what
-    // can be seen. Made items stay until the list is cleared.
-    void setItemMaker(int count, ItemMaker make);
+    // Item `index`'s size along the axis, known before the item is made.
+    using ItemExtent = std::function<int(int index)>;
+    // Replaces the items by `count` items, each made by `make` only when it
+    // comes within a viewport of the view or is scrolled to, so that a list
+    // of thousands costs what can be seen. Every item takes the first one's
+    // size along the axis, or the size `extent` gives it when items differ.
+    // Made items stay until the list is cleared.
+    void setItemMaker(int count, ItemMaker make, ItemExtent extent = {});
     // Grows or shrinks a list of made-on-demand items; the items kept stay as made.
     void setItemCount(int count);
     // Makes the item now if it is not yet; null outside the list.
@@ -84,6 +87,8 @@ private:
     void makeItemsAround(double from, double to);
     void place(size_t index, double position, int extent, int cross);
     int itemExtent(QWidget *item) const;
+    // The size along the axis of a made-on-demand item, made or not.
+    int madeExtent(int index) const;
     double itemLeading(int index) const;
 
     Qt::Orientation m_orientation;
@@ -91,6 +96,7 @@ private:
     std::vector<QPointer<QWidget>> m_items;
     std::vector<double> m_leading;
     ItemMaker m_maker; // set while the items are made on demand
+    ItemExtent m_extentOf; // set while made-on-demand items differ in size
     int m_uniformExtent = 0;
     int m_leadingPadding = 0;
     int m_trailingPadding = 0;

@@ -85,6 +85,19 @@ void CardRow::onTapped(int index)
     TapDelay::schedule(this, TapDelay::card, opener(index));
 }
 
+namespace {
+int titleBoxHeight(int lookHeight, const QFont &font)
+{
+    return qMax(lookHeight, QFontMetrics(font).height());
+}
+} // namespace
+
+int CardRow::heightFor(const Look &look, qreal titleSize)
+{
+    return titleBoxHeight(look.titleHeight, classicFont(titleSize, look.titleWeight)) + titleGap
+        + look.listHeight;
+}
+
 QFont CardRow::titleFont() const
 {
     return classicFont(titleSize(), m_look.titleWeight);
@@ -92,7 +105,7 @@ QFont CardRow::titleFont() const
 
 QRect CardRow::titleRect() const
 {
-    const int box = qMax(m_look.titleHeight, QFontMetrics(titleFont()).height());
+    const int box = titleBoxHeight(m_look.titleHeight, titleFont());
     return QRect(titleLeft, 0, width() - titleLeft, box);
 }
 

@@ -24,6 +24,13 @@ class CardRow : public QWidget
     Q_OBJECT
 
 public:
+    struct Look
+    {
+        int titleHeight;
+        int titleWeight;
+        int listHeight;
+    };
+
     // The screen's cursor; the row redraws its highlight from it.
     void setCursor(int posY, int posX);
     int rowIndex() const { return m_rowIndex; }
@@ -43,15 +50,12 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    struct Look
-    {
-        int titleHeight;
-        int titleWeight;
-        int listHeight;
-    };
-
     CardRow(const QString &title, const Look &look, int posY, int posX, int rowIndex,
         ScrollListController *controller, QWidget *parent);
+
+    // The row's height for a title of `titleSize` pixels, known before the
+    // row is made: what a list that makes its rows on demand places them by.
+    static int heightFor(const Look &look, qreal titleSize);
 
     // The row's `count` cards, each made by `make` when it comes near the
     // view, so that a row of thousands costs what can be seen.

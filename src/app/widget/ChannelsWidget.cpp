@@ -5,9 +5,18 @@
 
 namespace corvane::classic {
 
+namespace {
+const CardRow::Look look { 20, 900, 75 };
+} // namespace
+
+int ChannelsWidget::rowHeight(qreal titleSize)
+{
+    return CardRow::heightFor(look, titleSize);
+}
+
 ChannelsWidget::ChannelsWidget(const QList<Channel> &channels, const QString &title, qreal titleSize,
     int posY, int posX, int rowIndex, ScrollListController *controller, QWidget *parent)
-    : CardRow(title, { 20, 900, 75 }, posY, posX, rowIndex, controller, parent)
+    : CardRow(title, look, posY, posX, rowIndex, controller, parent)
     , m_channels(channels)
     , m_titleSize(titleSize)
 {

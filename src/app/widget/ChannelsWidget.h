@@ -18,6 +18,9 @@ public:
     ChannelsWidget(const QList<Channel> &channels, const QString &title, qreal titleSize, int posY, int posX,
         int rowIndex, ScrollListController *controller, QWidget *parent = nullptr);
 
+    // The height of a row whose title is `titleSize` pixels.
+    static int rowHeight(qreal titleSize);
+
     ChannelWidget *channel(int index) const;
     const QList<Channel> &channels() const { return m_channels; }
 

@@ -5,9 +5,23 @@
 
 namespace corvane::classic {
 
+namespace {
+const CardRow::Look look { 30, 700, 150 };
+qreal titleSizeIn(bool fixedTitle, int windowHeight)
+{
+    // Whatever size is given, the detail rows use 13.
+    return fixedTitle ? 13.0 : windowHeight * 0.03;
+}
+} // namespace
+
+int MoviesWidget::rowHeight(std::optional<int> titleSize, int windowHeight)
+{
+    return heightFor(look, titleSizeIn(titleSize.has_value(), windowHeight));
+}
+
 MoviesWidget::MoviesWidget(const QString &title, const QList<Poster> &posters, std::optional<int> titleSize,
     int posY, int posX, int rowIndex, ScrollListController *controller, const QColor &accent, QWidget *parent)
-    : CardRow(title, { 30, 700, 150 }, posY, posX, rowIndex, controller, parent)
+    : CardRow(title, look, posY, posX, rowIndex, controller, parent)
     , m_posters(posters)
     , m_fixedTitle(titleSize.has_value())
     , m_accent(accent)
@@ -23,8 +37,7 @@ MovieWidget *MoviesWidget::movie(int index) const
 
 qreal MoviesWidget::titleSize() const
 {
-    // Whatever size is given, the detail rows use 13.
-    return m_fixedTitle ? 13.0 : window()->height() * 0.03;
+    return titleSizeIn(m_fixedTitle, window()->height());
 }
 
 TapDelay::Action MoviesWidget::opener(int index) const

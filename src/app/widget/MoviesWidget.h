@@ -23,6 +23,9 @@ public:
         int posX, int rowIndex, ScrollListController *controller, const QColor &accent,
         QWidget *parent = nullptr);
 
+    // The height of a row in a window `windowHeight` high.
+    static int rowHeight(std::optional<int> titleSize, int windowHeight);
+
     MovieWidget *movie(int index) const;
     const QList<Poster> &posters() const { return m_posters; }
 

@@ -179,6 +179,36 @@ TEST_F(ScrollListTest, ItemsMadeOnDemandAreMadeOnlyNearTheViewAndSitWhereEagerOn
     }
 }
 
+TEST_F(ScrollListTest, ItemsMadeOnDemandTakeTheSizesTheListGivesBeforeTheyAreMade)
+{
+    // A short first row above thousands of tall ones, as on a start page.
+    list = std::make_unique<ScrollList>(Qt::Vertical);
+    list->setLeadingPadding(40);
+    QList<int> made;
+    auto extent = [](int index) { return index == 0 ? 100 : 200; };
+    list->setItemMaker(
+        10000,
+        [&](int index) {
+            made << index;
+            return new QWidget; // it has no size of its own
+        },
+        extent);
+    list->resize(300, 1000);
+    list->show();
+    EXPECT_DOUBLE_EQ(list->contentExtent(), 40 + 100 + 9999 * 200.0);
+    EXPECT_LE(made.size(), 12);
+    EXPECT_EQ(list->item(1)->geometry(), QRect(0, 140, 300, 200));
+    EXPECT_EQ(list->item(2)->y(), 340);
+
+    list->jumpToIndex(5000);
+    ASSERT_NE(list->item(5000), nullptr);
+    EXPECT_EQ(drawnLeading(5000), 0);
+    EXPECT_EQ(list->item(5000)->height(), 200);
+    EXPECT_NE(list->item(5004), nullptr); // the rest of the view
+    EXPECT_EQ(list->item(2500), nullptr);
+    EXPECT_LE(made.size(), 30);
+}
+
 // The curves are exact cubic Béziers: check points against a direct solution.
 double bezier(double x1, double y1, double x2, double y2, double x)
 {

@@ -189,10 +189,9 @@ void CatalogueGrid::loadMore()
         // A failed page changes nothing; the same page is asked again next time.
         if (!posters)
             return;
-        const int from = int(m_posters.size());
         m_posters.append(*posters);
         ++m_page;
-        addLines(from);
+        syncLines();
     });
     if (m_kind.series)
         apiRest::getSeriesByFiltres(genre, sortKeys[m_selectedOrder - 1], m_page, this, done);
@@ -203,46 +202,70 @@ void CatalogueGrid::loadMore()
 void CatalogueGrid::rebuildLines()
 {
     const double offset = m_lines->offset();
-    m_lines->clear();
     m_cards.clear();
     m_lineControllers.clear();
-    addLines(0);
+    syncLines();
     m_lines->jumpToOffset(offset);
 }
 
-void CatalogueGrid::addLines(int from)
+void CatalogueGrid::syncLines()
 {
-    // Lines already built keep their cards (and the focused card its ring);
-    // a short last line takes the first of the new posters.
-    for (int index = from; index < m_posters.size(); ++index) {
-        const int line = index / perLine;
-        const int p = index % perLine;
-        if (line == m_cards.size()) {
-            auto *list = new ScrollList(Qt::Horizontal);
-            list->setLeadingPadding(40);
-            list->setTrailingPadding(40);
-            list->setFixedHeight(150);
-            m_cards.append(QList<MovieWidget *>());
-            m_lineControllers.push_back(std::make_unique<ScrollListController>());
-            m_lineControllers.back()->attach(list);
-            m_lines->addItem(list);
-        }
-        auto *card = new MovieWidget(posY() == line && posX() == p, m_posters[index]);
-        connect(card, &CardBase::tapped, this, [this, line, p] {
-            const Poster poster = m_posters.value(line * perLine + p);
-            tap(line, p, TapDelay::card, [this, poster] { openPoster(poster); });
-        });
-        m_cards[line].append(card);
-        static_cast<ScrollList *>(m_lines->item(line))->addItem(card);
-    }
+    const int lines = int((m_posters.size() + perLine - 1) / perLine);
     QList<int> counts;
-    for (const QList<MovieWidget *> &cards : std::as_const(m_cards))
-        counts << int(cards.size());
+    for (int line = 0; line < lines; ++line)
+        counts << int(std::min<qsizetype>(perLine, m_posters.size() - qsizetype(line) * perLine));
+    // Lines are made as they come near the view, so an answer of thousands
+    // costs what can be seen. Lines already made keep their cards (and the
+    // focused card its ring); a short last line takes the first new posters.
+    while (int(m_lineControllers.size()) < lines)
+        m_lineControllers.push_back(std::make_unique<ScrollListController>());
+    if (m_cards.isEmpty() || m_cards.size() > lines) {
+        m_cards = QList<QList<MovieWidget *>>(lines);
+        m_lineControllers.resize(size_t(lines));
+        m_lines->setItemMaker(lines, [this](int line) { return makeLine(line); });
+    } else {
+        m_cards.resize(lines);
+        for (int line = 0; line < lines; ++line) {
+            if (!m_cards[line].isEmpty())
+                fillLine(line);
+        }
+        m_lines->setItemCount(lines);
+    }
     const int posY = this->posY();
     const int posX = this->posX();
     cursor().setRows(counts);
     cursor().posY = posY;
     cursor().posX = posX;
+}
+
+QWidget *CatalogueGrid::makeLine(int line)
+{
+    auto *list = new ScrollList(Qt::Horizontal);
+    list->setLeadingPadding(40);
+    list->setTrailingPadding(40);
+    list->setFixedHeight(150);
+    m_lineControllers[size_t(line)]->attach(list);
+    fillLine(line, list);
+    return list;
+}
+
+void CatalogueGrid::fillLine(int line, ScrollList *list)
+{
+    if (!list)
+        list = static_cast<ScrollList *>(m_lines->item(line));
+    if (!list)
+        return;
+    QList<MovieWidget *> &cards = m_cards[line];
+    const int count = int(std::min<qsizetype>(perLine, m_posters.size() - qsizetype(line) * perLine));
+    for (int p = int(cards.size()); p < count; ++p) {
+        auto *card = new MovieWidget(posY() == line && posX() == p, m_posters[line * perLine + p]);
+        connect(card, &CardBase::tapped, this, [this, line, p] {
+            const Poster poster = m_posters.value(line * perLine + p);
+            tap(line, p, TapDelay::card, [this, poster] { openPoster(poster); });
+        });
+        cards.append(card);
+        list->addItem(card);
+    }
 }
 
 void CatalogueGrid::dropSummary()

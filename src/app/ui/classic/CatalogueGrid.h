@@ -45,6 +45,7 @@ public:
     int selectedGenre() const { return m_selectedGenre; }
     bool isPanelVisible() const { return m_panelVisible; }
     bool isLoadingMore() const { return m_loadingMore; }
+    // Null while the card's line is not made yet (far from the view).
     MovieWidget *card(int line, int position) const;
     GridFilterBar *filterBar() const { return m_filterBar; }
     GenresDialog *genrePanel() const { return m_panel; }
@@ -79,7 +80,12 @@ private:
     void loadFirstPage();
     void loadMore();
     void rebuildLines();
-    void addLines(int from);
+    // Matches the lines to the posters: new lines are made near the view,
+    // lines already made keep their cards.
+    void syncLines();
+    QWidget *makeLine(int line);
+    // Adds the cards a made line lacks; `list` is the line's list while it is being made.
+    void fillLine(int line, ScrollList *list = nullptr);
     void dropSummary();
     void rebuildGenrePanel();
     void scrollToCell();
@@ -121,7 +127,7 @@ private:
     QWidget *m_lower;
     GridFilterBar *m_filterBar;
     ScrollList *m_lines;
-    QList<QList<MovieWidget *>> m_cards;
+    QList<QList<MovieWidget *>> m_cards; // empty for a line not made yet
     GenresDialog *m_panel = nullptr;
 };
 

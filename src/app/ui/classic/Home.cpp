@@ -25,6 +25,7 @@ namespace {
 
 constexpr int menuRow = -2;
 constexpr int carouselRow = -1;
+constexpr qreal channelTitleSize = 15;
 
 } // namespace
 
@@ -68,7 +69,7 @@ Home::Home(const QColor &accent, QWidget *parent)
 
 QWidget *Home::row(int index) const
 {
-    return m_rowWidgets.value(index);
+    return m_rowList->item(index);
 }
 
 void Home::load()
@@ -122,20 +123,27 @@ void Home::applyAnswer(HomeData data)
 
 void Home::rebuildRows()
 {
-    m_rowList->clear();
-    m_rowWidgets.clear();
     m_rowControllers.clear();
-    for (int i = 0; i < m_rows.size(); ++i) {
+    for (int i = 0; i < m_rows.size(); ++i)
         m_rowControllers.push_back(std::make_unique<ScrollListController>());
-        ScrollListController *controller = m_rowControllers.back().get();
-        QWidget *row = m_rows[i].channels
-            ? static_cast<QWidget *>(new ChannelsWidget(
-                m_channels, QStringLiteral("TV channels"), 15, posY(), posX(), i, controller))
-            : new MoviesWidget(m_rows[i].genre.title.value_or(QString()), m_rows[i].genre.posters,
+    // Rows are made as they come near the view, so an answer of thousands of
+    // genres costs what can be seen; each row's height is known beforehand.
+    m_rowList->setItemMaker(
+        int(m_rows.size()),
+        [this](int i) -> QWidget * {
+            if (i >= m_rows.size() || size_t(i) >= m_rowControllers.size())
+                return nullptr;
+            ScrollListController *controller = m_rowControllers[size_t(i)].get();
+            if (m_rows[i].channels)
+                return new ChannelsWidget(m_channels, QStringLiteral("TV channels"), channelTitleSize, posY(),
+                    posX(), i, controller);
+            return new MoviesWidget(m_rows[i].genre.title.value_or(QString()), m_rows[i].genre.posters,
                 std::nullopt, posY(), posX(), i, controller, accentColor());
-        m_rowWidgets.append(row);
-        m_rowList->addItem(row);
-    }
+        },
+        [this](int i) {
+            return m_rows.value(i).channels ? ChannelsWidget::rowHeight(channelTitleSize)
+                                            : MoviesWidget::rowHeight(std::nullopt, window()->height());
+        });
     delete m_slideWidget;
     m_slideWidget = nullptr;
     if (m_dataShown) {
@@ -155,6 +163,8 @@ void Home::scrollToCursor()
 {
     if (!cursor().isOnRow())
         return;
+    // The row must be there for its own scroll to move it.
+    m_rowList->makeItem(posY());
     ScrollTable::homeRow().scroll(*m_rowControllers[posY()], posX());
     ScrollTable::rows().scroll(m_rowsController, posY());
 }
@@ -288,8 +298,10 @@ void Home::redraw()
     m_tryAgain->setVisible(m_error);
     m_tryAgain->setButtonFocused(m_error && posY() == carouselRow);
     m_rowList->setVisible(m_dataShown);
-    for (QWidget *row : std::as_const(m_rowWidgets))
-        static_cast<CardRow *>(row)->setCursor(posY(), posX());
+    for (int i = 0; i < m_rowList->count(); ++i) {
+        if (auto *row = static_cast<CardRow *>(m_rowList->item(i)))
+            row->setCursor(posY(), posX());
+    }
     if (m_slideWidget)
         m_slideWidget->setState(posY(), m_slideIndex, m_focusedPoster, m_focusedChannel);
     m_onRows->setTarget(posY() >= 0 ? 1.0 : 0.0);

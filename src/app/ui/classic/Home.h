@@ -49,6 +49,7 @@ public:
     QString backdropAddress() const;
     NavigationWidget *menuBar() const { return m_menu; }
     SlideWidget *slideWidget() const { return m_slideWidget; }
+    // Null while the row is not made yet (far from the view).
     QWidget *row(int index) const;
     TryAgainPanel *tryAgainPanel() const { return m_tryAgain; }
     UpArrow *upArrow() const { return m_upArrow; }
@@ -97,7 +98,6 @@ private:
     SlideWidget *m_slideWidget = nullptr;
     TryAgainPanel *m_tryAgain;
     ScrollList *m_rowList;
-    QList<QWidget *> m_rowWidgets;
     NavigationWidget *m_menu;
 };
 

@@ -209,6 +209,12 @@ TEST_F(ClassicGrids, TheGenrePanelChoosesTheFilterAndTryAgainOnlyReloads)
     click(grid->genrePanel()->line(0));
     advance(200);
     EXPECT_EQ(grid->selectedGenre(), 0);
+    // Its first page is in before the server starts failing, so only the
+    // sort below meets the failure.
+    ASSERT_TRUE(waitLong([&] {
+        return catalogueRequests().count("GET /movie/by/filtres/0/created/0/") == 2
+            && !grid->posters().isEmpty();
+    }));
 
     server.routePrefix("/api/movie/by/filtres/", test::FixtureResponse::text("down", 500));
     press(Qt::Key_Right, 4);
@@ -321,6 +327,33 @@ TEST_F(ClassicGrids, APageThatLandsKeepsTheFocusedCardsRingAndTheLinesBuiltBefor
     press(Qt::Key_Down, 3);
     EXPECT_EQ(grid->posY(), 3);
     EXPECT_TRUE(grid->card(3, 2)->isFocused());
+}
+
+TEST_F(ClassicGrids, AnAnswerOfThousandsMakesOnlyTheCardsNearTheViewAndTheKeysReachTheLast)
+{
+    server.routePrefix(
+        "/api/movie/by/filtres/0/created/0/", test::FixtureResponse::json(postersJson(2000, 1)));
+    server.routePrefix("/api/movie/by/filtres/0/created/1/", test::FixtureResponse::json("[]"));
+    auto *grid = openGrid<Movies>();
+    ASSERT_EQ(grid->lineCount(), 250);
+    // The lines in view and a view's worth around them, not 2,000 cards.
+    EXPECT_LE(grid->findChildren<MovieWidget *>().size(), 80);
+    EXPECT_NE(grid->card(1, 7), nullptr);
+    EXPECT_EQ(grid->card(200, 0), nullptr);
+
+    press(Qt::Key_Down, 2);
+    press(Qt::Key_Right, 7);
+    press(Qt::Key_Down, 260); // the last line is a bound
+    EXPECT_EQ(grid->posY(), 249);
+    EXPECT_EQ(grid->posX(), 7);
+    EXPECT_EQ(grid->focusedPoster(), 1999);
+    ASSERT_NE(grid->card(249, 7), nullptr);
+    EXPECT_TRUE(grid->card(249, 7)->isFocused());
+    EXPECT_FALSE(grid->card(0, 7) && grid->card(0, 7)->isFocused());
+    ASSERT_NE(grid->summary(), nullptr);
+    EXPECT_EQ(shownTitle(grid->summary()), "T2000");
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList({ "Movie T2000" }));
 }
 
 TEST_F(ClassicGrids, TheBarAndPanelsMoveOverTwoHundredMillisecondsAndTheKeysResultShowsAtOnce)

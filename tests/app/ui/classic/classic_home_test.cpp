@@ -127,6 +127,42 @@ TEST_F(ClassicHome, CursorMovesAndRemembersEachRowsColumn)
     EXPECT_EQ(home->posY(), home->rowCount() - 1);
 }
 
+TEST_F(ClassicHome, AnAnswerOfAHundredGenresMakesOnlyTheRowsNearTheViewAndTheKeysReachTheLast)
+{
+    // The demo's start page with 120 rows of its first genre's first three posters.
+    QJsonObject page = QJsonDocument::fromJson(demo.catalogue().get({ "first" }).body).object();
+    QJsonObject genre = page["genres"].toArray().first().toObject();
+    genre["posters"] = QJsonArray::fromVariantList(genre["posters"].toArray().toVariantList().mid(0, 3));
+    QJsonArray genres;
+    for (int i = 1; i <= 120; ++i) {
+        QJsonObject row = genre;
+        row["title"] = QString("G%1").arg(i);
+        genres.append(row);
+    }
+    page["genres"] = genres;
+    server.routePrefix("/api/first/", test::FixtureResponse::json(QJsonDocument(page).toJson()));
+    Home *home = openHome();
+    ASSERT_EQ(home->rowCount(), 121);
+    EXPECT_LE(home->findChildren<CardRow *>().size(), 16);
+    EXPECT_EQ(home->row(100), nullptr);
+    // The channel row is lower than a poster row; each sits below the other.
+    ASSERT_NE(home->row(1), nullptr);
+    EXPECT_LT(home->row(0)->height(), home->row(1)->height());
+    EXPECT_EQ(home->row(1)->y(), home->row(0)->geometry().bottom() + 1);
+    EXPECT_EQ(home->row(2)->y(), home->row(1)->geometry().bottom() + 1);
+
+    press(Qt::Key_Down, 2);
+    press(Qt::Key_Down, 130); // the last row is a bound
+    EXPECT_EQ(home->posY(), 120);
+    auto *last = static_cast<CardRow *>(home->row(120));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->title(), "G120");
+    ASSERT_NE(last->card(0), nullptr);
+    EXPECT_TRUE(last->card(0)->isFocused());
+    ASSERT_TRUE(home->focusedPoster().has_value());
+    EXPECT_EQ(home->focusedPoster()->id, genre["posters"].toArray().first().toObject()["id"].toInteger());
+}
+
 TEST_F(ClassicHome, SelectOpensTheFocusedItemAndTheMenuPages)
 {
     Home *home = openHome();
