@@ -86,6 +86,7 @@ void WatchButton::keyPressEvent(QKeyEvent *event)
 {
     const RemoteKeys::LogicalKey key = RemoteKeys::logicalKey(event);
     if (key == RemoteKeys::Select || key == RemoteKeys::Enter) {
+        emit selectPressed();
         click();
         return;
     }

@@ -39,6 +39,10 @@ public:
     QColor borderColor() const;
     QSize sizeHint() const override;
 
+signals:
+    // Select or Return/Enter pressed the button; clicked() follows at once.
+    void selectPressed();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -45,10 +45,10 @@ ChannelDetailsScreen::ChannelDetailsScreen(const Channel &channel, QWidget *pare
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
-    connect(m_detail->watchButton(), &QAbstractButton::clicked, this, [this] {
-        qInfo() << "Clicked";
-        playChannel();
-    });
+    // The console line marks a play by the remote only; a tap plays silently.
+    connect(m_detail->watchButton(), &skins::WatchButton::selectPressed, this,
+        [] { qInfo().noquote() << QStringLiteral("Clicked"); });
+    connect(m_detail->watchButton(), &QAbstractButton::clicked, this, &ChannelDetailsScreen::playChannel);
 }
 
 QString ChannelDetailsScreen::infoLine(const Channel &channel)

@@ -214,3 +214,26 @@ TEST_F(SkinDetailsTest, NomixChannelDetailHandsEverySourceOnAsItStands)
     EXPECT_EQ(player()->videoId(), "Arena Sports");
     EXPECT_EQ(playedTypes(), QStringList({ "youtube", "m3u8" }));
 }
+
+// Only the remote's Select (and Return standing for it) writes "Clicked"
+// before playing; a tap plays without the line.
+TEST_F(SkinDetailsTest, NomixChannelDetailWritesClickedOnlyWhenPlayedByKey)
+{
+    const QList<std::pair<const char *, bool>> cases
+        = { { "tap", false }, { "select", true }, { "return", true } };
+    for (const auto &[how, written] : cases) {
+        push(new nomix::ChannelDetailsScreen(channel({ hls() })));
+        settle();
+        auto *detail = screen<nomix::ChannelDetailsScreen>();
+        ConsoleCapture console;
+        if (QByteArray(how) == "tap")
+            click(detail->detail()->watchButton());
+        else
+            press(QByteArray(how) == "select" ? Qt::Key_Select : Qt::Key_Return);
+        ASSERT_NE(player(), nullptr) << how;
+        EXPECT_EQ(console.lines().count("Clicked"), written ? 1 : 0) << how;
+        navigator.pop();
+        navigator.pop();
+        settle();
+    }
+}
