@@ -7,6 +7,23 @@
 # uses it: statically linked, each of some eighty test programs carried the whole
 # app with its sanitizer data (about 150 MB each, 5 GB in all), more than a
 # small CI disk holds; shared, the app is on disk once and programs link faster.
+# Makes the target's moc step follow a globbed source list. With Ninja the
+# step reruns only when a file it read last time changes, and a header that a
+# new glob result brings in is not among them, nor is the target's changed
+# list (AUTOGEN_TARGET_DEPENDS only orders the step, in CMake 3.25): the new
+# header's Q_OBJECT class would lack its moc code ("undefined reference to
+# vtable") until the build folder is made anew. So the list goes into a
+# header of the target, which the step reads and which is rewritten only when
+# the list changes.
+#   corvane_moc_follows(TARGET sources...)
+function(corvane_moc_follows target)
+  list(TRANSFORM ARGN PREPEND "// ")
+  list(JOIN ARGN "\n" listed)
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.h)
+  file(CONFIGURE OUTPUT ${listing} CONTENT "// The files of ${target}, made at configure time.\n${listed}\n")
+  target_sources(${target} PRIVATE ${listing})
+endfunction()
+
 option(CORVANE_SHARED_MODULES "Build each app folder as a shared library (test builds)" OFF)
 if(CORVANE_SHARED_MODULES)
   set(CORVANE_MODULE_TYPE SHARED)
@@ -25,6 +42,7 @@ function(corvane_app_module name)
     list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/empty_module.cpp)
   endif()
   add_library(corvane_${name} ${CORVANE_MODULE_TYPE} ${sources})
+  corvane_moc_follows(corvane_${name} ${sources})
   target_include_directories(corvane_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src/app ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(corvane_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY CORVANE_APP_MODULES corvane_${name})
@@ -47,6 +65,7 @@ function(corvane_test_folder)
     get_filename_component(base ${test} NAME_WE)
     set(target ${prefix}_${base})
     add_executable(${target} ${test} ${helpers})
+    corvane_moc_follows(${target} ${test} ${helpers})
     target_link_libraries(${target} PRIVATE corvane_test_support ${ARG_DEPS})
     if(ARG_NO_PCH)
       set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)

@@ -17,6 +17,7 @@
 #include "skins/varnel/Home.h"
 #include "skins/varnel/VarnelValues.h"
 #include "support/ConsoleCapture.h"
+#include "support/UrlCatcher.h"
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/StarRatingBar.h"
 #include "ui/actor/ActorDetail.h"
@@ -26,7 +27,6 @@
 #include "ui/serie/SeasonChip.h"
 #include "widget/CastWidget.h"
 
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,30 +39,8 @@ using namespace corvane::test;
 
 namespace {
 
-// Stands in for the system browser, so no program starts.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler("http", this, "handle");
-        QDesktopServices::setUrlHandler("https", this, "handle");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler("http");
-        QDesktopServices::unsetUrlHandler("https");
-    }
-    QList<QUrl> opened;
-public slots:
-    void handle(const QUrl &url) { opened << url; }
-};
-
 // A skin's series detail is its values: the screens they open and what sets
 // the skin apart. The rest comes from the values too.
-// A skin's series detail is its values: the screens they open and what sets
-// the skin apart.
 struct SkinCase
 {
     const char *name;
@@ -586,5 +564,3 @@ TEST_P(SkinSerieTest, TapsOnButtonsSeasonsEpisodesAndActorsMoveTheCursorAndActAf
 
 INSTANTIATE_TEST_SUITE_P(Skins, SkinSerieTest, ::testing::ValuesIn(skinCases()),
     [](const ::testing::TestParamInfo<SkinCase> &info) { return std::string(info.param.name); });
-
-#include "skin_serie_test.moc"

@@ -5,6 +5,7 @@
 #include "skins/varnel/Movie.h"
 #include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
+#include "support/UrlCatcher.h"
 #include "toolkit/ScrollList.h"
 #include "toolkit/StarRatingBar.h"
 #include "ui/home/ClassicScreens.h"
@@ -14,7 +15,6 @@
 #include "widget/CardBase.h"
 #include "widget/MoviesWidget.h"
 
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,26 +25,6 @@ using namespace corvane;
 using namespace corvane::test;
 
 namespace {
-
-// Stands in for the system browser, so no program starts.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler("http", this, "handle");
-        QDesktopServices::setUrlHandler("https", this, "handle");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler("http");
-        QDesktopServices::unsetUrlHandler("https");
-    }
-    QList<QUrl> opened;
-public slots:
-    void handle(const QUrl &url) { opened << url; }
-};
 
 // The Varnel full movie detail over a start screen, against the demo
 // catalogue, with the screens it opens as the program installs them.
@@ -355,5 +335,3 @@ TEST_F(VarnelMovieTest, UpAndDownStopAtTheEdgesAndBackLeavesForTheMoviesGridAlon
 }
 
 } // namespace
-
-#include "varnel_movie_test.moc"

@@ -4,6 +4,7 @@
 #include "platform/SessionKeys.h"
 #include "support/ConsoleCapture.h"
 #include "support/ScreenTest.h"
+#include "support/UrlCatcher.h"
 #include "toolkit/NetworkImageView.h"
 #include "ui/actor/ActorDetail.h"
 #include "ui/channel/ChannelDetail.h"
@@ -22,7 +23,6 @@
 #include "widget/ClassicRoutes.h"
 #include "widget/MoviesWidget.h"
 
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,26 +30,6 @@
 
 namespace corvane::classic {
 namespace {
-
-// Stands in for the system browser, so no program starts.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler("http", this, "handle");
-        QDesktopServices::setUrlHandler("https", this, "handle");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler("http");
-        QDesktopServices::unsetUrlHandler("https");
-    }
-    QList<QUrl> opened;
-public slots:
-    void handle(const QUrl &url) { opened << url; }
-};
 
 Source source(const QString &type, const QString &url, const QString &premium = QStringLiteral("1"))
 {
@@ -162,7 +142,7 @@ protected:
     QList<PlayRequest> played;
     QList<QList<Source>> webPlayed;
     QStringList opened;
-    UrlCatcher browser;
+    test::UrlCatcher browser;
     ClassicRoutes::Builders previous;
 };
 
@@ -653,5 +633,3 @@ TEST_F(ClassicDetails, TheChannelCursorAndBackClosePanelsFirst)
 
 } // namespace
 } // namespace corvane::classic
-
-#include "classic_details_test.moc"
