@@ -74,6 +74,88 @@ UserSession::Shown whileAlive(QWidget *form, UserSession::Shown shown)
     };
 }
 
+using StoreDone = std::function<void(QString error)>;
+
+// Writes the salt and token to the credential store. Once it has reported on
+// both, `kept` writes the rest to the preferences; when it could not keep them,
+// `dropped` goes from the preferences and the secrets from the store, and
+// `done` learns why. Preferences are read from the file each time, so the
+// continuation opens the program's store anew.
+void keepSecrets(const QString &salt, const QString &token, PreferenceStore &preferences,
+    CredentialStore &credentials, QObject *context, StoreDone done, const char *dropped,
+    std::function<void(PreferenceStore &)> kept)
+{
+    const QString file = preferences.fileName();
+    auto finish = guard(context, std::move(done));
+    CredentialStore *store = &credentials;
+    auto both = afterAll(2, [file, finish, store, dropped, kept = std::move(kept)](bool persisted) {
+        PreferenceStore preferences(file);
+        if (!persisted) {
+            const QString error = storeFailure(*store);
+            preferences.remove(key(dropped));
+            preferences.sync();
+            store->remove(key(SessionKeys::saltUser));
+            store->remove(key(SessionKeys::tokenUser));
+            finish(error);
+            return;
+        }
+        kept(preferences);
+        preferences.sync();
+        finish(QString());
+    });
+    credentials.write(key(SessionKeys::saltUser), salt, nullptr, both);
+    credentials.write(key(SessionKeys::tokenUser), token, nullptr, both);
+}
+
+// What the sign-in and the password change differ in when their answer comes.
+struct AnswerHandling
+{
+    AccountAnswer (*read)(const apiRest::Response &) = nullptr;
+    // Whether a request without an answer is told by the red toast.
+    bool toastNoAnswer = false;
+    // The green toast once an accepted answer is kept.
+    QString keptText;
+    std::function<void(const AccountAnswer &, PreferenceStore &, StoreDone)> store;
+};
+
+// The answer handler both requests share: refusals are toasted, an accepted
+// answer is stored and toasted over the form's window, and the form's own
+// part runs last, only while the form exists.
+apiRest::Callback handleAnswer(QWidget *form, UserSession::Shown shown, AnswerHandling handling)
+{
+    const QPointer<QWidget> window = form ? form->window() : nullptr;
+    UserSession::Shown show = whileAlive(form, std::move(shown));
+    return [window, show, handling = std::move(handling)](apiRest::Response response) {
+        UserSession::Outcome outcome { handling.read(response), {} };
+        switch (outcome.answer.outcome) {
+        case AccountAnswer::Outcome::Failed:
+            show(outcome);
+            return;
+        case AccountAnswer::Outcome::NoAnswer:
+            if (handling.toastNoAnswer)
+                toast(window, cancelled, AccountStyle::red());
+            show(outcome);
+            return;
+        case AccountAnswer::Outcome::Refused:
+            toast(window, cancelled, AccountStyle::red());
+            show(outcome);
+            return;
+        case AccountAnswer::Outcome::Accepted:
+            break;
+        }
+        PreferenceStore preferences;
+        handling.store(outcome.answer, preferences,
+            [window, show, outcome, kept = handling.keptText](const QString &error) mutable {
+                outcome.storeError = error;
+                if (error.isEmpty())
+                    toast(window, kept, AccountStyle::green());
+                else
+                    toast(window, UserSession::notKeptMessage(error), AccountStyle::red());
+                show(outcome);
+            });
+    };
+}
+
 } // namespace
 
 UserSession::UserSession(QObject *parent)
@@ -95,68 +177,29 @@ QString UserSession::notKeptMessage(const QString &reason)
 
 void UserSession::login(const QString &code, QWidget *form, Shown shown)
 {
-    const QPointer<QWidget> window = form ? form->window() : nullptr;
-    Shown show = whileAlive(form, std::move(shown));
-    apiRest::loginUser(code, instance(), [window, show](apiRest::Response response) {
-        Outcome outcome { AccountAnswer::readLogin(response), {} };
-        switch (outcome.answer.outcome) {
-        case AccountAnswer::Outcome::NoAnswer:
-        case AccountAnswer::Outcome::Failed:
-            show(outcome);
-            return;
-        case AccountAnswer::Outcome::Refused:
-            toast(window, cancelled, AccountStyle::red());
-            show(outcome);
-            return;
-        case AccountAnswer::Outcome::Accepted:
-            break;
-        }
-        PreferenceStore preferences;
-        storeLogin(outcome.answer.values, preferences, CredentialStore::instance(), nullptr,
-            [window, show, outcome](const QString &error) mutable {
-                outcome.storeError = error;
-                if (error.isEmpty())
-                    toast(window, QStringLiteral("You have logged in successfully !"), AccountStyle::green());
-                else
-                    toast(window, notKeptMessage(error), AccountStyle::red());
-                show(outcome);
-            });
-    });
+    AnswerHandling handling;
+    handling.read = &AccountAnswer::readLogin;
+    handling.toastNoAnswer = false;
+    handling.keptText = QStringLiteral("You have logged in successfully !");
+    handling.store = [](const AccountAnswer &answer, PreferenceStore &preferences, StoreDone done) {
+        storeLogin(answer.values, preferences, CredentialStore::instance(), nullptr, std::move(done));
+    };
+    apiRest::loginUser(code, instance(), handleAnswer(form, std::move(shown), std::move(handling)));
 }
 
 void UserSession::changePassword(
     qint64 id, const QString &oldPassword, const QString &newPassword, QWidget *form, Shown shown)
 {
-    const QPointer<QWidget> window = form ? form->window() : nullptr;
-    Shown show = whileAlive(form, std::move(shown));
+    AnswerHandling handling;
+    handling.read = &AccountAnswer::readPassword;
+    handling.toastNoAnswer = true;
+    handling.keptText = QStringLiteral("You password has been changed successfully !");
+    handling.store = [](const AccountAnswer &answer, PreferenceStore &preferences, StoreDone done) {
+        storePassword(answer.values.salt, answer.values.token.value_or(QString()), preferences,
+            CredentialStore::instance(), nullptr, std::move(done));
+    };
     apiRest::changePassword(
-        id, oldPassword, newPassword, instance(), [window, show](apiRest::Response response) {
-            Outcome outcome { AccountAnswer::readPassword(response), {} };
-            switch (outcome.answer.outcome) {
-            case AccountAnswer::Outcome::Failed:
-                show(outcome);
-                return;
-            case AccountAnswer::Outcome::NoAnswer:
-            case AccountAnswer::Outcome::Refused:
-                toast(window, cancelled, AccountStyle::red());
-                show(outcome);
-                return;
-            case AccountAnswer::Outcome::Accepted:
-                break;
-            }
-            PreferenceStore preferences;
-            storePassword(outcome.answer.values.salt, outcome.answer.values.token.value_or(QString()),
-                preferences, CredentialStore::instance(), nullptr,
-                [window, show, outcome](const QString &error) mutable {
-                    outcome.storeError = error;
-                    if (error.isEmpty())
-                        toast(window, QStringLiteral("You password has been changed successfully !"),
-                            AccountStyle::green());
-                    else
-                        toast(window, notKeptMessage(error), AccountStyle::red());
-                    show(outcome);
-                });
-        });
+        id, oldPassword, newPassword, instance(), handleAnswer(form, std::move(shown), std::move(handling)));
 }
 
 void UserSession::storeLogin(const AccountValues &values, PreferenceStore &preferences,
@@ -164,64 +207,27 @@ void UserSession::storeLogin(const AccountValues &values, PreferenceStore &prefe
 {
     preferences.setInt(key(SessionKeys::idUser), values.id);
     // The rest waits for the credential store, so that "LOGGED_USER" never
-    // stands without its token. Preferences are read from the file each time,
-    // so the continuation opens the program's store anew.
-    const QString file = preferences.fileName();
-    auto finish = guard(context, std::move(done));
-    CredentialStore *store = &credentials;
-    auto rest = [values, file, finish, store](bool persisted) {
-        PreferenceStore preferences(file);
-        if (!persisted) {
-            // Kept in memory only, the session would be gone after a restart
-            // while the flag still said signed in: stay signed out instead.
-            const QString error = storeFailure(*store);
-            preferences.remove(key(SessionKeys::idUser));
-            preferences.sync();
-            store->remove(key(SessionKeys::saltUser));
-            store->remove(key(SessionKeys::tokenUser));
-            finish(error);
-            return;
-        }
-        preferences.setString(key(SessionKeys::nameUser), values.name);
-        preferences.setString(key(SessionKeys::typeUser), values.type);
-        preferences.setString(key(SessionKeys::usernameUser), values.username);
-        preferences.setString(key(SessionKeys::imageUser), values.url);
-        preferences.setString(key(SessionKeys::emailUser), QString());
-        preferences.setString(key(SessionKeys::newSubscribeEnabled), values.subscribed);
-        preferences.setBool(key(SessionKeys::loggedUser), true);
-        preferences.sync();
-        finish(QString());
-    };
-    auto both = afterAll(2, rest);
-    credentials.write(key(SessionKeys::saltUser), values.salt, nullptr, both);
-    credentials.write(key(SessionKeys::tokenUser), values.token.value_or(QString()), nullptr, both);
+    // stands without its token. Kept in memory only, the session would be gone
+    // after a restart while the flag still said signed in: stay signed out.
+    keepSecrets(values.salt, values.token.value_or(QString()), preferences, credentials, context,
+        std::move(done), SessionKeys::idUser, [values](PreferenceStore &kept) {
+            kept.setString(key(SessionKeys::nameUser), values.name);
+            kept.setString(key(SessionKeys::typeUser), values.type);
+            kept.setString(key(SessionKeys::usernameUser), values.username);
+            kept.setString(key(SessionKeys::imageUser), values.url);
+            kept.setString(key(SessionKeys::emailUser), QString());
+            kept.setString(key(SessionKeys::newSubscribeEnabled), values.subscribed);
+            kept.setBool(key(SessionKeys::loggedUser), true);
+        });
 }
 
 void UserSession::storePassword(const QString &salt, const QString &token, PreferenceStore &preferences,
     CredentialStore &credentials, QObject *context, std::function<void(QString error)> done)
 {
-    const QString file = preferences.fileName();
-    auto finish = guard(context, std::move(done));
-    CredentialStore *store = &credentials;
-    auto both = afterAll(2, [file, finish, store](bool persisted) {
-        PreferenceStore preferences(file);
-        if (!persisted) {
-            // The old token no longer works and the new one would not outlive
-            // this run: sign out rather than pretend.
-            const QString error = storeFailure(*store);
-            preferences.remove(key(SessionKeys::loggedUser));
-            preferences.sync();
-            store->remove(key(SessionKeys::saltUser));
-            store->remove(key(SessionKeys::tokenUser));
-            finish(error);
-            return;
-        }
-        preferences.setBool(key(SessionKeys::loggedUser), true);
-        preferences.sync();
-        finish(QString());
-    });
-    credentials.write(key(SessionKeys::saltUser), salt, nullptr, both);
-    credentials.write(key(SessionKeys::tokenUser), token, nullptr, both);
+    // The old token no longer works and a new one that would not outlive this
+    // run is no session: sign out rather than pretend.
+    keepSecrets(salt, token, preferences, credentials, context, std::move(done), SessionKeys::loggedUser,
+        [](PreferenceStore &kept) { kept.setBool(key(SessionKeys::loggedUser), true); });
 }
 
 void UserSession::logout(PreferenceStore &preferences, CredentialStore &credentials, QObject *context,
