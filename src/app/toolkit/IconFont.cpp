@@ -43,6 +43,7 @@ constexpr Glyph materialGlyphs[] = {
     { "close", 0xe5cd },
     { "closed_caption", 0xe01c },
     { "comment", 0xe0b9 },
+    { "directions_off", 0xf10f },
     { "edit", 0xe3c9 },
     { "email", 0xe0be },
     { "error", 0xe000 },

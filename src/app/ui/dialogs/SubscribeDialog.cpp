@@ -70,7 +70,7 @@ SubscribeDialog::SubscribeDialog(Close close, bool visible, QWidget *parent)
     left->addWidget(
         featureLine(QStringLiteral("file_download"), QStringLiteral("Download premium content"), m_bottom));
     left->addWidget(featureLine(
-        QStringLiteral("volume_off"), QStringLiteral("Turn off all ads in all platforms"), m_bottom));
+        QStringLiteral("directions_off"), QStringLiteral("Turn off all ads in all platforms"), m_bottom));
     left->addStretch(1);
 
     auto *divider = new QWidget(m_bottom);

@@ -26,16 +26,19 @@ const QString loading = QStringLiteral("Loading ...");
 
 QPixmap whiteLogo(qreal devicePixelRatio)
 {
-    QImage logo = AccountAssets::image(AccountAssets::logo);
+    const QImage logo = AccountAssets::image(AccountAssets::logo);
     if (logo.isNull())
         return {};
-    logo = logo.scaledToHeight(int(40 * devicePixelRatio), Qt::SmoothTransformation)
-               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&logo);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(logo.rect(), Qt::white);
+    const QImage shape = logo.scaledToHeight(int(40 * devicePixelRatio), Qt::SmoothTransformation);
+    // White keeps the logo's alpha only. Filling the logo itself with
+    // CompositionMode_SourceIn darkened its soft edges into a black fringe.
+    QImage white(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    QPainter painter(&white);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, shape);
     painter.end();
-    QPixmap pixmap = QPixmap::fromImage(logo);
+    QPixmap pixmap = QPixmap::fromImage(white);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }

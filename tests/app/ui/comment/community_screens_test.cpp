@@ -376,11 +376,17 @@ TEST_F(CommunityTest, PrivacyShowsA2xxPageAsHtmlAndSaysWhenItFailed)
     const QImage mark = logo->pixmap().toImage();
     EXPECT_EQ(mark.height(), int(40 * mark.devicePixelRatio()));
     int clear = 0;
+    int dark = 0;
     for (int y = 0; y < mark.height(); ++y)
-        for (int x = 0; x < mark.width(); ++x)
-            clear += qAlpha(mark.pixel(x, y)) == 0 ? 1 : 0;
-    // Letters on a clear ground, not a plain white block.
+        for (int x = 0; x < mark.width(); ++x) {
+            const QRgb pixel = mark.pixel(x, y);
+            clear += qAlpha(pixel) == 0 ? 1 : 0;
+            dark += qAlpha(pixel) > 0 && qRed(qUnpremultiply(pixel)) < 240 ? 1 : 0;
+        }
+    // Letters on a clear ground, not a plain white block, and white to their
+    // soft edges: no dark fringe around them.
     EXPECT_GT(clear, mark.width() * mark.height() / 3);
+    EXPECT_EQ(dark, 0);
     EXPECT_EQ(page->view()->toPlainText(), "Loading ...");
     ASSERT_TRUE(waitUntil([&] { return page->pageText().contains("Policy"); }, 30000));
     EXPECT_TRUE(page->view()->toPlainText().startsWith("Policy"));
