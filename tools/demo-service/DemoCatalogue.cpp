@@ -523,10 +523,13 @@ DemoCatalogue::Answer DemoCatalogue::get(const QStringList &s) const
         if (s.at(3) != QLatin1String(demoCode))
             return json(QJsonObject { { "code", 500 }, { "message", "The old password is not right." },
                 { "values", QJsonArray() } });
-        return json(QJsonObject { { "code", 200 }, { "message", "Password changed" },
+        Answer changed = json(QJsonObject { { "code", 200 }, { "message", "Password changed" },
             { "values",
                 QJsonArray { QJsonObject { { "name", "salt" }, { "value", "demo-salt-2" } },
                     QJsonObject { { "name", "token" }, { "value", "demo-token-2" } } } } });
+        if (s.at(4).startsWith(QLatin1String(slowPasswordPrefix)))
+            changed.delayMs = slowAnswerMs;
+        return changed;
     }
     return { 404, QByteArrayLiteral("{\"code\":404,\"message\":\"Not found\"}") };
 }

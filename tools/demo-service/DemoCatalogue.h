@@ -28,6 +28,7 @@ public:
     {
         int status = 200;
         QByteArray body;
+        int delayMs = 0; // how long the service takes to answer
     };
     Answer get(const QStringList &segments) const;
     Answer post(const QStringList &segments, const QList<QPair<QString, QString>> &form);
@@ -41,6 +42,10 @@ public:
     static constexpr const char *demoCode = "demo2026";
     // The search the demo refuses (503); "zzz" finds nothing.
     static constexpr const char *refusedSearch = "error";
+    // A new password starting with this is answered after slowAnswerMs, so
+    // that Back can be pressed while the answer is on its way.
+    static constexpr const char *slowPasswordPrefix = "slow";
+    static constexpr int slowAnswerMs = 3000;
 
     // Appends a comment to the list of "poster/ID" or "channel/ID".
     void addComment(const QString &key, const QJsonObject &comment);

@@ -106,7 +106,7 @@ DemoService::DemoService(test::FixtureServer &server, const QString &pictureFold
         const DemoCatalogue::Answer answer = request.method == "POST"
             ? catalogue->post(segments, parseForm(request.body))
             : catalogue->get(segments);
-        return FixtureResponse::json(answer.body, answer.status);
+        return FixtureResponse::json(answer.body, answer.status).withDelay(answer.delayMs);
     });
     // The directory server's three requests.
     server.route("/api/services", FixtureResponse::json(m_directory));
