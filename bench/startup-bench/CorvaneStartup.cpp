@@ -1,11 +1,13 @@
 // The program's own start-up, as its main() does it, with a probe on the
-// window: prints when the launcher first paints and the idle memory.
-//   corvane-startup [--shared-contexts]
+// window: prints when the launcher first paints and the idle memory, and
+// after each step of the start-up its time and what memory it added.
+//   corvane-startup [--shared-contexts] [--directory URL]
 // --shared-contexts sets Qt::AA_ShareOpenGLContexts before the application
 // starts, as main once did, to show what loading OpenGL up front costs.
 #include "AppEntry.h"
 #include "MainWindow.h"
 #include "StartupProbe.h"
+#include "core/DirectoryClient.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
 
@@ -16,12 +18,14 @@
 
 namespace {
 
-// Where the time before the first paint goes: the wall clock after each step.
+// Where the time and the memory before the first paint go: the wall clock
+// after each step, and the resident memory that step added, per mapping.
 void mark(const char *step)
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     std::printf("%s_epoch_ns %lld\n", step,
         static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    startupMemory().report(step);
 }
 
 } // namespace
@@ -31,6 +35,8 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--shared-contexts") == 0)
             QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        else if (std::strcmp(argv[i], "--directory") == 0 && i + 1 < argc)
+            corvane::DirectoryClient::setBaseUrl(QString::fromLocal8Bit(argv[++i]));
     }
     mark("main");
     QApplication app(argc, argv);

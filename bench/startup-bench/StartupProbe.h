@@ -5,6 +5,10 @@
 //   first_paint_epoch_ns N   the wall clock just after the first paint ended
 //   idle_rss_mb N            resident memory after two idle seconds
 // then quits. The caller notes the wall clock before it starts the program.
+// At both points it also prints where the memory lies (MemoryMap.h): the
+// first paint what was added since the caller's last report, idle all of it.
+
+#include "MemoryMap.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -15,6 +19,13 @@
 #include <chrono>
 #include <cstdio>
 #include <unistd.h>
+
+// One per process, so that each report shows what came since the one before.
+inline MemoryMap &startupMemory()
+{
+    static MemoryMap memory;
+    return memory;
+}
 
 class StartupProbe : public QObject
 {
@@ -40,6 +51,7 @@ protected:
                     static_cast<long long>(
                         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
                 std::fflush(stdout);
+                startupMemory().report("first_paint");
                 QTimer::singleShot(2000, this, [this]() { reportIdle(); });
             });
         }
@@ -58,6 +70,7 @@ private:
         }
         std::printf("idle_rss_mb %.1f\n", residentMb);
         std::fflush(stdout);
+        startupMemory().report("idle", true);
         QCoreApplication::quit();
     }
 
