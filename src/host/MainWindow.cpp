@@ -1,10 +1,12 @@
 #include "MainWindow.h"
 
+#include "DeferredPlugin.h"
 #include "WindowGeometry.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
-#include "orlo/OrloPlugin.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -36,8 +38,13 @@ void MainWindow::registerPlugins()
 {
     // The platform facilities the app uses (preferences, credentials, URL
     // opener, window manager, wake lock, web view) are libraries linked into
-    // the app itself; only the video plug-in speaks over channels.
-    orlo::registerOrloPlugin(m_view->engine()->registrarForPlugin("OrloPlugin"));
+    // the app itself; only the video plug-in speaks over channels. Its library
+    // and the media framework it links load when the first player is asked
+    // for: the launcher and the browsing screens never need them.
+    const QString built = QStringLiteral(CORVANE_ORLO_LIBRARY);
+    DeferredPlugin::registerWith(m_view->engine()->registrarForPlugin("OrloPlugin"), "OrloPlugin",
+        { built, QCoreApplication::applicationDirPath() + QLatin1Char('/') + QFileInfo(built).fileName() },
+        "orloCreatePlugin");
 }
 
 } // namespace corvane::host

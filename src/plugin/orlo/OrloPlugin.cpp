@@ -300,3 +300,8 @@ void OrloPlugin::disposeAll()
 }
 
 } // namespace orlo
+
+extern "C" corvane::engine::Plugin *orloCreatePlugin(corvane::engine::PluginRegistrar *registrar)
+{
+    return registrar ? new orlo::OrloPlugin(*registrar) : nullptr;
+}

@@ -46,3 +46,8 @@ private:
 void registerOrloPlugin(corvane::engine::PluginRegistrar *registrar, media::PlayerOptions options = {});
 
 } // namespace orlo
+
+// For a host that loads this library only when the channel is first called
+// (and so keeps the media framework out of start-up): a new plug-in for the
+// registrar, which the host puts behind its own "OrloPlugin" channel.
+extern "C" corvane::engine::Plugin *orloCreatePlugin(corvane::engine::PluginRegistrar *registrar);
