@@ -1,6 +1,8 @@
 #include "Assets.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 
 // Outside any namespace, as the resource initialiser requires.
 static void initAssetResources()
@@ -22,6 +24,17 @@ void Assets::load()
 QString Assets::path(const QString &assetPath)
 {
     return QStringLiteral(":/") + assetPath;
+}
+
+QImage Assets::image(const QString &assetPath)
+{
+    load();
+    // Qt would otherwise load every installed image plug-in (SVG, GIF, ICO,
+    // JPEG) before the first picture, each with its libraries; the program's
+    // own pictures are PNG, which Qt reads itself.
+    QImageReader reader(path(assetPath), QFileInfo(assetPath).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 bool Assets::exists(const QString &assetPath)

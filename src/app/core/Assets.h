@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace corvane {
@@ -16,6 +17,10 @@ public:
     // ":/assets/images/icon.png").
     static QString path(const QString &assetPath);
     static bool exists(const QString &assetPath);
+    // The asset's picture, read by its own format (its suffix); a null image
+    // when it is missing or does not decode. Unlike a plain QImage(path), this
+    // does not load every image plug-in to ask which claims the format.
+    static QImage image(const QString &assetPath);
 };
 
 } // namespace corvane

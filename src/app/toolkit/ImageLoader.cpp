@@ -169,6 +169,8 @@ void ImageLoader::load(
         pending->url = url;
         pending->how = useDiskCache ? Fetch::preferCache : Fetch::withoutCache;
     }
+    // A view joining a prefetch wants the picture after all.
+    pending->fetchOnly = false;
     pending->waiters.push_back(
         Waiter { QPointer<QObject>(context), context != nullptr, std::move(done), std::move(drawnSize) });
     if (inFlight)
@@ -180,6 +182,23 @@ void ImageLoader::load(
 void ImageLoader::precache(const QUrl &url)
 {
     load(url, nullptr, nullptr, true);
+}
+
+void ImageLoader::prefetch(const QUrl &url)
+{
+    const QString key = keyOf(url);
+    if (m_memory.contains(key) || m_pending.contains(key))
+        return;
+    // Resources are in the program and need no fetching.
+    if (!isSupported(url) || isResource(url))
+        return;
+    // The disk cache keeps the bytes; the network is asked only when it has none.
+    auto pending = m_pending.insert(key, Pending());
+    pending->url = url;
+    pending->fetchOnly = true;
+    pending->waiters.push_back(Waiter { QPointer<QObject>(), false, nullptr, {} });
+    m_queue.push_back(key);
+    schedule();
 }
 
 void ImageLoader::schedule()
@@ -261,8 +280,12 @@ void ImageLoader::onReply(QNetworkReply *reply, const QString &key)
             m_diskCache->remove(url);
         emit requestFinished(url, fromCache);
         finish(key, QImage());
+    } else if (const auto pending = m_pending.constFind(key);
+               pending != m_pending.constEnd() && pending->fetchOnly) {
+        // Stored by the network stack as the bytes arrived; nobody waits for pixels.
+        emit requestFinished(url, fromCache);
+        finish(key, QImage());
     } else {
-        const auto pending = m_pending.constFind(key);
         Encoded job;
         job.key = key;
         job.url = url;

@@ -72,6 +72,10 @@ public:
         const QUrl &url, QObject *context, Callback done, bool useDiskCache = true, DrawnSize drawnSize = {});
     // Fetches into the caches without a view waiting.
     void precache(const QUrl &url);
+    // Fetches into the disk cache only, without decoding: for pictures that
+    // may be shown later (a rotation's next ones), so that they show from
+    // the disk without their pixels held meanwhile.
+    void prefetch(const QUrl &url);
 
     // The picture when it is in the memory cache, else a null image.
     QImage cached(const QUrl &url) const;
@@ -104,6 +108,8 @@ private:
         Fetch how = Fetch::preferCache;
         std::vector<Waiter> waiters;
         bool started = false;
+        // Only prefetched so far: the bytes go to the disk and are not decoded.
+        bool fetchOnly = false;
     };
     struct Encoded
     {

@@ -74,9 +74,9 @@ void NetworkImageView::setLoader(ImageLoader *loader)
     m_loader = loader;
 }
 
-void NetworkImageView::precache(const QUrl &url)
+void NetworkImageView::prefetch(const QUrl &url)
 {
-    ImageLoader::shared()->precache(url);
+    ImageLoader::shared()->prefetch(url);
 }
 
 void NetworkImageView::setUrl(const QUrl &url)

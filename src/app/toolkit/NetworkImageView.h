@@ -53,7 +53,9 @@ public:
     // Fade-in progress of the picture, 0 to 1.
     qreal imageOpacity() const { return m_imageOpacity; }
 
-    static void precache(const QUrl &url);
+    // Fetches a picture into the shared loader's disk cache, not decoded
+    // until a view shows it.
+    static void prefetch(const QUrl &url);
 
     QSize sizeHint() const override;
 

@@ -14,8 +14,7 @@ namespace corvane {
 SplashScreen::SplashScreen(QWidget *parent)
     : QWidget(parent)
 {
-    Assets::load();
-    m_icon = QPixmap(Assets::path(QStringLiteral("assets/images/icon.png")));
+    m_icon = QPixmap::fromImage(Assets::image(QStringLiteral("assets/images/icon.png")));
     setAutoFillBackground(true);
 }
 

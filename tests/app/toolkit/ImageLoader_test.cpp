@@ -318,5 +318,41 @@ TEST_F(ImageLoaderTest, ManyViewsAtOnceAllGetTheirPicturesAndGoneViewsCostNoRequ
     EXPECT_EQ(goneRequests, 0);
 }
 
+TEST_F(ImageLoaderTest, PrefetchingStoresThePictureOnDiskWithoutDecodingIt)
+{
+    auto loader = makeLoader();
+    server.route(
+        "/ad.jpg", FixtureResponse::text(encoded(noise({ 320, 180 }), "JPEG")).withContentType("image/jpeg"));
+    server.route("/slow.png",
+        FixtureResponse::text(encoded(solid({ 40, 60 }, Qt::red), "PNG"))
+            .withContentType("image/png")
+            .withDelay(200));
+    const QUrl ad = server.url("/ad.jpg");
+    const QUrl slow = server.url("/slow.png");
+    QList<QUrl> finished;
+    QObject::connect(loader.get(), &ImageLoader::requestFinished, loader.get(),
+        [&](const QUrl &url, bool) { finished << url; });
+    loader->prefetch(ad);
+    loader->prefetch(ad);
+    loader->prefetch(slow);
+    // A view asking while a prefetch is under way gets the picture from that request.
+    auto joined = makeView(loader.get());
+    joined->setUrl(slow);
+    ASSERT_TRUE(settled(*joined));
+    EXPECT_EQ(joined->state(), NetworkImageView::State::Loaded);
+    ASSERT_TRUE(test::waitUntil([&] { return finished.contains(ad); }));
+    EXPECT_TRUE(loader->cached(ad).isNull());
+    EXPECT_TRUE(loader->diskCache()->metaData(ad).isValid());
+    EXPECT_EQ(requestsFor("/ad.jpg"), 1);
+    EXPECT_EQ(requestsFor("/slow.png"), 1);
+
+    // Shown later, it comes from the disk.
+    auto shown = makeView(loader.get());
+    shown->setUrl(ad);
+    ASSERT_TRUE(settled(*shown));
+    EXPECT_EQ(shown->state(), NetworkImageView::State::Loaded);
+    EXPECT_EQ(requestsFor("/ad.jpg"), 1);
+}
+
 } // namespace
 } // namespace corvane

@@ -141,8 +141,11 @@ void AndroidTVLauncher2::fetchAdvertisements()
             QStringList pictures;
             for (const Advertisement &advertisement : *list)
                 pictures << advertisement.mediaUrl;
+            // Fetched ahead to the disk, decoded when shown: a rotation of
+            // full-screen pictures held decoded would be most of the
+            // launcher's memory.
             for (const QString &picture : std::as_const(pictures))
-                NetworkImageView::precache(QUrl(picture));
+                NetworkImageView::prefetch(QUrl(picture));
             m_advertisements = pictures;
             if (m_advertisementIndex >= m_advertisements.size())
                 m_advertisementIndex = 0;

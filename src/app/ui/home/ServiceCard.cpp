@@ -2,6 +2,7 @@
 
 #include "core/Assets.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,10 +14,26 @@ ServiceCard::ServiceCard(const QString &name, const QString &iconAssetPath, QWid
     , m_name(name)
 {
     if (!iconAssetPath.isEmpty() && Assets::exists(iconAssetPath))
-        m_icon = QPixmap(Assets::path(iconAssetPath));
+        m_icon = fittedIcon(Assets::image(iconAssetPath));
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(name);
+}
+
+QPixmap ServiceCard::fittedIcon(QImage image)
+{
+    // The icons are drawn much smaller than they are stored (some at 16 bits
+    // a channel): keep only the box's worth of pixels, made once, so that
+    // neither memory nor each paint pays for the full picture.
+    if (image.isNull())
+        return {};
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QSize box = (QSizeF(boxWidth, boxHeight) * ratio).toSize();
+    if (image.width() > box.width() || image.height() > box.height())
+        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(image));
 }
 
 QSize ServiceCard::sizeHint() const
@@ -35,7 +52,8 @@ void ServiceCard::paintEvent(QPaintEvent *)
     painter.fillPath(path, Qt::white);
     painter.setClipPath(path);
     if (!m_icon.isNull()) {
-        const QSize fitted = m_icon.size().scaled(box.size().toSize(), Qt::KeepAspectRatio);
+        const QSize fitted
+            = m_icon.deviceIndependentSize().toSize().scaled(box.size().toSize(), Qt::KeepAspectRatio);
         const QRectF target(box.center().x() - fitted.width() / 2.0, box.center().y() - fitted.height() / 2.0,
             fitted.width(), fitted.height());
         painter.drawPixmap(target, m_icon, m_icon.rect());

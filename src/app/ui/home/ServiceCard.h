@@ -30,6 +30,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    static QPixmap fittedIcon(QImage image);
+
     QString m_name;
     QPixmap m_icon;
 };
