@@ -140,10 +140,7 @@ void Home::rebuildRows()
             return new MoviesWidget(m_rows[i].genre.title.value_or(QString()), m_rows[i].genre.posters,
                 std::nullopt, posY(), posX(), i, controller, accentColor());
         },
-        [this](int i) {
-            return m_rows.value(i).channels ? ChannelsWidget::rowHeight(channelTitleSize)
-                                            : MoviesWidget::rowHeight(std::nullopt, window()->height());
-        });
+        [this](int i) { return rowHeight(i); });
     delete m_slideWidget;
     m_slideWidget = nullptr;
     if (m_dataShown) {
@@ -157,6 +154,20 @@ void Home::rebuildRows()
         m_slideWidget->show();
     }
     layoutParts();
+}
+
+int Home::rowHeight(int index)
+{
+    if (index >= 0 && index < m_rows.size() && m_rows[index].channels)
+        return ChannelsWidget::rowHeight(channelTitleSize);
+    // Poster rows' titles follow the window's height; measured once per height,
+    // not once per row of a long list.
+    const int windowHeight = window()->height();
+    if (windowHeight != m_posterRowHeightFor) {
+        m_posterRowHeightFor = windowHeight;
+        m_posterRowHeight = MoviesWidget::rowHeight(std::nullopt, windowHeight);
+    }
+    return m_posterRowHeight;
 }
 
 void Home::scrollToCursor()

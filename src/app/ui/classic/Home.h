@@ -71,6 +71,8 @@ private:
     void load();
     void applyAnswer(HomeData data);
     void rebuildRows();
+    // A row's height before it is made.
+    int rowHeight(int index);
     void scrollToCursor();
     void moveVertically(int delta);
     void updateFocusedItem();
@@ -82,6 +84,8 @@ private:
     bool m_dataShown = false;
     int m_slideIndex = 0;
     QList<Row> m_rows;
+    int m_posterRowHeight = 0;
+    int m_posterRowHeightFor = -1; // the window height it was measured for
     QList<Slide> m_slides;
     QList<Channel> m_channels;
     std::vector<std::unique_ptr<ScrollListController>> m_rowControllers;
