@@ -1,4 +1,5 @@
 #include "AccountScreenTest.h"
+#include "demo-service/DemoCatalogue.h"
 #include "support/ConsoleCapture.h"
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/ScrollList.h"
@@ -461,6 +462,31 @@ TEST_F(LoginTest, TheDemoAccountSignsInWithItsCodeAndRefusesAnother)
     ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
     EXPECT_EQ(PreferenceStore().getString(SessionKeys::nameUser), "Demo Viewer");
     EXPECT_TRUE(UserSession::isSignedIn(PreferenceStore()));
+}
+
+// The demo answers a new password starting with "slow" late, so that Back
+// can be tried while the change is on its way; the answer is the same.
+TEST_F(AccountScreenTest, TheDemoAnswersASlowNewPasswordLateAndTheSame)
+{
+    using demo::DemoCatalogue;
+    const struct
+    {
+        const char *oldPassword;
+        const char *newPassword;
+        int code;
+        int delayMs;
+    } cases[] = {
+        { DemoCatalogue::demoCode, "newpass1", 200, 0 },
+        { DemoCatalogue::demoCode, "slowpass1", 200, DemoCatalogue::slowAnswerMs },
+        { "wrong12", "slowpass1", 500, 0 },
+    };
+    for (const auto &c : cases) {
+        const DemoCatalogue::Answer answer
+            = demo.catalogue().get({ "user", "password", "7", c.oldPassword, c.newPassword });
+        EXPECT_EQ(QJsonDocument::fromJson(answer.body).object().value("code").toInt(), c.code)
+            << c.newPassword;
+        EXPECT_EQ(answer.delayMs, c.delayMs) << c.oldPassword << " " << c.newPassword;
+    }
 }
 
 } // namespace
