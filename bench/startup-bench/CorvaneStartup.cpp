@@ -4,6 +4,7 @@
 //   corvane-startup [--shared-contexts] [--directory URL]
 // --shared-contexts sets Qt::AA_ShareOpenGLContexts before the application
 // starts, as main once did, to show what loading OpenGL up front costs.
+#include "Allocator.h"
 #include "AppEntry.h"
 #include "MainWindow.h"
 #include "StartupProbe.h"
@@ -32,6 +33,7 @@ void mark(const char *step)
 
 int main(int argc, char *argv[])
 {
+    corvane::host::returnLargeBlocksWhenFreed();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--shared-contexts") == 0)
             QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

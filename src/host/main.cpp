@@ -1,3 +1,4 @@
+#include "Allocator.h"
 #include "AppEntry.h"
 #include "MainWindow.h"
 #include "engine/Engine.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    corvane::host::returnLargeBlocksWhenFreed();
     // Qt::AA_ShareOpenGLContexts stays off: it would load the OpenGL drivers
     // before the launcher paints. The web view makes the shared context itself
     // when the first web page opens (see WebView).

@@ -126,8 +126,8 @@ QSize ImageLoader::screenBox()
     return (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize();
 }
 
-void ImageLoader::load(
-    const QUrl &url, QObject *context, Callback done, bool useDiskCache, DrawnSize drawnSize)
+void ImageLoader::load(const QUrl &url, QObject *context, Callback done, bool useDiskCache,
+    DrawnSize drawnSize, bool keepInMemory)
 {
     const QString key = keyOf(url);
     if (const Cached *entry = m_memory.object(key)) {
@@ -171,6 +171,7 @@ void ImageLoader::load(
     }
     // A view joining a prefetch wants the picture after all.
     pending->fetchOnly = false;
+    pending->keepInMemory = pending->keepInMemory || keepInMemory;
     pending->waiters.push_back(
         Waiter { QPointer<QObject>(context), context != nullptr, std::move(done), std::move(drawnSize) });
     if (inFlight)
@@ -351,7 +352,9 @@ void ImageLoader::onDecoded(const Encoded &job, const ImageDecoder::Result &resu
 {
     --m_decodesRunning;
     if (result.outcome == ImageDecoder::Outcome::Decoded) {
-        m_memory.insert(job.key, new Cached { result.image, result.full }, costOf(result.image));
+        const auto pending = m_pending.constFind(job.key);
+        if (pending != m_pending.constEnd() && pending->keepInMemory)
+            m_memory.insert(job.key, new Cached { result.image, result.full }, costOf(result.image));
         emit requestFinished(job.url, job.fromCache);
         finish(job.key, result.image);
     } else if (job.fromCache) {

@@ -68,8 +68,10 @@ public:
     // picture. Nothing is called once `context` is gone. A picture in the
     // memory cache that covers `drawnSize` is handed over before this returns;
     // without `drawnSize` the picture is decoded at most at the screen's size.
-    void load(
-        const QUrl &url, QObject *context, Callback done, bool useDiskCache = true, DrawnSize drawnSize = {});
+    // With `keepInMemory` false the decoded picture goes to the waiting views
+    // only (unless another view asked to keep it), not into the memory cache.
+    void load(const QUrl &url, QObject *context, Callback done, bool useDiskCache = true,
+        DrawnSize drawnSize = {}, bool keepInMemory = true);
     // Fetches into the caches without a view waiting.
     void precache(const QUrl &url);
     // Fetches into the disk cache only, without decoding: for pictures that
@@ -110,6 +112,8 @@ private:
         bool started = false;
         // Only prefetched so far: the bytes go to the disk and are not decoded.
         bool fetchOnly = false;
+        // Some waiter wants the decoded picture kept in the memory cache.
+        bool keepInMemory = false;
     };
     struct Encoded
     {

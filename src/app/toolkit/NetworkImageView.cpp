@@ -119,7 +119,7 @@ void NetworkImageView::startLoad()
                 return;
             onImage(image, *synchronous);
         },
-        m_useDiskCache, drawnSizeOf(this));
+        m_useDiskCache, drawnSizeOf(this), m_useMemoryCache);
     *synchronous = false;
     if (m_state != State::Loading)
         return;
@@ -218,6 +218,11 @@ void NetworkImageView::setFadeOut(int durationMs, const QEasingCurve &curve)
     m_fadeOutCurve = curve;
 }
 
+void NetworkImageView::setUseMemoryCache(bool use)
+{
+    m_useMemoryCache = use;
+}
+
 void NetworkImageView::setUseDiskCache(bool use)
 {
     m_useDiskCache = use;
@@ -280,7 +285,7 @@ void NetworkImageView::layoutChanged()
             m_renderedValid = false;
             update();
         },
-        m_useDiskCache, drawnSizeOf(this));
+        m_useDiskCache, drawnSizeOf(this), m_useMemoryCache);
 }
 
 ImageLoader::DrawnSize NetworkImageView::drawnSizeOf(NetworkImageView *view)
@@ -313,7 +318,7 @@ void NetworkImageView::askForSharperPicture(const QSize &pixels)
             m_renderedValid = false;
             update();
         },
-        m_useDiskCache, drawnSizeOf(this));
+        m_useDiskCache, drawnSizeOf(this), m_useMemoryCache);
 }
 
 void NetworkImageView::changeEvent(QEvent *event)

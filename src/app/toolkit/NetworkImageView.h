@@ -46,6 +46,10 @@ public:
     void setFadeOut(int durationMs, const QEasingCurve &curve);
     // Without the disk cache the picture is still kept in memory.
     void setUseDiskCache(bool use);
+    // Without the memory cache the decoded picture is not kept beyond this
+    // view's scaled copy: for large pictures shown one at a time (a rotating
+    // background), each decoded from the disk when its turn comes.
+    void setUseMemoryCache(bool use);
     void setLoader(ImageLoader *loader);
     void setPreferredSize(const QSize &size);
 
@@ -97,6 +101,7 @@ private:
     int m_fadeOutMs = 1000;
     QEasingCurve m_fadeOutCurve;
     bool m_useDiskCache = true;
+    bool m_useMemoryCache = true;
     ImageLoader *m_loader = nullptr;
     QSize m_preferredSize;
     quint64 m_generation = 0;

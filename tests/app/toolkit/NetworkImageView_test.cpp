@@ -219,6 +219,24 @@ TEST_F(NetworkImageViewTest, WithoutTheDiskCacheNothingIsStored)
     EXPECT_FALSE(loader->cached(server.url("/blue.png")).isNull());
 }
 
+TEST_F(NetworkImageViewTest, WithoutTheMemoryCacheOnlyTheViewKeepsThePicture)
+{
+    auto view = makeView(loader.get());
+    view->setUseMemoryCache(false);
+    view->setUrl(server.url("/blue.png"));
+    ASSERT_TRUE(settled(*view));
+    EXPECT_EQ(view->state(), NetworkImageView::State::Loaded);
+    EXPECT_EQ(shown(*view).pixelColor(50, 50), QColor(Qt::blue));
+    EXPECT_TRUE(loader->cached(server.url("/blue.png")).isNull());
+
+    // The disk still has it, and a view that keeps it puts it in memory.
+    auto keeping = makeView(loader.get());
+    keeping->setUrl(server.url("/blue.png"));
+    ASSERT_TRUE(settled(*keeping));
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_FALSE(loader->cached(server.url("/blue.png")).isNull());
+}
+
 TEST_F(NetworkImageViewTest, PrecachingFetchesOnceAndViewsShowAtOnce)
 {
     loader->precache(server.url("/blue.png"));

@@ -45,6 +45,9 @@ AndroidTVLauncher2::AndroidTVLauncher2(HomeLookup lookup, QWidget *parent)
     m_background->setFadeOut(0, QEasingCurve::Linear);
     m_background->setPlaceholder(ImageStandIn::black());
     m_background->setErrorView(ImageStandIn::black());
+    // A full-window picture every 5 s: each is decoded from the disk when its
+    // turn comes instead of the whole rotation staying decoded in memory.
+    m_background->setUseMemoryCache(false);
     m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_background->hide();
 
