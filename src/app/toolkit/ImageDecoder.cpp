@@ -6,6 +6,25 @@
 
 namespace corvane {
 
+namespace {
+
+// The format the first bytes announce, for the formats pictures come in;
+// empty for anything else.
+QByteArray announcedFormat(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return QByteArrayLiteral("jpeg");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return QByteArrayLiteral("webp");
+    return {};
+}
+
+} // namespace
+
 QSize ImageDecoder::decodedSize(const QSize &original, const QSize &box)
 {
     if (original.isEmpty() || box.isEmpty())
@@ -32,6 +51,12 @@ ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, const QSize &
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // Told the format, Qt asks only that format's reader; left to guess, it
+    // loads every installed image plug-in (SVG, GIF, ICO...) to ask each.
+    if (const QByteArray format = announcedFormat(bytes); !format.isEmpty()) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
     reader.setAutoTransform(false);
     // The header first: its size decides whether to decode at all.
     const QSize original = reader.size();

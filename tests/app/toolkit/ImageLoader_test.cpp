@@ -173,6 +173,32 @@ TEST_F(ImageLoaderTest, PicturesOverTheBoundsShowTheErrorViewAndAreNotKept)
     EXPECT_EQ(requestsFor("/announced.png"), 2);
 }
 
+TEST(ImageDecoder, ReadsFormatsNamedByTheirFirstBytesAndDetectsTheOthers)
+{
+    // A one-pixel GIF: Qt writes none.
+    const QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                         ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+        35);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QSize size;
+    } cases[] = {
+        { "GIF", gif, { 1, 1 } },
+        { "BMP", encoded(solid({ 30, 20 }, Qt::red), "BMP"), { 30, 20 } },
+        { "SVG",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><rect width="40" height="10"/></svg>)",
+            { 40, 10 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageDecoder::Result result = ImageDecoder::decode(c.bytes, {}, ImageDecoder::Limits());
+        ASSERT_EQ(result.outcome, ImageDecoder::Outcome::Decoded);
+        EXPECT_EQ(result.image.size(), c.size);
+    }
+}
+
 TEST(ImageDecoder, ReadsTheSizeFirstAndDecodesNoMoreThanTheBoxNeeds)
 {
     const ImageDecoder::Limits limits;
