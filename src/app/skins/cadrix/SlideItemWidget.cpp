@@ -100,7 +100,9 @@ SlideItemWidget::SlideItemWidget(const CadrixValues &values, const Slide &slide,
     , m_slide(slide)
     , m_image(new NetworkImageView(this))
     , m_shade(new Shade(this))
+    , m_glow(skins::SlideGlow::filledLayers(values.style))
 {
+    m_glow.prepare(devicePixelRatioF());
     m_image->setFit(NetworkImageView::Fit::Fill);
     m_image->setClip(NetworkImageView::Clip::Rounded, values.style.slideRadius);
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -312,19 +314,8 @@ void SlideItemWidget::paintEvent(QPaintEvent *)
 {
     if (!m_glowing)
         return;
-    // The page's glow at 30 %, fading out into the side margins.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    QColor glow = m_values.style.slideGlow;
-    const qreal alpha = glow.alphaF();
-    const QRectF item = itemRect();
-    for (int i = 24; i >= 2; i -= 2) {
-        glow.setAlphaF(alpha * (1.0 - i / 26.0) / 4.0);
-        painter.setBrush(glow);
-        painter.drawRoundedRect(item.adjusted(-i, -qMin(i, 4), i, qMin(i, 4)), m_values.style.slideRadius + i,
-            m_values.style.slideRadius + i);
-    }
+    m_glow.paint(painter, itemRect());
 }
 
 void SlideItemWidget::tapped()

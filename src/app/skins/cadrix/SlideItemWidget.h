@@ -2,6 +2,7 @@
 
 #include "model/Slide.h"
 #include "skins/cadrix/CadrixValues.h"
+#include "skins/common/SlideGlow.h"
 
 #include <QList>
 #include <QPointer>
@@ -87,6 +88,8 @@ private:
     QList<ScaledIcon> m_icons;
     int m_appliedHeight = -1;
     bool m_appliedWide = true;
+    // The page's glow at 30 %, fading out into the side margins.
+    skins::SlideGlow m_glow;
     bool m_glowing = false;
     QPointer<QWidget> m_page;
 };

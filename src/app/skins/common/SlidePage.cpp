@@ -4,7 +4,6 @@
 #include "toolkit/NetworkImageView.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace corvane::skins {
 
@@ -13,8 +12,11 @@ SlidePage::SlidePage(const SkinValues &values, const Slide &slide, QWidget *pare
     , m_values(values)
     , m_slide(slide)
     , m_picture(new NetworkImageView(this))
+    // The glow spreads into the page's side margins around the rounded box.
+    , m_glow(SlideGlow::rings(values.style, values.style.slideInset))
 {
     setObjectName(QStringLiteral("slidePage"));
+    m_glow.prepare(devicePixelRatioF());
     m_picture->setFit(NetworkImageView::Fit::Fill);
     m_picture->setClip(NetworkImageView::Clip::Rounded, values.style.slideRadius);
     m_picture->setPlaceholder(ImageStandIn::color(values.style.slidePlaceholder));
@@ -61,20 +63,8 @@ void SlidePage::paintEvent(QPaintEvent *)
 {
     if (!m_glowing)
         return;
-    // The glow spreads into the page's side margins around the rounded box.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = boxRect();
-    const QColor glow = m_values.style.slideGlow;
-    const int spread = qMin(int(m_values.style.slideGlowBlur / 2), m_values.style.slideInset);
-    for (int i = spread; i >= 1; --i) {
-        QColor ring = glow;
-        ring.setAlphaF(glow.alphaF() * (1.0 - double(i) / (spread + 1)) * 0.35);
-        painter.setPen(QPen(ring, 2.0));
-        painter.setBrush(Qt::NoBrush);
-        const qreal radius = m_values.style.slideRadius + i;
-        painter.drawRoundedRect(box.adjusted(-i, -i, i, i), radius, radius);
-    }
+    m_glow.paint(painter, boxRect());
 }
 
 } // namespace corvane::skins

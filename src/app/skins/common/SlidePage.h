@@ -2,6 +2,7 @@
 
 #include "model/Slide.h"
 #include "skins/common/SkinValues.h"
+#include "skins/common/SlideGlow.h"
 
 #include <QWidget>
 
@@ -46,6 +47,7 @@ protected:
 private:
     Slide m_slide;
     NetworkImageView *m_picture;
+    SlideGlow m_glow;
     bool m_glowing = false;
 };
 
