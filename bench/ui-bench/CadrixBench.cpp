@@ -148,8 +148,20 @@ int runCadrixBench(const QString &mode)
     }
     test::spin(1500);
 
+    // The cursor of the grid or the home, as text.
+    auto state = [screen, grid]() {
+        if (grid) {
+            const auto &cursor = static_cast<cadrix::GridPage *>(screen)->cursor();
+            return QStringLiteral("%1 %2 %3").arg(cursor.posY).arg(cursor.posX).arg(cursor.focusedGenre);
+        }
+        const auto *home = static_cast<cadrix::Home *>(screen);
+        return QStringLiteral("%1 %2 %3")
+            .arg(home->cursor().posY)
+            .arg(home->cursor().posX)
+            .arg(home->currentSlide());
+    };
     window.pressKeys(
-        presses, [navigator]() { return navigator->currentRoute()->screen(); }, grid ? 60 : 180);
+        presses, [navigator]() { return navigator->currentRoute()->screen(); }, grid ? 60 : 180, state);
     if (grid) {
         auto *page = static_cast<cadrix::GridPage *>(screen);
         test::waitUntil([&] { return page->posters().size() >= 600; }, 30000);

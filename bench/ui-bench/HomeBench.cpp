@@ -126,7 +126,13 @@ int runHomeBench(const QString &skin)
     test::spin(2500);
 
     window.pressKeys(
-        keyWalk(), [home]() { return home; }, 120);
+        keyWalk(), [home]() { return home; }, 120,
+        [home]() {
+            return QStringLiteral("%1 %2 %3")
+                .arg(home->cursor().posY)
+                .arg(home->cursor().posX)
+                .arg(home->currentSlide());
+        });
     window.report(skin + QStringLiteral("-home"));
     return 0;
 }

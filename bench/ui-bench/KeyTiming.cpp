@@ -60,7 +60,12 @@ double peakRssMb()
 KeyTimedWindow::KeyTimedWindow()
 {
     m_clock.start();
-    resize(1920, 1080);
+    // UI_BENCH_SIZE=1024x640 measures (and shoots) at another window size.
+    const QList<QByteArray> size = qgetenv("UI_BENCH_SIZE").split('x');
+    if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
+        resize(size[0].toInt(), size[1].toInt());
+    else
+        resize(1920, 1080);
     if (auto *app = dynamic_cast<BenchApplication *>(QCoreApplication::instance()))
         app->window = this;
 }
@@ -86,8 +91,30 @@ void KeyTimedWindow::notePaint(QObject *widget, double ms)
         m_current.paintMs[QString::fromLatin1(widget->metaObject()->className())] += ms;
 }
 
+void KeyTimedWindow::noteEvent(const char *receiverClass, QEvent::Type type, double ms)
+{
+    if (ms <= m_current.longestEventMs)
+        return;
+    m_current.longestEventMs = ms;
+    m_current.longestEvent
+        = QStringLiteral("%1 (event %2)").arg(QString::fromLatin1(receiverClass)).arg(int(type));
+}
+
 bool BenchApplication::notify(QObject *receiver, QEvent *event)
 {
+    if (window && m_depth == 0 && event->type() != QEvent::Paint && window->isWaiting()) {
+        // The event may delete its receiver (a deferred delete): its class is read first.
+        const char *receiverClass = receiver->metaObject()->className();
+        const QEvent::Type type = event->type();
+        QElapsedTimer timer;
+        timer.start();
+        ++m_depth;
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        if (window && window->isWaiting())
+            window->noteEvent(receiverClass, type, timer.nsecsElapsed() / 1e6);
+        return handled;
+    }
     if (!window || event->type() != QEvent::Paint)
         return QApplication::notify(receiver, event);
     QElapsedTimer timer;
@@ -118,9 +145,12 @@ bool KeyTimedWindow::event(QEvent *event)
     return handled;
 }
 
-void KeyTimedWindow::pressKeys(
-    const std::vector<Qt::Key> &sequence, const std::function<QWidget *()> &target, int gapMs)
+void KeyTimedWindow::pressKeys(const std::vector<Qt::Key> &sequence, const std::function<QWidget *()> &target,
+    int gapMs, const std::function<QString()> &state)
 {
+    // UI_BENCH_SHOTS=DIR saves the window after each of the first keys, to
+    // compare the look of two builds.
+    const QString shots = qEnvironmentVariable("UI_BENCH_SHOTS");
     m_recording = true;
     int index = 0;
     for (Qt::Key key : sequence) {
@@ -128,17 +158,26 @@ void KeyTimedWindow::pressKeys(
         m_current = Key();
         m_current.index = index++;
         m_current.key = key;
+        const QString before = state ? state() : QString();
         const qint64 sent = m_clock.nsecsElapsed();
         m_waiting = true;
+        m_handled = false;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(to, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(to, &release);
         m_handledNs = m_clock.nsecsElapsed();
+        m_handled = true;
         m_current.handlingMs = (m_handledNs - sent) / 1e6;
+        if (state && state() == before) {
+            m_waiting = false;
+            ++unchangedKeys;
+        }
         test::spin(gapMs);
         // A key that changed nothing on screen paints no frame.
         m_waiting = false;
+        if (!shots.isEmpty() && m_current.index < 8)
+            grab().save(QStringLiteral("%1/key-%2.png").arg(shots).arg(m_current.index));
     }
     test::spin(600);
     m_recording = false;
@@ -150,6 +189,8 @@ void KeyTimedWindow::report(const QString &mode) const
     for (const Key &key : keys)
         totals.push_back(key.total());
     std::printf("mode %s keys %zu frames %zu\n", qPrintable(mode), keys.size(), frames.size());
+    if (unchangedKeys > 0)
+        std::printf("keys_changing_nothing %d (not timed)\n", unchangedKeys);
     std::printf("key_to_paint_ms_median %.2f\n", median(totals));
     std::printf("key_to_paint_ms_max %.2f\n", maximum(totals));
     if (!keys.empty()) {
@@ -159,6 +200,9 @@ void KeyTimedWindow::report(const QString &mode) const
                     "(%d pictures handed over), %.2f ms painting\n",
             worst.index, keyName(worst.key), worst.handlingMs, worst.waitingMs, worst.pictures,
             worst.paintingMs);
+        if (!worst.longestEvent.isEmpty())
+            std::printf(
+                "worst_key_longest_event %s %.2f ms\n", qPrintable(worst.longestEvent), worst.longestEventMs);
         // The widget classes that painted longest in that frame.
         std::vector<std::pair<double, QString>> painted;
         for (auto it = worst.paintMs.begin(); it != worst.paintMs.end(); ++it)
