@@ -25,6 +25,15 @@ namespace {
 
 const char *const directoryDownText = "The service list could not be loaded. Trying again...";
 
+// Through the palette rather than a style sheet: one style sheet makes Qt
+// build a style-sheet style for the widget, with its rule caches, for a colour.
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 } // namespace
 
 AndroidTVLauncher2::AndroidTVLauncher2(HomeLookup lookup, QWidget *parent)
@@ -59,7 +68,7 @@ AndroidTVLauncher2::AndroidTVLauncher2(HomeLookup lookup, QWidget *parent)
     QFont welcomeFont = welcome->font();
     welcomeFont.setPixelSize(18);
     welcome->setFont(welcomeFont);
-    welcome->setStyleSheet(QStringLiteral("color: white;"));
+    setTextColour(welcome, Qt::white);
     column->addWidget(welcome, 0, Qt::AlignLeft);
     column->addStretch(1);
     column->addStretch(1);
@@ -67,7 +76,7 @@ AndroidTVLauncher2::AndroidTVLauncher2(HomeLookup lookup, QWidget *parent)
     QFont lineFont = m_directoryLine->font();
     lineFont.setPixelSize(18);
     m_directoryLine->setFont(lineFont);
-    m_directoryLine->setStyleSheet(QStringLiteral("color: white;"));
+    setTextColour(m_directoryLine, Qt::white);
     m_directoryLine->hide();
     column->addWidget(m_directoryLine, 0, Qt::AlignHCenter);
     m_cardRow->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +86,7 @@ AndroidTVLauncher2::AndroidTVLauncher2(HomeLookup lookup, QWidget *parent)
     QFont versionFont = m_version->font();
     versionFont.setPixelSize(12);
     m_version->setFont(versionFont);
-    m_version->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 179);"));
+    setTextColour(m_version, QColor(255, 255, 255, 179));
     m_version->setText(m_versionText);
 
     // Start, in order: the subtitle defaults, the three requests side by side,
