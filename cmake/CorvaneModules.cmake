@@ -45,6 +45,12 @@ function(corvane_app_module name)
   corvane_moc_follows(corvane_${name} ${sources})
   target_include_directories(corvane_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src/app ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(corvane_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network ${ARG_DEPS})
+  if(NOT CORVANE_SHARED_MODULES)
+    # The folders end up in the one app library, whose only callers outside
+    # it are the host's entry and the start-up benchmark: its other names stay
+    # inside, so the program does not look thousands of them up when it starts.
+    set_target_properties(corvane_${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
   set_property(GLOBAL APPEND PROPERTY CORVANE_APP_MODULES corvane_${name})
 endfunction()
 

@@ -10,7 +10,8 @@ namespace corvane {
 // The directory server's few plain GETs ("/api/services", "/api/advertisements",
 // "/api/latest-update"), for the update splash and the launcher. The REST
 // client of a service is a different thing.
-class DirectoryClient
+// Shown outside the app library: the start-up benchmark points it elsewhere.
+class Q_DECL_EXPORT DirectoryClient
 {
 public:
     struct Response
