@@ -356,6 +356,34 @@ TEST_F(ClassicGrids, AnAnswerOfThousandsMakesOnlyTheCardsNearTheViewAndTheKeysRe
     EXPECT_EQ(opened, QStringList({ "Movie T2000" }));
 }
 
+TEST_F(ClassicGrids, AtEitherWindowSizeTheBarsSpanTheWindowAndTheLinesKeepEightCardsOfOneSize)
+{
+    server.routePrefix("/api/movie/by/filtres/0/created/0/", test::FixtureResponse::json(postersJson(20, 1)));
+    QRect firstCard;
+    for (const QSize size : { QSize(1024, 640), QSize(1920, 1080) }) {
+        SCOPED_TRACE(size.width());
+        navigator.resize(size);
+        auto *grid = openGrid<Movies>();
+        ASSERT_TRUE(grid->isDataShown());
+        ASSERT_EQ(grid->width(), size.width());
+        // The sort group keeps to the right edge and the summary spans the window.
+        const QRect year = grid->filterBar()->sortButtonRect(6);
+        EXPECT_EQ(grid->filterBar()->mapTo(grid, year.topRight()).x(), size.width() - 46);
+        ASSERT_NE(grid->summary(), nullptr);
+        EXPECT_EQ(grid->summary()->width(), size.width());
+        // Cards have a fixed size in logical pixels, eight to a line.
+        EXPECT_EQ(grid->lineCount(), 3);
+        ASSERT_NE(grid->card(0, 7), nullptr);
+        const QRect card = grid->card(0, 0)->geometry();
+        if (firstCard.isNull())
+            firstCard = card;
+        EXPECT_EQ(card, firstCard);
+        EXPECT_EQ(grid->card(0, 7)->x() - card.x(), 7 * card.width());
+        navigator.pop();
+        settle();
+    }
+}
+
 TEST_F(ClassicGrids, TheBarAndPanelsMoveOverTwoHundredMillisecondsAndTheKeysResultShowsAtOnce)
 {
     auto *grid = openGrid<Movies>();
