@@ -104,12 +104,14 @@ TEST_F(RemoteFocus, APushedNamedPageIsRegisteredAndGivenAFocusWhenItHasNone)
         nextFrame();
         const QList<QWidget *> stored
             = RemoteNavigation::instance().pageFocusNodes(QString::fromLatin1(c.route));
-        if (c.registered)
+        if (c.registered) {
             EXPECT_EQ(names(stored), *c.registered);
-        else
+        } else {
             EXPECT_TRUE(stored.isEmpty());
-        if (c.focusAfter)
+        }
+        if (c.focusAfter) {
             EXPECT_EQ(focusName(), *c.focusAfter);
+        }
     }
 }
 

@@ -216,8 +216,9 @@ TEST_F(LauncherTest, AHostileDirectoryAnswerEndsInTheLineWithoutWaitingPastTheCa
         EXPECT_TRUE(launcher->serviceNames().isEmpty());
         const QStringList lines = console.lines().filter("Error fetching services: ");
         ASSERT_EQ(lines.size(), 1) << console.lines().join("\n").toStdString();
-        if (!c.line.isEmpty())
+        if (!c.line.isEmpty()) {
             EXPECT_EQ(lines.first(), c.line);
+        }
         press(Qt::Key_Right);
         press(Qt::Key_Return);
         EXPECT_EQ(navigator.currentRoute()->screen(), launcher);
