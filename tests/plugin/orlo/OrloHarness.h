@@ -11,6 +11,7 @@
 #include "support/EventLoop.h"
 
 #include <QString>
+#include <cstdio>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -158,11 +159,22 @@ public:
     }
 
     // Opens and waits for "mediaInfo"; returns the announced duration.
+    // GStreamer 1.22 now and then never prerolls a local file when the machine
+    // is loaded (seen in a run of the whole suite on two cores); the
+    // app meets that with its load time-out and Retry, and so does this
+    // helper, once and aloud, so that the tests stay about what they test.
     int64_t openReady(int64_t id, EventLog *log, const QString &source)
     {
         const size_t from = log->events.size();
         open(id, source);
-        EXPECT_TRUE(waitForEvent(log, "mediaInfo", from)) << source.toStdString();
+        bool ready = waitForEvent(log, "mediaInfo", from);
+        if (!ready) {
+            std::fprintf(stderr, "no mediaInfo for %s within %d ms: opening it again\n", qPrintable(source),
+                patienceMs);
+            open(id, source);
+            ready = waitForEvent(log, "mediaInfo", from);
+        }
+        EXPECT_TRUE(ready) << source.toStdString();
         if (auto at = log->find("mediaInfo", from))
             return log->events[*at].find("duration")->toInt();
         return -1;
