@@ -25,7 +25,7 @@ namespace corvane::cadrix {
 namespace {
 
 const QColor grey400 = skins::palette::grey400;
-const QColor grey800(0xFF424242);
+const QColor grey800 = skins::palette::grey800;
 const QColor blue = skins::palette::blue;
 constexpr int columnTop = 240;
 constexpr int columnSide = 20;

@@ -14,6 +14,16 @@ inline const QColor grey400 { 0xFFBDBDBD };
 inline const QColor grey900 { 0xFF212121 };
 // Meta lines a shade under a title's white.
 inline const QColor grey200 { 0xFFEEEEEE };
+// Placeholders of slides and continue-watching cards, progress tracks.
+inline const QColor grey800 { 0xFF424242 };
+// A poster card until its picture shows.
+inline const QColor blueGrey { 0xFF607D8B };
+// Focus borders of continue-watching cards and Watch buttons, progress.
+inline const QColor red { 0xFFF44336 };
+// The carousel's current page dot.
+inline const QColor purple { 0xFF9C27B0 };
+// The "IMDb" badge.
+inline const QColor deepOrange { 0xFFFF6E40 };
 
 // A colour of the palette at a given opacity (0-255).
 inline QColor withAlpha(QColor colour, int alpha)

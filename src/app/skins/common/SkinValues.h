@@ -3,6 +3,7 @@
 #include "model/Channel.h"
 #include "model/Poster.h"
 #include "skins/common/PlayRule.h"
+#include "skins/common/SkinPalette.h"
 
 #include <QColor>
 #include <QList>
@@ -31,8 +32,8 @@ struct Style
     qreal slideGlowBlur = 50;
     qreal slideRadius = 8;
     int slideInset = 48; // left and right of each page
-    QColor slidePlaceholder = QColor(0xFF424242);
-    QColor pageDotActive = QColor(0xFF9C27B0); // purple
+    QColor slidePlaceholder = palette::grey800;
+    QColor pageDotActive = palette::purple;
     QColor pageDotInactive = QColor(255, 255, 255, 61); // white at 24 %
 
     // Poster cards of the rows.
@@ -40,7 +41,7 @@ struct Style
     int cardHeight = 140; // what the 150-high strip leaves of the asked 170
     int cardMargin = 5;
     qreal cardRadius = 7;
-    QColor cardFill = QColor(0xFF607D8B); // blue-grey until the picture shows
+    QColor cardFill = palette::blueGrey;
     QColor cardFocusBorder = Qt::white;
     qreal cardFocusBorderWidth = 2;
     QColor cardGlow = QColor(255, 255, 255, 230); // white at 90 %
@@ -56,11 +57,11 @@ struct Style
     QColor rowTitleDimmed = QColor(255, 255, 255, 153); // white at 60 %
 
     // Continue-watching cards.
-    QColor continueFocusBorder = QColor(0xFFF44336); // red
+    QColor continueFocusBorder = palette::red;
     qreal continueFocusBorderWidth = 4;
-    QColor continuePlaceholder = QColor(0xFF424242);
-    QColor progressTrack = QColor(0xFF424242);
-    QColor progressValue = QColor(0xFFF44336);
+    QColor continuePlaceholder = palette::grey800;
+    QColor progressTrack = palette::grey800;
+    QColor progressValue = palette::red;
     QColor secondaryText = QColor(255, 255, 255, 179); // white at 70 %
 
     // Navigation bar pills: [current][focused].
@@ -71,7 +72,7 @@ struct Style
     qreal pillRadius = 20;
     QColor backCircle = QColor(0, 0, 0, 128);
     // The "IMDb" badge beside a detail page's rating.
-    QColor imdbBadge = QColor(0xFFFF6E40); // deep orange
+    QColor imdbBadge = palette::deepOrange;
     int barTop = 20;
     int barHeight = 50;
     int barSideInset = 50;

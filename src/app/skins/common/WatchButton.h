@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skins/common/SkinPalette.h"
+
 #include <QAbstractButton>
 #include <QColor>
 
@@ -18,7 +20,7 @@ public:
         bool gradient = true;
         QColor gradientLeft = QColor(0xFF3D8BFF);
         QColor gradientRight = QColor(0xFFEA4C89);
-        QColor border = QColor(0xFFF44336); // red
+        QColor border = palette::red;
         qreal borderWidth = 0;
         QColor focusBorder; // outlined form: the border while focused
         qreal radius = 10;

@@ -27,7 +27,7 @@ namespace corvane::drumel {
 namespace {
 
 const QColor grey400 = skins::palette::grey400;
-const QColor red(0xFFF44336);
+const QColor red = skins::palette::red;
 constexpr int columnTop = 140;
 constexpr int columnSide = 20;
 constexpr int topBarHeight = 56;

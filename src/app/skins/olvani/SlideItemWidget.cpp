@@ -55,7 +55,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFF424242));
+        painter.setBrush(skins::palette::grey800);
         painter.drawRoundedRect(rect(), 12, 12);
         IconFont::paint(painter, rect(), QStringLiteral("add"), Qt::white, 24);
     }

@@ -225,7 +225,7 @@ QWidget *TVDetailScreen::buildNarrow()
     }
     buttons->addStretch();
     column->addLayout(buttons);
-    column->addWidget(new MoreLikeThis(QColor(0xFFF44336), narrow));
+    column->addWidget(new MoreLikeThis(skins::palette::red, narrow));
     return narrow;
 }
 

@@ -6,6 +6,7 @@
 #include "model/RecordList.h"
 #include "skins/common/PlayRule.h"
 #include "skins/common/SkinAssets.h"
+#include "skins/common/SkinPalette.h"
 #include "skins/common/WatchButton.h"
 #include "skins/common/WideLayout.h"
 #include "skins/varnel/VarnelValues.h"
@@ -153,7 +154,7 @@ void MovieDetailScreen::build()
     auto *backdrop = new NetworkImageView(m_header);
     backdrop->setObjectName(QStringLiteral("backdrop"));
     backdrop->setFit(NetworkImageView::Fit::Cover);
-    backdrop->setPlaceholder(ImageStandIn::color(QColor(0xFF424242)));
+    backdrop->setPlaceholder(ImageStandIn::color(skins::palette::grey800));
     backdrop->setErrorView(ImageStandIn::errorIcon());
     backdrop->setUrl(QUrl(m_poster.cover.value_or(m_poster.image.value_or(QString()))));
     auto *shade = new Shade(m_header);
@@ -162,7 +163,7 @@ void MovieDetailScreen::build()
     skins::WatchButton::Look look;
     look.gradient = false;
     look.border = Qt::white;
-    look.focusBorder = QColor(0xFFF44336);
+    look.focusBorder = skins::palette::red;
     look.borderWidth = 2;
     look.foreground = Qt::white;
     look.paddingX = 16;
