@@ -2,9 +2,8 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
 #include "support/EventLoop.h"
+#include "support/SecretStore.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -12,33 +11,11 @@
 using corvane::CredentialStore;
 using corvane::PreferenceStore;
 using corvane::SessionKeys;
+using corvane::test::readSecretNow;
+using corvane::test::secretServiceReachable;
 using corvane::test::waitUntil;
 
-namespace {
-
-bool secretServiceReachable()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface())
-        return false;
-    const QString name = QStringLiteral("org.freedesktop.secrets");
-    return bus.interface()->isServiceRegistered(name).value()
-        || bus.interface()->activatableServiceNames().value().contains(name);
-}
-
-std::optional<QString> readNow(CredentialStore &store, const QString &key)
-{
-    bool done = false;
-    std::optional<QString> value;
-    store.read(key, nullptr, [&](std::optional<QString> v) {
-        value = std::move(v);
-        done = true;
-    });
-    EXPECT_TRUE(waitUntil([&] { return done; }, 30000));
-    return value;
-}
-
-} // namespace
+namespace { } // namespace
 
 TEST(CredentialStore, AReadAfterAWriteSeesTheValueAtOnce)
 {
@@ -46,9 +23,9 @@ TEST(CredentialStore, AReadAfterAWriteSeesTheValueAtOnce)
     CredentialStore store(
         QStringLiteral("CorvaneTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     store.write(QStringLiteral("TOKEN_USER"), QStringLiteral("tok-1"));
-    EXPECT_EQ(readNow(store, QStringLiteral("TOKEN_USER")), QStringLiteral("tok-1"));
+    EXPECT_EQ(readSecretNow(store, QStringLiteral("TOKEN_USER")), QStringLiteral("tok-1"));
     store.remove(QStringLiteral("TOKEN_USER"));
-    EXPECT_EQ(readNow(store, QStringLiteral("TOKEN_USER")), std::nullopt);
+    EXPECT_EQ(readSecretNow(store, QStringLiteral("TOKEN_USER")), std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return store.pendingJobs() == 0; }, 30000));
 
     QObject gone;
@@ -76,8 +53,8 @@ TEST(CredentialStore, RoundTripThroughTheSecretService)
     }
     // A new store has an empty cache: what it reads comes from the secret service.
     CredentialStore reader(service);
-    EXPECT_EQ(readNow(reader, QStringLiteral("TOKEN_USER")), QStringLiteral("token-ü-1"));
-    EXPECT_EQ(readNow(reader, QStringLiteral("SALT_USER")), QStringLiteral("salt-2"));
+    EXPECT_EQ(readSecretNow(reader, QStringLiteral("TOKEN_USER")), QStringLiteral("token-ü-1"));
+    EXPECT_EQ(readSecretNow(reader, QStringLiteral("SALT_USER")), QStringLiteral("salt-2"));
     EXPECT_TRUE(reader.secureStorageAvailable());
 
     QTemporaryDir dir;
@@ -90,6 +67,6 @@ TEST(CredentialStore, RoundTripThroughTheSecretService)
     EXPECT_EQ(preferences.getString(QStringLiteral("NEW_SUBSCRIBE_ENABLED")), QStringLiteral("TRUE"));
 
     CredentialStore after(service);
-    EXPECT_EQ(readNow(after, QStringLiteral("TOKEN_USER")), std::nullopt);
-    EXPECT_EQ(readNow(after, QStringLiteral("SALT_USER")), std::nullopt);
+    EXPECT_EQ(readSecretNow(after, QStringLiteral("TOKEN_USER")), std::nullopt);
+    EXPECT_EQ(readSecretNow(after, QStringLiteral("SALT_USER")), std::nullopt);
 }

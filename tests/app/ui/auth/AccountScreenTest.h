@@ -5,6 +5,7 @@
 #include "platform/SessionKeys.h"
 #include "support/EventLoop.h"
 #include "support/ScreenTest.h"
+#include "support/SecretStore.h"
 #include "toolkit/Toast.h"
 
 #include <QTest>
@@ -85,14 +86,7 @@ protected:
     // What a credential store holds under `key`, once it has answered.
     static std::optional<QString> readSecret(CredentialStore &store, const QString &key)
     {
-        bool done = false;
-        std::optional<QString> value;
-        store.read(key, nullptr, [&](std::optional<QString> v) {
-            value = std::move(v);
-            done = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return done; }, 30000));
-        return value;
+        return test::readSecretNow(store, key);
     }
 
     QStringList toasts() const

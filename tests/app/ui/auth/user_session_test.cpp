@@ -2,19 +2,20 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
 #include "support/EventLoop.h"
+#include "support/SecretStore.h"
 #include "ui/auth/Edit.h"
 #include "ui/auth/Login.h"
 #include "ui/auth/Password.h"
 #include "ui/auth/UserSession.h"
 #include "ui/pages/WebPages.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using corvane::test::readSecretNow;
+using corvane::test::secretServiceReachable;
 using corvane::test::waitUntil;
 using Outcome = AccountAnswer::Outcome;
 
@@ -38,28 +39,6 @@ const QByteArray fullValues = R"({"name":"id","value":7},{"name":"salt","value":
                               R"({"name":"type","value":"email"},{"name":"username","value":"ana@x.test"},)"
                               R"({"name":"url","value":"http://x/a.png"},{"name":"enabled","value":true},)"
                               R"({"name":"subscribed","value":"TRUE"})";
-
-bool secretServiceReachable()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface())
-        return false;
-    const QString name = QStringLiteral("org.freedesktop.secrets");
-    return bus.interface()->isServiceRegistered(name).value()
-        || bus.interface()->activatableServiceNames().value().contains(name);
-}
-
-std::optional<QString> readNow(CredentialStore &store, const QString &key)
-{
-    bool done = false;
-    std::optional<QString> value;
-    store.read(key, nullptr, [&](std::optional<QString> v) {
-        value = std::move(v);
-        done = true;
-    });
-    EXPECT_TRUE(waitUntil([&] { return done; }, 30000));
-    return value;
-}
 
 class SessionStoreTest : public ::testing::Test
 {
@@ -231,8 +210,8 @@ TEST_F(SessionStoreTest, LoginWritesLoggedUserLastAfterTheSecretServiceHoldsTheT
     EXPECT_FALSE(preferences.contains(SessionKeys::tokenUser));
     EXPECT_FALSE(preferences.contains(SessionKeys::saltUser));
     CredentialStore fresh(service);
-    EXPECT_EQ(readNow(fresh, SessionKeys::tokenUser), "t1");
-    EXPECT_EQ(readNow(fresh, SessionKeys::saltUser), "s1");
+    EXPECT_EQ(readSecretNow(fresh, SessionKeys::tokenUser), "t1");
+    EXPECT_EQ(readSecretNow(fresh, SessionKeys::saltUser), "s1");
 
     // Log-out: "LOGGED_USER" goes at once, success only after the removals.
     bool wasSignedIn = false;
@@ -250,8 +229,8 @@ TEST_F(SessionStoreTest, LoginWritesLoggedUserLastAfterTheSecretServiceHoldsTheT
         EXPECT_FALSE(preferences.contains(key)) << key.toStdString();
     EXPECT_FALSE(preferences.contains(SessionKeys::newSubscribeEnabled));
     CredentialStore afterwards(service);
-    EXPECT_EQ(readNow(afterwards, SessionKeys::tokenUser), std::nullopt);
-    EXPECT_EQ(readNow(afterwards, SessionKeys::saltUser), std::nullopt);
+    EXPECT_EQ(readSecretNow(afterwards, SessionKeys::tokenUser), std::nullopt);
+    EXPECT_EQ(readSecretNow(afterwards, SessionKeys::saltUser), std::nullopt);
 
     // Logging out again: nobody was signed in.
     loggedOut = false;
@@ -278,8 +257,8 @@ TEST_F(SessionStoreTest, APasswordChangeReplacesTheSecretsBeforeSigningIn)
     ASSERT_TRUE(waitUntil([&] { return done; }, 30000));
     EXPECT_EQ(preferences.getBool(SessionKeys::loggedUser), true);
     CredentialStore fresh(service);
-    EXPECT_EQ(readNow(fresh, SessionKeys::tokenUser), "t2");
-    EXPECT_EQ(readNow(fresh, SessionKeys::saltUser), "s2");
+    EXPECT_EQ(readSecretNow(fresh, SessionKeys::tokenUser), "t2");
+    EXPECT_EQ(readSecretNow(fresh, SessionKeys::saltUser), "s2");
     // Removing what a test wrote.
     fresh.remove(SessionKeys::tokenUser);
     fresh.remove(SessionKeys::saltUser);
