@@ -1,6 +1,6 @@
 #include "CadrixBench.h"
 
-#include "BenchPictures.h"
+#include "BenchServer.h"
 #include "KeyTiming.h"
 #include "core/Navigator.h"
 #include "corvane/BuildSettings.h"
@@ -19,7 +19,6 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <cstdio>
 #include <vector>
 
@@ -30,14 +29,12 @@ namespace {
 using test::FixtureRequest;
 using test::FixtureResponse;
 
-constexpr int distinctPictures = 40;
 constexpr int gridPageSize = 60; // ten pages make the 600 posters
 
 QJsonObject poster(const QString &base, int n)
 {
     return QJsonObject { { "id", n + 1 }, { "title", QStringLiteral("Title %1").arg(n + 1) },
-        { "type", "movie" }, { "image", QStringLiteral("%1/poster/%2.jpg").arg(base).arg(n) },
-        { "cover", QStringLiteral("%1/poster/%2.jpg").arg(base).arg(n + 1000) },
+        { "type", "movie" }, { "image", posterUrl(base, n) }, { "cover", posterUrl(base, n + 1000) },
         { "sources", QJsonArray() } };
 }
 
@@ -46,8 +43,7 @@ QByteArray homeJson(const QString &base)
     QJsonArray slides;
     for (int i = 0; i < 5; ++i)
         slides.append(QJsonObject { { "title", QStringLiteral("Slide %1").arg(i) },
-            { "image", QStringLiteral("%1/poster/%2.jpg").arg(base).arg(2000 + i) },
-            { "poster", poster(base, i) } });
+            { "image", posterUrl(base, 2000 + i) }, { "poster", poster(base, i) } });
     QJsonArray genres;
     for (int g = 0; g < 20; ++g) {
         QJsonArray posters;
@@ -79,15 +75,9 @@ int runCadrixBench(const QString &mode)
     QTemporaryDir preferences;
     PreferenceStore::setDirectory(preferences.path());
 
-    std::vector<QByteArray> pictures;
-    for (int i = 0; i < distinctPictures; ++i)
-        pictures.push_back(jpeg(posterPicture(i)));
     test::FixtureServer server;
     const QString base = server.baseUrl();
-    server.routeHandler("/poster/", [pictures](const FixtureRequest &request) {
-        const int n = request.path.mid(8).split('.').first().toInt();
-        return FixtureResponse::text(pictures[size_t(n % distinctPictures)]).withContentType("image/jpeg");
-    });
+    servePosterPictures(server);
     const QByteArray keys = QByteArray("/") + build::apiKey + "/" + build::apiClientKey + "/";
     const QByteArray home = homeJson(base);
     server.routeHandler("/api/", [base, keys, home](const FixtureRequest &request) {
@@ -104,12 +94,7 @@ int runCadrixBench(const QString &mode)
 
     KeyTimedWindow window;
     window.watchLoader(ImageLoader::shared());
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator;
-    navigator->setTransitionDuration(0);
-    layout->addWidget(navigator);
-    window.show();
+    Navigator *navigator = showNavigator(window);
 
     const bool grid = mode == QLatin1String("grid");
     QWidget *screen = grid ? static_cast<QWidget *>(new cadrix::Movies(Qt::red)) : new cadrix::Home(Qt::red);

@@ -1,6 +1,6 @@
 #include "HomeBench.h"
 
-#include "BenchPictures.h"
+#include "BenchServer.h"
 #include "KeyTiming.h"
 #include "core/Navigator.h"
 #include "platform/PreferenceStore.h"
@@ -17,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <cstdio>
 #include <vector>
 
@@ -31,12 +30,11 @@ using test::FixtureResponse;
 constexpr int genreRows = 20;
 constexpr int postersPerRow = 30;
 constexpr int channelCount = 12;
-constexpr int distinctPictures = 40;
 constexpr int keyCount = 300;
 
 QByteArray homeCatalogue(const QString &base)
 {
-    auto picture = [&](int n) { return base + QStringLiteral("/poster/%1.jpg").arg(n); };
+    auto picture = [&](int n) { return posterUrl(base, n); };
     auto source = [&](int n) {
         return QJsonObject { { "id", n }, { "type", "m3u8" },
             { "url", base + QStringLiteral("/v/%1.m3u8").arg(n) } };
@@ -93,14 +91,8 @@ int runHomeBench(const QString &skin)
 {
     QTemporaryDir preferences;
     PreferenceStore::setDirectory(preferences.path());
-    std::vector<QByteArray> pictures;
-    for (int i = 0; i < distinctPictures; ++i)
-        pictures.push_back(jpeg(posterPicture(i)));
     test::FixtureServer server;
-    server.routeHandler("/poster/", [pictures](const FixtureRequest &request) {
-        const int n = request.path.mid(8).split('.').first().toInt();
-        return FixtureResponse::text(pictures[size_t(n % distinctPictures)]).withContentType("image/jpeg");
-    });
+    servePosterPictures(server);
     const QByteArray catalogue = homeCatalogue(server.baseUrl());
     server.routeHandler(
         "/api/first/", [catalogue](const FixtureRequest &) { return FixtureResponse::json(catalogue); });
@@ -108,15 +100,10 @@ int runHomeBench(const QString &skin)
 
     KeyTimedWindow window;
     window.watchLoader(ImageLoader::shared());
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator;
-    navigator->setTransitionDuration(0);
-    layout->addWidget(navigator);
+    Navigator *navigator = showNavigator(window);
     varnel::Home *home
         = skin == QLatin1String("olvani") ? new olvani::Home(Qt::black) : new varnel::Home(Qt::black);
     navigator->push(home);
-    window.show();
 
     if (!test::waitUntil([&] { return home->isDataShown(); }, 30000)) {
         std::fprintf(stderr, "the home did not load\n");

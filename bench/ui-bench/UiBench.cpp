@@ -3,7 +3,7 @@
 // argument, a real skin screen walked the same way. Every mode prints the time
 // from a key to the end of the next painted frame (median, worst, and where
 // the worst key's time went), the frame times and the peak resident memory.
-#include "BenchPictures.h"
+#include "BenchServer.h"
 #include "CadrixBench.h"
 #include "HomeBench.h"
 #include "KeyTiming.h"
@@ -21,12 +21,8 @@
 
 namespace {
 
-using corvane::test::FixtureRequest;
-using corvane::test::FixtureResponse;
-
 constexpr int rows = 20;
 constexpr int columns = 30;
-constexpr int distinctPictures = 40;
 
 } // namespace
 
@@ -45,14 +41,8 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("--olvani-home"))
         return corvane::bench::runHomeBench(QStringLiteral("olvani"));
 
-    std::vector<QByteArray> pictures;
-    for (int i = 0; i < distinctPictures; ++i)
-        pictures.push_back(corvane::bench::jpeg(corvane::bench::posterPicture(i)));
     corvane::test::FixtureServer server;
-    server.routeHandler("/poster/", [pictures](const FixtureRequest &request) {
-        const int n = request.path.mid(8).split('.').first().toInt();
-        return FixtureResponse::text(pictures[size_t(n % distinctPictures)]).withContentType("image/jpeg");
-    });
+    corvane::bench::servePosterPictures(server);
 
     QTemporaryDir cacheDir;
     corvane::ImageLoader::Options options;
@@ -66,7 +56,7 @@ int main(int argc, char **argv)
     auto *wall = new corvane::bench::PosterWall(
         rows, columns,
         [&](int row, int column) {
-            return server.url(QStringLiteral("/poster/%1.jpg").arg(row * columns + column));
+            return QUrl(corvane::bench::posterUrl(server.baseUrl(), row * columns + column));
         },
         &loader);
     layout->addWidget(wall);
