@@ -65,7 +65,10 @@ void ScrollList::clear()
     m_maker = nullptr;
     m_extentOf = nullptr;
     m_uniformExtent = 0;
+    // The content goes back to the start with the offset; left where it was
+    // scrolled to, what is added next would lie out of view.
     m_offset = 0.0;
+    m_content->move(0, 0);
     relayout();
 }
 

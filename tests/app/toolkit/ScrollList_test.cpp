@@ -136,6 +136,9 @@ TEST_F(ScrollListTest, ResizingOrRemovingItemsKeepsTheOffsetWithinTheEnds)
     list->clear();
     EXPECT_DOUBLE_EQ(list->offset(), 0.0);
     EXPECT_EQ(list->count(), 0);
+    // What is added after a clear is drawn from the start, not where the old content was scrolled to.
+    list->addItem(card(150, Qt::Horizontal));
+    EXPECT_EQ(drawnLeading(0), 40);
 }
 
 TEST_F(ScrollListTest, ItemsMadeOnDemandAreMadeOnlyNearTheViewAndSitWhereEagerOnesWould)

@@ -203,4 +203,33 @@ TEST_F(NomixChannelsTest, ANextPageFillsTheShortLineWithoutMovingTheCursorOrTheS
     EXPECT_TRUE(page->card(2, 5)->isFocused());
 }
 
+// A new first page starts the lines from the top, wherever the old ones were scrolled to.
+TEST_F(NomixChannelsTest, AFilterChosenAfterScrollingDownShowsItsChannelsFromTheTop)
+{
+    server.route(channelsPath("0/0/0/created/"), FixtureResponse::json(channels(1, 16)));
+    server.route(channelsPath("0/0/1/created/"), FixtureResponse::json("[]"));
+    open();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(waitFor([&] { return page->categories().size() > 1; }, answerMs));
+    press(Qt::Key_Down, 4);
+    ASSERT_EQ(at(), qMakePair(2, 0));
+    ScrollList *lines = page->linesList();
+    ASSERT_TRUE(waitFor([&] { return !lines->isScrolling(); }));
+    ASSERT_GT(lines->offset(), 0.0);
+
+    const qint64 category = page->categories().at(1).id.value();
+    server.route(channelsPath(QByteArray::number(category) + "/0/0/created/"),
+        FixtureResponse::json(channels(100, 3)));
+    press(Qt::Key_Up, 3);
+    press({ Qt::Key_Return, Qt::Key_Down, Qt::Key_Return });
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(page->lineCounts(), QList<int>({ 3 }));
+    EXPECT_EQ(lines->offset(), 0.0);
+    const classic::ChannelWidget *first = page->card(0, 0);
+    ASSERT_TRUE(first);
+    const QPoint drawn = first->mapTo(lines, QPoint());
+    EXPECT_GE(drawn.y(), 0);
+    EXPECT_LT(drawn.y(), lines->height());
+}
+
 } // namespace
