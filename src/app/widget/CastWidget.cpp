@@ -15,6 +15,10 @@ constexpr int firstLeft = 50;
 constexpr int right = 10;
 constexpr int column = 64;
 constexpr int circleSize = 40;
+// The name and role may run this far past the picture's column on either
+// side; the items after the first keep it free on their left, out of their
+// right margin, so the text is never cut at the item's edge.
+constexpr int textSpill = 4;
 } // namespace
 
 CastWidget::CastWidget(int index, int posX, int posY, int row, const Actor &actor, QWidget *parent)
@@ -37,9 +41,14 @@ CastWidget::CastWidget(int index, int posX, int posY, int row, const Actor &acto
     m_picture->setGeometry(circle().toRect());
 }
 
+int CastWidget::columnLeft() const
+{
+    return m_index == 0 ? firstLeft : textSpill;
+}
+
 QRectF CastWidget::circle() const
 {
-    const int left = m_index == 0 ? firstLeft : 0;
+    const int left = columnLeft();
     return QRectF(left + (column - circleSize) / 2.0, 4, circleSize, circleSize);
 }
 
@@ -77,16 +86,16 @@ void CastWidget::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(c.adjusted(-1, -1, 1, 1));
     }
-    const qreal left = m_index == 0 ? firstLeft : 0;
+    const qreal left = columnLeft();
     painter.setPen(Qt::white);
     painter.setFont(classicFont(9, 700));
-    const QRectF nameRect(left - 4, c.bottom() + 5, column + 8, 12);
+    const QRectF nameRect(left - textSpill, c.bottom() + 5, column + 2 * textSpill, 12);
     painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop,
         painter.fontMetrics().elidedText(
             m_actor.name.value_or(QString()), Qt::ElideRight, int(nameRect.width())));
     painter.setPen(palette::softText);
     painter.setFont(classicFont(7, 400));
-    const QRectF roleRect(left - 4, nameRect.bottom(), column + 8, 10);
+    const QRectF roleRect(left - textSpill, nameRect.bottom(), column + 2 * textSpill, 10);
     painter.drawText(roleRect, Qt::AlignHCenter | Qt::AlignTop,
         painter.fontMetrics().elidedText(
             m_actor.role.value_or(QString()), Qt::ElideRight, int(roleRect.width())));

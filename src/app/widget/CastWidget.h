@@ -39,6 +39,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    int columnLeft() const;
     QRectF circle() const;
 
     int m_index;

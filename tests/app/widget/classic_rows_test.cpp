@@ -18,6 +18,7 @@
 #include "widget/SummaryText.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -353,6 +354,24 @@ TEST(CastWidget, IsFocusedOnItsRowAndColumnOnly)
     EXPECT_TRUE(CastWidget(2, 2, 3, 3, actor).isFocused());
     EXPECT_FALSE(CastWidget(2, 2, 1, 3, actor).isFocused());
     EXPECT_FALSE(CastWidget(1, 2, 3, 3, actor).isFocused());
+}
+
+TEST(CastWidget, ALongNameIsCutAtItsEndNotAtTheItemsLeftEdge)
+{
+    Actor actor;
+    actor.name = "Rafael Castellano Ibarra";
+    actor.role = "as a very long role name";
+    for (int index : { 0, 1, 4 }) {
+        CastWidget member(index, -1, -1, 3, actor);
+        member.resize(member.sizeHint());
+        QImage image(member.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        member.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The text band under the picture: no glyph is cut at the first column, so
+        // at most the soft edge of a letter that starts there lies on it.
+        for (int y = 50; y < image.height(); ++y)
+            EXPECT_LT(qGray(image.pixel(0, y)), 128) << "item " << index << ", y " << y;
+    }
 }
 
 } // namespace
