@@ -152,6 +152,9 @@ CadrixMovieDetailsScreen::CadrixMovieDetailsScreen(
 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page scrolls by wheel or drag; a desktop scroll bar would narrow
+    // the cover and stand beside it.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(m_page);
     m_scroll->setWidgetResizable(false);
     m_scroll->setFocusPolicy(Qt::NoFocus);
