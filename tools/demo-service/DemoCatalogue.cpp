@@ -276,6 +276,16 @@ DemoCatalogue::DemoCatalogue(const QString &base, DemoPictures &pictures)
         }
     }
     addPlayVariety();
+    // Added last: the titles and channels above take their genres and
+    // categories from the lists before these.
+    m_genres.append(QJsonObject { { "id", unreliableGenre }, { "title", unreliableTitle } });
+    m_categories.append(QJsonObject { { "id", unreliableCategory }, { "title", unreliableTitle } });
+}
+
+bool DemoCatalogue::refuseUnreliable() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_unreliableAsked++ % 2 == 0;
 }
 
 QJsonObject DemoCatalogue::source(int id, const QString &kind, const QString &title) const
@@ -392,7 +402,12 @@ DemoCatalogue::Answer DemoCatalogue::get(const QStringList &s) const
     if (s.size() == 6 && s.at(1) == QLatin1String("by") && s.at(2) == QLatin1String("filtres")
         && (s.at(0) == QLatin1String("movie") || s.at(0) == QLatin1String("serie"))) {
         const bool serie = s.at(0) == QLatin1String("serie");
-        const int genre = number(s.at(3));
+        int genre = number(s.at(3));
+        if (genre == unreliableGenre) {
+            if (refuseUnreliable())
+                return { 503, QByteArrayLiteral("{\"code\":503,\"message\":\"Listing is resting\"}") };
+            genre = 0;
+        }
         QJsonArray found = posters([&](const QJsonObject &p) {
             return (p["type"].toString() == QLatin1String("serie")) == serie && hasGenre(p, genre);
         });
@@ -405,8 +420,13 @@ DemoCatalogue::Answer DemoCatalogue::get(const QStringList &s) const
     if (path == QLatin1String("country/all"))
         return json(m_countries);
     if (s.size() == 8 && s.mid(0, 4) == QStringList({ "channel", "by", "filtres", "tv" })) {
-        const int category = number(s.at(4));
+        int category = number(s.at(4));
         const int country = number(s.at(5));
+        if (category == unreliableCategory) {
+            if (refuseUnreliable())
+                return { 503, QByteArrayLiteral("{\"code\":503,\"message\":\"Listing is resting\"}") };
+            category = 0;
+        }
         QJsonArray found;
         for (const QJsonObject &c : m_channels) {
             const bool inCategory

@@ -38,6 +38,13 @@ public:
     // short line of six and the next one fills it.
     static constexpr int shortPageCategory = 1;
     static constexpr int shortPageSize = 8;
+    // A genre and a live-television category whose listings the service
+    // refuses every other time, starting with the first (503): a grid shows
+    // its try-again panel, "Try again" brings the whole catalogue, and one of
+    // the next pages is refused too. No title belongs to them.
+    static constexpr const char *unreliableTitle = "Unavailable";
+    static constexpr int unreliableGenre = 11;
+    static constexpr int unreliableCategory = 7;
     // The demo account's code: the login and the old password.
     static constexpr const char *demoCode = "demo2026";
     // The search the demo refuses (503); "zzz" finds nothing.
@@ -61,6 +68,8 @@ private:
     // Titles and channels whose sources meet each play rule of the detail
     // screens, and a season without episodes (DemoPlayVariety.cpp).
     void addPlayVariety();
+    // Whether this listing of the unreliable genre or category is refused.
+    bool refuseUnreliable() const;
     // The personal list toggles: "200" when the entry was added, "202" when removed.
     Answer toggleMyList(const QString &user, const QString &id, const QString &type);
 
@@ -78,6 +87,7 @@ private:
     QHash<QString, QJsonArray> m_reviews;
     QSet<QString> m_myList; // "user/type/id"
     QSet<QString> m_reviewers; // "user/poster/ID" or "user/channel/ID": who reviewed what
+    mutable int m_unreliableAsked = 0; // listings of the unreliable genre or category so far
 };
 
 } // namespace corvane::demo

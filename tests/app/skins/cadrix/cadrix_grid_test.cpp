@@ -1,4 +1,5 @@
 #include "corvane/BuildSettings.h"
+#include "demo-service/DemoCatalogue.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
 #include "skins/cadrix/Home.h"
@@ -142,6 +143,36 @@ TEST_F(CadrixGridTest, TryAgainOnlyRetriesAndTheFiltersWaitForData)
     EXPECT_FALSE(grid->cursor().genresOpen);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(grid->selectedOrder(), 1);
+}
+
+// The demo's "Unavailable" genre and category are refused every other time, so
+// that a user reaches the grids' try-again panels: chosen in the panel, the
+// genre's first page is refused and "Try again" brings the catalogue.
+TEST_F(CadrixGridTest, TheDemosUnavailableGenreShowsTryAgainAndTheRetryAnswers)
+{
+    using demo::DemoCatalogue;
+    open<cadrix::Movies>();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(waitFor([&] { return grid->genres().size() > 2; }, answerMs));
+    ASSERT_EQ(grid->genres().last().title.value_or(QString()), DemoCatalogue::unreliableTitle);
+    press({ Qt::Key_Down, Qt::Key_Return });
+    ASSERT_TRUE(grid->cursor().genresOpen);
+    press(Qt::Key_Down, int(grid->genres().size()) - 1);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(grid->isTryAgainVisible());
+    EXPECT_EQ(listRequests().last(), "GET /movie/by/filtres/11/created/0/");
+    EXPECT_EQ(at(), qMakePair(-1, 0));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(grid->isDataVisible());
+    EXPECT_EQ(grid->posters().size(), DemoCatalogue::pageSize);
+
+    // The live-television category takes its turn in the same alternation.
+    const QStringList category { "channel", "by", "filtres", "tv",
+        QString::number(DemoCatalogue::unreliableCategory), "0", "0", "created" };
+    EXPECT_EQ(demo.catalogue().get(category).status, 503);
+    EXPECT_EQ(demo.catalogue().get(category).status, 200);
 }
 
 TEST_F(CadrixGridTest, TheGenrePanelChoosesTheGenreAndBackClosesItFirst)
