@@ -314,6 +314,14 @@ TEST(DemoService, ServesTheDirectoryTheCatalogueAndPicturesDrawnOnRequest)
         { "/images/ad-1.jpg", "HTTP/1.1 200 OK", "Content-Type: image/jpeg" },
         { "/images/../CMakeCache.txt", "HTTP/1.1 404 Not Found", "" },
         { "/images/unknown.png", "HTTP/1.1 404 Not Found", "" },
+        // While the catalogue is down its requests are refused and the
+        // directory still answers; up again, it answers as before.
+        { "/demo/catalogue/down", "HTTP/1.1 200 OK", "" },
+        { "/api/genre/all/KEY/CLIENT/", "HTTP/1.1 503", "" },
+        { "/api/first/KEY/CLIENT/", "HTTP/1.1 503", "" },
+        { "/api/services", "HTTP/1.1 200 OK", "/api/" },
+        { "/demo/catalogue/up", "HTTP/1.1 200 OK", "" },
+        { "/api/genre/all/KEY/CLIENT/", "HTTP/1.1 200 OK", R"("title":"Action")" },
     };
     for (const auto &c : cases) {
         RawClient client(server.port());

@@ -76,6 +76,18 @@ void DemoCatalogue::addPlayVariety()
     // A series without any season yet.
     if (m_seasons.contains(113))
         m_seasons.insert(113, QJsonArray());
+    // A series whose first season's third episode has no picture yet.
+    if (m_seasons.contains(104)) {
+        QJsonArray seasons = m_seasons.value(104);
+        QJsonObject season = seasons.at(0).toObject();
+        QJsonArray episodes = season["episodes"].toArray();
+        QJsonObject episode = episodes.at(2).toObject();
+        episode.remove(QStringLiteral("image"));
+        episodes.replace(2, episode);
+        season["episodes"] = episodes;
+        seasons.replace(0, season);
+        m_seasons.insert(104, seasons);
+    }
     // A series whose first season's second episode plays on the video-sharing page.
     if (m_seasons.contains(103)) {
         QJsonArray seasons = m_seasons.value(103);

@@ -94,20 +94,23 @@ DemoService::DemoService(test::FixtureServer &server, const QString &pictureFold
     m_advertisements = QJsonDocument(advertisements).toJson(QJsonDocument::Compact);
 
     // The REST catalogue: "/api/" + endpoint + the two key segments.
-    server.routeHandler("/api/", [catalogue = m_catalogue](const FixtureRequest &request) {
-        QStringList segments;
-        for (const QByteArray &raw : request.path.split('/')) {
-            if (!raw.isEmpty())
-                segments << QUrl::fromPercentEncoding(raw);
-        }
-        if (segments.size() < 4)
-            return FixtureResponse::json(R"({"code":404,"message":"Not found"})", 404);
-        segments = segments.mid(1, segments.size() - 3);
-        const DemoCatalogue::Answer answer = request.method == "POST"
-            ? catalogue->post(segments, parseForm(request.body))
-            : catalogue->get(segments);
-        return FixtureResponse::json(answer.body, answer.status).withDelay(answer.delayMs);
-    });
+    server.routeHandler(
+        "/api/", [catalogue = m_catalogue, down = m_catalogueDown](const FixtureRequest &request) {
+            if (*down)
+                return FixtureResponse::text("Service unavailable", 503);
+            QStringList segments;
+            for (const QByteArray &raw : request.path.split('/')) {
+                if (!raw.isEmpty())
+                    segments << QUrl::fromPercentEncoding(raw);
+            }
+            if (segments.size() < 4)
+                return FixtureResponse::json(R"({"code":404,"message":"Not found"})", 404);
+            segments = segments.mid(1, segments.size() - 3);
+            const DemoCatalogue::Answer answer = request.method == "POST"
+                ? catalogue->post(segments, parseForm(request.body))
+                : catalogue->get(segments);
+            return FixtureResponse::json(answer.body, answer.status).withDelay(answer.delayMs);
+        });
     // The directory server's three requests.
     server.route("/api/services", FixtureResponse::json(m_directory));
     server.route("/api/advertisements", FixtureResponse::json(m_advertisements));
@@ -131,6 +134,14 @@ DemoService::DemoService(test::FixtureServer &server, const QString &pictureFold
         return picture(*pictures, QStringLiteral("no_image.png"));
     });
     DemoAccount::install(server, *m_catalogue);
+    for (const bool down : { true, false }) {
+        server.routeHandler(down ? "/demo/catalogue/down" : "/demo/catalogue/up",
+            [flag = m_catalogueDown, down](const FixtureRequest &) {
+                *flag = down;
+                return FixtureResponse::text(
+                    down ? "The catalogue refuses every request.\n" : "The catalogue answers again.\n");
+            });
+    }
 }
 
 DemoService::~DemoService() = default;

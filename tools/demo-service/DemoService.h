@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace corvane::test {
@@ -23,6 +24,10 @@ class DemoPictures;
 //   FixtureServer server;
 //   DemoService demo(server);
 //   server.route("/api/services", FixtureResponse::json("[]")); // an empty directory
+//
+// "/demo/catalogue/down" makes the catalogue refuse every request (503) until
+// "/demo/catalogue/up", while the directory keeps answering: a person walking
+// the screens reaches their try-again panels and then a retry that succeeds.
 class DemoService
 {
 public:
@@ -54,6 +59,7 @@ private:
     // Shared with the server's handlers, which may outlive this object by a request.
     std::shared_ptr<DemoPictures> m_pictures;
     std::shared_ptr<DemoCatalogue> m_catalogue;
+    std::shared_ptr<std::atomic<bool>> m_catalogueDown = std::make_shared<std::atomic<bool>>(false);
     QByteArray m_directory;
     QByteArray m_advertisements;
 };
