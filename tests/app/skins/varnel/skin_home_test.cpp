@@ -4,19 +4,25 @@
 #include "skins/common/ContinueWatchingRow.h"
 #include "skins/common/PosterRow.h"
 #include "skins/common/SkinTryAgainPanel.h"
+#include "skins/common/SlidePage.h"
 #include "skins/common/UpHint.h"
+#include "skins/common/WatchButton.h"
 #include "skins/nomix/ChannelDetailsScreen.h"
 #include "skins/olvani/GridPages.h"
 #include "skins/olvani/Home.h"
 #include "skins/olvani/MovieDetailScreen.h"
 #include "skins/olvani/OlvaniValues.h"
+#include "skins/olvani/SlideItemWidget.h"
 #include "skins/olvani/TVDetailScreen.h"
 #include "skins/varnel/GridPage.h"
 #include "skins/varnel/Home.h"
 #include "skins/varnel/MovieDetailScreen.h"
 #include "skins/varnel/NavigationWidget.h"
+#include "skins/varnel/SlideItemWidget.h"
+#include "skins/varnel/SlideWidget.h"
 #include "skins/varnel/VarnelValues.h"
 #include "support/ConsoleCapture.h"
+#include "toolkit/Carousel.h"
 #include "ui/home/AndroidTVLauncher2.h"
 #include "widget/ChannelsWidget.h"
 #include "widget/ClassicRoutes.h"
@@ -49,6 +55,7 @@ struct SkinCase
     const char *moviesClass; // the grids the bar opens
     const char *seriesClass;
     const char *searchClass;
+    const char *serieDetail;
 };
 
 std::ostream &operator<<(std::ostream &out, const SkinCase &c)
@@ -60,12 +67,14 @@ const SkinCase varnelCase { "Varnel", [](const QColor &c) { return new varnel::H
     "corvane::varnel::MovieDetailScreen", "corvane::nomix::ChannelDetailsScreen", "varnel_continue_watching",
     "olvaniplus_continue_watching", 4, [](const QColor &c) -> QWidget * { return new varnel::Movies(c); },
     [](const QColor &c) -> QWidget * { return new varnel::Series(c); }, &varnel::values,
-    "corvane::varnel::Movies", "corvane::varnel::Series", "corvane::varnel::Search" };
+    "corvane::varnel::Movies", "corvane::varnel::Series", "corvane::varnel::Search",
+    "corvane::varnel::Serie" };
 const SkinCase olvaniCase { "Olvani", [](const QColor &c) -> varnel::Home * { return new olvani::Home(c); },
     "corvane::olvani::MovieDetailScreen", "corvane::olvani::TVDetailScreen", "olvaniplus_continue_watching",
     "varnel_continue_watching", 5, [](const QColor &c) -> QWidget * { return new olvani::Movies(c); },
     [](const QColor &c) -> QWidget * { return new olvani::Series(c); }, &olvani::values,
-    "corvane::olvani::Movies", "corvane::olvani::Series", "corvane::olvani::Search" };
+    "corvane::olvani::Movies", "corvane::olvani::Series", "corvane::olvani::Search",
+    "corvane::olvani::Serie" };
 
 class SkinHomeTest : public SkinScreenTest, public ::testing::WithParamInterface<SkinCase>
 {
@@ -166,6 +175,35 @@ TEST_P(SkinHomeTest, SelectOnTheCarouselOpensTheMiddleSlideAfterFiftyMillisecond
     advance(50);
     ASSERT_EQ(navigator.routes().size(), 2);
     EXPECT_EQ(topClass(), GetParam().movieDetail);
+}
+
+// The slide's watch button answers a tap as the window delivers it: press and
+// release at the same place, at once, as a quick click on a real screen.
+TEST_P(SkinHomeTest, AQuickTapOnTheMiddleSlidesWatchButtonOpensItsTitle)
+{
+    varnel::Home *home = openHome();
+    Carousel *carousel = home->slideWidget()->carousel();
+    skins::SlidePage *middle = nullptr;
+    for (QWidget *page : carousel->builtPages()) {
+        if (qAbs(page->geometry().center().x() - carousel->width() / 2) < 2)
+            middle = qobject_cast<skins::SlidePage *>(page);
+    }
+    ASSERT_NE(middle, nullptr);
+    ASSERT_TRUE(middle->slide().poster.has_value());
+    QRect button;
+    if (auto *varnelItem = qobject_cast<varnel::SlideItemWidget *>(middle))
+        button = varnelItem->watchRect();
+    else if (auto *olvaniItem = qobject_cast<olvani::SlideItemWidget *>(middle))
+        button = olvaniItem->watchButton()->geometry();
+    ASSERT_TRUE(button.isValid());
+    QWindow *window = engineView.windowHandle();
+    const QPoint at = window->mapFromGlobal(middle->mapToGlobal(button.center()));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    settle();
+    advance(2 * skins::SlidePage::openStepMs);
+    ASSERT_EQ(navigator.routes().size(), 2);
+    const char *opened = middle->slide().poster->isSerie() ? GetParam().serieDetail : GetParam().movieDetail;
+    EXPECT_EQ(topClass(), QString::fromLatin1(opened));
 }
 
 TEST_P(SkinHomeTest, TheBarReachesSearchAtTheSkinsColumnAndBackOpensTheLauncher)
