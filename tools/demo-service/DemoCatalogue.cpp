@@ -378,8 +378,13 @@ DemoCatalogue::Answer DemoCatalogue::get(const QStringList &s) const
         QJsonArray slides;
         for (int i : { 0, 49, 5, 51, 12 }) {
             const QJsonObject p = m_posters.at(i);
-            slides.append(QJsonObject { { "id", i + 1 }, { "title", p["title"] }, { "type", "poster" },
-                { "image", p["cover"] }, { "url", QJsonValue() }, { "poster", p } });
+            QJsonObject slide { { "id", i + 1 }, { "title", p["title"] }, { "type", "poster" },
+                { "image", p["cover"] }, { "url", QJsonValue() }, { "poster", p } };
+            // The last title's slide carries a channel too, which a select on
+            // it opens beneath the title.
+            if (i == 12)
+                slide["channel"] = m_channels.at(1);
+            slides.append(slide);
         }
         slides.append(QJsonObject { { "id", 99 }, { "title", m_channels.first()["title"] },
             { "type", "channel" }, { "image", m_posters.at(20)["cover"] }, { "url", QJsonValue() },

@@ -93,6 +93,30 @@ protected:
         settle();
     }
     QString topClass() const { return QString::fromLatin1(top()->metaObject()->className()); }
+    // The carousel page standing in the middle.
+    skins::SlidePage *middlePage(varnel::Home *home)
+    {
+        Carousel *carousel = home->slideWidget()->carousel();
+        for (QWidget *page : carousel->builtPages()) {
+            if (qAbs(page->geometry().center().x() - carousel->width() / 2) < 2)
+                return qobject_cast<skins::SlidePage *>(page);
+        }
+        return nullptr;
+    }
+    // A click on the page's watch button, through the window as a real one comes.
+    void tapWatch(skins::SlidePage *page)
+    {
+        QRect button;
+        if (auto *varnelItem = qobject_cast<varnel::SlideItemWidget *>(page))
+            button = varnelItem->watchRect();
+        else if (auto *olvaniItem = qobject_cast<olvani::SlideItemWidget *>(page))
+            button = olvaniItem->watchButton()->geometry();
+        ASSERT_TRUE(button.isValid());
+        QWindow *window = engineView.windowHandle();
+        QTest::mouseClick(
+            window, Qt::LeftButton, {}, window->mapFromGlobal(page->mapToGlobal(button.center())));
+        settle();
+    }
 
     // A stored entry for episode 2 of season 1 of series 101, 10 minutes in.
     void storeEntry(const char *key, const QString &videoId)
@@ -182,28 +206,46 @@ TEST_P(SkinHomeTest, SelectOnTheCarouselOpensTheMiddleSlideAfterFiftyMillisecond
 TEST_P(SkinHomeTest, AQuickTapOnTheMiddleSlidesWatchButtonOpensItsTitle)
 {
     varnel::Home *home = openHome();
-    Carousel *carousel = home->slideWidget()->carousel();
-    skins::SlidePage *middle = nullptr;
-    for (QWidget *page : carousel->builtPages()) {
-        if (qAbs(page->geometry().center().x() - carousel->width() / 2) < 2)
-            middle = qobject_cast<skins::SlidePage *>(page);
-    }
+    skins::SlidePage *middle = middlePage(home);
     ASSERT_NE(middle, nullptr);
     ASSERT_TRUE(middle->slide().poster.has_value());
-    QRect button;
-    if (auto *varnelItem = qobject_cast<varnel::SlideItemWidget *>(middle))
-        button = varnelItem->watchRect();
-    else if (auto *olvaniItem = qobject_cast<olvani::SlideItemWidget *>(middle))
-        button = olvaniItem->watchButton()->geometry();
-    ASSERT_TRUE(button.isValid());
-    QWindow *window = engineView.windowHandle();
-    const QPoint at = window->mapFromGlobal(middle->mapToGlobal(button.center()));
-    QTest::mouseClick(window, Qt::LeftButton, {}, at);
-    settle();
+    tapWatch(middle);
     advance(2 * skins::SlidePage::openStepMs);
     ASSERT_EQ(navigator.routes().size(), 2);
     const char *opened = middle->slide().poster->isSerie() ? GetParam().serieDetail : GetParam().movieDetail;
     EXPECT_EQ(topClass(), QString::fromLatin1(opened));
+}
+
+// A slide holding a channel and a title: select opens both, the channel's
+// detail first and the title's on top of it; its watch button the title only.
+TEST_P(SkinHomeTest, ASlideWithAChannelAndATitleOpensBothBySelectAndTheTitleAloneByItsButton)
+{
+    varnel::Home *home = openHome();
+    press(Qt::Key_Down);
+    while (
+        !home->slides().at(home->currentSlide()).channel || !home->slides().at(home->currentSlide()).poster) {
+        ASSERT_LT(home->currentSlide(), home->slides().size() - 1) << "the demo has such a slide";
+        press(Qt::Key_Right);
+        advance(400);
+    }
+    ASSERT_FALSE(home->slides().at(home->currentSlide()).poster->isSerie());
+    press(Qt::Key_Return);
+    advance(50);
+    ASSERT_EQ(navigator.routes().size(), 3);
+    EXPECT_EQ(QString::fromLatin1(navigator.routes().at(1)->screen()->metaObject()->className()),
+        QString::fromLatin1(GetParam().channelDetail));
+    EXPECT_EQ(topClass(), QString::fromLatin1(GetParam().movieDetail));
+    navigator.pop();
+    navigator.pop();
+    settle();
+
+    skins::SlidePage *middle = middlePage(home);
+    ASSERT_NE(middle, nullptr);
+    ASSERT_TRUE(middle->slide().channel.has_value());
+    tapWatch(middle);
+    advance(2 * skins::SlidePage::openStepMs);
+    ASSERT_EQ(navigator.routes().size(), 2);
+    EXPECT_EQ(topClass(), QString::fromLatin1(GetParam().movieDetail));
 }
 
 TEST_P(SkinHomeTest, TheBarReachesSearchAtTheSkinsColumnAndBackOpensTheLauncher)
