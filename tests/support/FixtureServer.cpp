@@ -332,7 +332,8 @@ private:
                         socket->write(bytes);
                         if (stallAfter && resumeAfterMs < 0)
                             return; // stays busy: the rest never comes
-                        if (!stallAfter) {
+                        // A body no longer than the part before the pause has nothing to pause for.
+                        if (!stallAfter || rest.isEmpty()) {
                             answered(socket, close);
                             return;
                         }

@@ -82,6 +82,7 @@ struct FixtureResponse
 
     FixtureResponse withDelay(int ms) const;
     // Sends the first `bytes` of the body, pauses `ms`, then sends the rest (a slow, not a dead, server).
+    // A ranged answer counts from the start of its own body; one no longer than `bytes` does not pause.
     FixtureResponse withPauseAfter(qint64 bytes, int ms) const;
     FixtureResponse withHeader(const QByteArray &name, const QByteArray &value) const;
     FixtureResponse withContentType(const QByteArray &type) const;

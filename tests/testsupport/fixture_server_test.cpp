@@ -1,9 +1,14 @@
+#include "demo-service/DemoCatalogue.h"
+#include "demo-service/DemoMedia.h"
 #include "demo-service/DemoService.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpSocket>
@@ -338,6 +343,88 @@ TEST(DemoService, ServesTheDirectoryTheCatalogueAndPicturesDrawnOnRequest)
     RawClient client(server.port());
     client.send(get("/api/services"));
     EXPECT_TRUE(client.readAnswers().endsWith("\r\n\r\n[]"));
+}
+
+// One movie plays first from a server that pauses mid-file, so that the
+// player's wait for data can be seen in the running program.
+TEST(DemoService, OneMoviePlaysFirstFromASlowServerThatPausesMidFileThenSendsTheRest)
+{
+    using corvane::demo::DemoCatalogue;
+    using corvane::demo::DemoMedia;
+    QTemporaryDir folder;
+    QDir().mkpath(folder.filePath(QStringLiteral("mp4")));
+    QByteArray clip;
+    for (int i = 0; i < 5000; ++i)
+        clip += QByteArray::number(i).rightJustified(5, '0');
+    QFile file(folder.filePath(QStringLiteral("mp4/clip.mp4")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(clip);
+    file.close();
+    const qint64 cut = DemoMedia::slowServerPauseAfter(clip.size());
+    ASSERT_GT(cut, 0);
+
+    FixtureServer server;
+    corvane::demo::DemoService demo(server);
+    // A pause longer than the test: what arrives before it is all there is.
+    DemoMedia(folder.path()).serve(server, 60 * 60 * 1000);
+
+    const QJsonArray found = QJsonDocument::fromJson(demo.catalogue().get({ "search", "Lost Summit" }).body)
+                                 .object()
+                                 .value("posters")
+                                 .toArray();
+    ASSERT_FALSE(found.isEmpty());
+    const QJsonObject movie = found.first().toObject();
+    EXPECT_EQ(movie.value("id").toInt(), DemoCatalogue::slowServerMovie);
+    const QJsonObject first = movie.value("sources").toArray().first().toObject();
+    EXPECT_EQ(first.value("title").toString(), "MP4 (slow server)");
+    EXPECT_EQ(first.value("type").toString(), "mp4");
+    const QString url = first.value("url").toString();
+    EXPECT_EQ(url, DemoMedia::slowServerClip(server.baseUrl(), DemoCatalogue::slowServerMovie * 10 + 4));
+    const QByteArray path = QUrl(url).path().toUtf8();
+
+    struct Case
+    {
+        QByteArray range;
+        QByteArray statusLine;
+        QByteArray body; // what comes before the pause
+        bool pauses;
+    };
+    const qint64 from = 1000;
+    const std::vector<Case> cases = {
+        { "", "HTTP/1.1 200 OK", clip.left(cut), true },
+        // A seek's ranged answer pauses after as many bytes of its own body.
+        { "bytes=1000-", "HTTP/1.1 206 Partial Content", clip.mid(from, cut), true },
+        // One shorter than that comes whole.
+        { "bytes=-100", "HTTP/1.1 206 Partial Content", clip.right(100), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.range.constData());
+        RawClient client(server.port());
+        client.send(get(path, c.range.isEmpty() ? QByteArray() : "Range: " + c.range + "\r\n"));
+        QByteArray got;
+        QDeadlineTimer deadline(10000);
+        while (!got.endsWith(c.body) && !deadline.hasExpired()) {
+            if (client.socket.waitForReadyRead(50))
+                got += client.socket.readAll();
+        }
+        EXPECT_TRUE(got.startsWith(c.statusLine)) << got.left(200).constData();
+        EXPECT_TRUE(got.endsWith("\r\n\r\n" + c.body)) << got.right(200).constData();
+        // Nothing more until the pause is over, or the answer is complete.
+        EXPECT_EQ(client.socket.waitForReadyRead(300), false);
+        EXPECT_EQ(RawClient::complete(got), c.pauses ? 0 : 1);
+    }
+
+    // After the pause the rest follows, and the clip arrives whole.
+    FixtureServer quick;
+    DemoMedia(folder.path()).serve(quick, 50);
+    RawClient client(quick.port());
+    client.send(get(path));
+    const QByteArray answer = client.readAnswers();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK"));
+    EXPECT_TRUE(answer.endsWith("\r\n\r\n" + clip));
+    RawClient other(quick.port());
+    other.send(get("/media/slow/1/other.mp4"));
+    EXPECT_TRUE(other.readAnswers().startsWith("HTTP/1.1 404"));
 }
 
 TEST(FixtureServer, ListensOnThePreferredPortWhenItIsFreeAndOnAnotherWhenTaken)

@@ -53,6 +53,10 @@ public:
     // that Back can be pressed while the answer is on its way.
     static constexpr const char *slowPasswordPrefix = "slow";
     static constexpr int slowAnswerMs = 3000;
+    // The movie whose first source, "MP4 (slow server)", is a clip from a
+    // server that pauses mid-file (DemoMedia), to see the player wait for
+    // data and go on: "Lost Summit", third in the Action row of the homes.
+    static constexpr int slowServerMovie = 11;
 
     // Appends a comment to the list of "poster/ID" or "channel/ID".
     void addComment(const QString &key, const QJsonObject &comment);

@@ -131,7 +131,7 @@ void DemoMedia::writeSidecars()
         srt({ "[Música]", "[Tono de prueba]", "[Silencio]" }).toUtf8());
 }
 
-void DemoMedia::serve(test::FixtureServer &server) const
+void DemoMedia::serve(test::FixtureServer &server, int slowPauseMs) const
 {
     server.serveDirectory("/media/hls/", hlsFolder());
     server.serveDirectory("/media/mp4/", mp4Folder());
@@ -148,6 +148,14 @@ void DemoMedia::serve(test::FixtureServer &server) const
             return test::FixtureResponse::text("not found", 404);
         return test::FixtureResponse::file(full);
     });
+    const QString clip = mp4 + QStringLiteral("/clip.mp4");
+    server.routeHandler("/media/slow/", [clip, slowPauseMs](const test::FixtureRequest &request) {
+        // "KEY/clip.mp4": as the titles' clips, one file behind every key.
+        if (!request.path.endsWith("/clip.mp4") || !QFileInfo(clip).isFile())
+            return test::FixtureResponse::text("not found", 404);
+        return test::FixtureResponse::file(clip).withPauseAfter(
+            slowServerPauseAfter(QFileInfo(clip).size()), slowPauseMs);
+    });
 }
 
 QString DemoMedia::titleStream(const QString &base, int key)
@@ -158,6 +166,11 @@ QString DemoMedia::titleStream(const QString &base, int key)
 QString DemoMedia::titleClip(const QString &base, int key)
 {
     return base + QStringLiteral("/media/title/%1/clip.mp4").arg(key);
+}
+
+QString DemoMedia::slowServerClip(const QString &base, int key)
+{
+    return base + QStringLiteral("/media/slow/%1/clip.mp4").arg(key);
 }
 
 } // namespace corvane::demo

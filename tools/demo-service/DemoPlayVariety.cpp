@@ -1,4 +1,5 @@
 #include "DemoCatalogue.h"
+#include "DemoMedia.h"
 
 #include <QMutexLocker>
 
@@ -26,7 +27,8 @@ void DemoCatalogue::addPlayVariety()
     const QString page = m_base + "/pages/trailer";
     auto setSources = [](QJsonObject &record, const QJsonArray &sources) { record["sources"] = sources; };
     // Movies (the first few ids): a video-sharing source first, an embedded
-    // page first, no sources at all, and a video-sharing source between streams.
+    // page first, no sources at all, and a video-sharing source between
+    // streams; and one that plays first from a slow server.
     for (QJsonObject &poster : m_posters) {
         const int id = poster["id"].toInt();
         const QJsonObject hls = source(id * 10 + 1, "m3u8", "HLS");
@@ -45,6 +47,12 @@ void DemoCatalogue::addPlayVariety()
             setSources(
                 poster, { hls, withType(mp4, "youtube", page), source(id * 10 + 3, "mp4", "MP4 backup") });
             break;
+        case slowServerMovie: {
+            const int key = id * 10 + 4;
+            const QJsonObject slow = source(key, "mp4", "MP4 (slow server)");
+            setSources(poster, { withType(slow, "mp4", DemoMedia::slowServerClip(m_base, key)), hls, mp4 });
+            break;
+        }
         }
     }
     // Channels: one that plays in the web-page player, one with premium
