@@ -5,6 +5,7 @@
 #include "support/LivePlaylist.h"
 #include "support/TestMedia.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 using namespace orlo::test;
@@ -181,12 +182,22 @@ TEST_F(OrloNetwork, AProgressiveFileWhoseServerPausesSaysLoadingThenReady)
     // Nothing was said before playback had moved, and it stands still while loading.
     EXPECT_FALSE(log->positions(from).empty());
     EXPECT_LT(log->positions(from).back(), TestMedia::twoAudioDurationMs - 500);
+    const int64_t standing = log->positions(from).back();
     ASSERT_TRUE(waitUntil([&] { return loadingSaid(false, stalled).has_value(); }, patienceMs));
+    QElapsedTimer sinceMoving;
+    sinceMoving.start();
     const size_t moving = *loadingSaid(false, stalled);
     EXPECT_EQ(log->count("error", from), 0);
     // It plays on to the end.
     ASSERT_TRUE(orlo.waitForEvent(log, "finished", moving));
-    EXPECT_EQ(log->positions(from).back(), log->events[*log->find("mediaInfo")].find("duration")->toInt());
+    const int64_t duration = log->events[*log->find("mediaInfo")].find("duration")->toInt();
+    EXPECT_EQ(log->positions(from).back(), duration);
+    // From where it stood, in its own time: a clock that ran on through the
+    // wait would have the late data rendered at once, skipping what it held.
+    const auto after = log->positions(moving);
+    ASSERT_FALSE(after.empty());
+    EXPECT_LT(after.front(), standing + 500);
+    EXPECT_GE(sinceMoving.elapsed(), (duration - standing) * 6 / 10);
 }
 
 TEST_F(OrloNetwork, DisposeWhileTheServerHangsIsClean)

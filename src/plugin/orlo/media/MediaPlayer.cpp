@@ -4,6 +4,7 @@
 #include "MediaItem.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <gst/gst.h>
 #include <utility>
 
@@ -96,6 +97,10 @@ void MediaPlayer::tearDownItem()
     failSeeks();
     m_buffering = false;
     m_stalled = false;
+    m_pausedForData = false;
+    m_lastSample.reset();
+    m_beforeStand.reset();
+    m_dataEndedAt.reset();
     m_standingTicks = 0;
     m_appliedRate = 1.0;
     m_loadedRanges.clear();
@@ -174,6 +179,8 @@ void MediaPlayer::handleMessage(GstMessage *message)
             refreshStreams();
             emit statusChanged();
         } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE) {
+            if (m_pausedForData)
+                playOnWithData();
             onSeekDone();
         }
         break;
@@ -337,25 +344,80 @@ void MediaPlayer::watchProgress()
     // Progressive HTTP posts no buffering messages (playbin3's buffering is
     // off), and a starved pipeline stays in PLAYING: its position, which the
     // sinks never report beyond the data they rendered, simply stands. So a
-    // position that stands while the item should play is a wait for data,
-    // and the wait is over when it moves again.
+    // position that stands while the item should play is a wait for data.
+    // The item is then paused until the data is there (pauseForData).
+    if (m_pausedForData)
+        return;
     gint64 position = -1;
     const bool shouldMove = m_item && m_item->pipeline && m_item->status == ItemStatus::ReadyToPlay
         && m_rate > 0 && !m_buffering && !m_item->ended && !m_seekInFlight && !m_seekQueued
         && m_item->targetState == GST_STATE_PLAYING;
     if (shouldMove && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position)
         && position >= 0) {
+        if (position != m_progressAt)
+            m_beforeStand = m_lastSample;
+        const GstClockTime running = gst_element_get_current_running_time(m_item->pipeline);
+        m_lastSample.reset();
+        if (GST_CLOCK_TIME_IS_VALID(running))
+            m_lastSample = ProgressSample { Nanoseconds(running), position };
         m_standingTicks = position == m_progressAt ? m_standingTicks + 1 : 0;
         m_progressAt = position;
     } else {
         m_standingTicks = 0;
         m_progressAt = -1;
+        m_lastSample.reset();
+        m_beforeStand.reset();
     }
     const bool stalled = m_standingTicks >= stallTicks;
     if (stalled != m_stalled) {
         m_stalled = stalled;
+        if (stalled)
+            pauseForData();
         updateTimeControlStatus();
     }
+}
+
+void MediaPlayer::pauseForData()
+{
+    // Left in PLAYING, the clock runs on without data, and what arrives late
+    // is rendered at once to catch up with it: playback would skip as much
+    // as the wait lasted. Paused, a starved sink has nothing to preroll, so
+    // the pause completes (ASYNC_DONE) only once data has come.
+    std::optional<Nanoseconds> endedAt;
+    if (m_beforeStand && m_lastSample && m_appliedRate > 0) {
+        // Played on at its rate from the last poll before the stand, up to where it stands.
+        const Nanoseconds played
+            = Nanoseconds(double(m_progressAt - m_beforeStand->position) / m_appliedRate);
+        endedAt = std::clamp<Nanoseconds>(
+            m_beforeStand->running + played, m_beforeStand->running, m_lastSample->running);
+    }
+    m_item->targetState = GST_STATE_PAUSED;
+    if (gst_element_set_state(m_item->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_ASYNC) {
+        m_pausedForData = true;
+        m_dataEndedAt = endedAt;
+        return;
+    }
+    // The sinks still hold data: the stand is not for want of it. Play on,
+    // and the wait ends when the position moves.
+    applyTargetState();
+}
+
+void MediaPlayer::playOnWithData()
+{
+    // The pipeline's start time is the running time it goes on from: where
+    // the data ran out, not where the wait was noticed, so nothing it now
+    // has comes late and is rushed through.
+    if (m_dataEndedAt)
+        gst_element_set_start_time(m_item->pipeline, GstClockTime(*m_dataEndedAt));
+    m_dataEndedAt.reset();
+    m_pausedForData = false;
+    m_stalled = false;
+    m_standingTicks = 0;
+    m_progressAt = -1;
+    m_lastSample.reset();
+    m_beforeStand.reset();
+    applyTargetState();
+    updateTimeControlStatus();
 }
 
 void MediaPlayer::setRate(double rate)
@@ -417,6 +479,8 @@ void MediaPlayer::startSeek(Seek seek)
         return;
     }
     m_appliedRate = rate;
+    // A flushing seek starts the running time afresh: a wait's end point means nothing after it.
+    m_dataEndedAt.reset();
     m_item->lastTime = seek.target;
     m_item->ended = false;
     m_item->restartDemuxedRange(seek.target);
@@ -461,7 +525,8 @@ void MediaPlayer::applyTargetState()
 {
     if (!m_item || !m_item->pipeline || m_item->status == ItemStatus::Failed)
         return;
-    const GstState target = m_rate > 0 && !m_buffering ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+    const GstState target
+        = m_rate > 0 && !m_buffering && !m_pausedForData ? GST_STATE_PLAYING : GST_STATE_PAUSED;
     if (target == m_item->targetState)
         return;
     m_item->targetState = target;

@@ -155,6 +155,8 @@ private:
     static void complete(QObject *context, SeekCompletion completion, bool finished);
     void pollLoadedRanges();
     void watchProgress();
+    void pauseForData();
+    void playOnWithData();
     void fail(const std::string &error);
     void queryDuration();
     void refreshStreams();
@@ -171,8 +173,24 @@ private:
     bool m_buffering = false;
     // A network item that should play and whose position stands is waiting for data.
     bool m_stalled = false;
+    // The stalled item is paused, so that its clock waits with it; the
+    // sinks' preroll (ASYNC_DONE) says that data came, and it plays on.
+    bool m_pausedForData = false;
     int m_standingTicks = 0;
     Nanoseconds m_progressAt = -1;
+    // Running and stream time at a poll of an item that should play. The
+    // stand is seen a poll or two after the data ran out, and the clock ran
+    // on meanwhile: from the last poll before the position stood, the
+    // running time at which the data ran out is worked out, and the item
+    // plays on from there rather than late.
+    struct ProgressSample
+    {
+        Nanoseconds running = 0;
+        Nanoseconds position = 0;
+    };
+    std::optional<ProgressSample> m_lastSample;
+    std::optional<ProgressSample> m_beforeStand;
+    std::optional<Nanoseconds> m_dataEndedAt;
     TimeControlStatus m_timeControlStatus = TimeControlStatus::Paused;
     // One seek at a time is in GStreamer's hands; a newer one waits for its
     // ASYNC_DONE (seek events carry no number that the message echoes back).
