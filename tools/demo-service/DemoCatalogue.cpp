@@ -222,8 +222,8 @@ DemoCatalogue::DemoCatalogue(const QString &base, DemoPictures &pictures)
     for (int i = 0; i < channelNames.size() * editions.size(); ++i) {
         const int id = i + 1;
         const QString name = channelNames.at(i % channelNames.size()) + editions.at(i / channelNames.size());
-        const QString file = QStringLiteral("channel-%1.png").arg(id);
-        pictures.poster(
+        const QString file = QStringLiteral("channel-logo-%1.png").arg(id);
+        pictures.channel(
             file, name, m_categories.at(i % m_categories.size()).toObject()["title"].toString(), 200 + id);
         QJsonArray sources { source(5000 + id * 10 + 1, "m3u8", "Live HD"),
             source(5000 + id * 10 + 2, "mp4", "Backup") };

@@ -119,6 +119,28 @@ void DemoPictures::poster(const QString &name, const QString &title, const QStri
     });
 }
 
+void DemoPictures::channel(const QString &name, const QString &title, const QString &category, int seed)
+{
+    add(name, [=] {
+        // The cards fit a channel's picture to their width and show its
+        // middle, down to the thin strip of a home's channel row, and a
+        // portrait box shows its middle two thirds: the name stands there.
+        QImage image(480, 480, QImage::Format_RGB32);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 480, 480);
+        g.setColorAt(0, hue(seed, 170, 160));
+        g.setColorAt(1, hue(seed + 5, 200, 50));
+        p.fillRect(image.rect(), g);
+        shapes(p, image.size(), seed);
+        p.fillRect(QRect(0, 170, 480, 140), QColor(0, 0, 0, 120));
+        text(p, QRect(80, 175, 320, 100), title.toUpper(), 34, true, Qt::white, Qt::AlignCenter);
+        text(p, QRect(80, 272, 320, 32), category, 22, false, QColor(255, 255, 255, 200), Qt::AlignHCenter);
+        p.end();
+        return image;
+    });
+}
+
 void DemoPictures::backdrop(const QString &name, const QString &title, const QString &tagline, int seed)
 {
     add(name, [=] {

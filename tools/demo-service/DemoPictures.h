@@ -23,6 +23,8 @@ public:
 
     void poster(const QString &name, const QString &title, const QString &subtitle, int seed);
     void backdrop(const QString &name, const QString &title, const QString &tagline, int seed);
+    // A live channel's square picture, its name across the middle.
+    void channel(const QString &name, const QString &title, const QString &category, int seed);
     void advertisement(const QString &name, const QString &headline, const QString &line, int seed);
     void actor(const QString &name, const QString &fullName, int seed);
     void logo(const QString &name, const QString &text, const QColor &color);
