@@ -76,6 +76,8 @@ void SlideWidget::setSlides(const QList<Slide> &slides)
     m_dots->setCount(int(slides.size()));
     m_dots->setVisible(!slides.isEmpty());
     m_dots->setActive(0, false);
+    // The box may have been laid out already, before these slides came.
+    placeDots();
     m_carousel->setPages(int(slides.size()), [this](int index) { return buildPage(index); });
 }
 
@@ -149,6 +151,12 @@ void SlideWidget::resizeEvent(QResizeEvent *)
 {
     const int windowHeight = window() ? window()->height() : height();
     m_carousel->setGeometry(0, 0, width(), qMin(height(), qRound(0.7 * windowHeight)));
+    placeDots();
+}
+
+void SlideWidget::placeDots()
+{
+    // The dots' width follows the number of slides.
     const QSize dots = m_dots->sizeHint();
     m_dots->setGeometry(
         width() - 50 - dots.width(), height() - 10 - dots.height(), dots.width(), dots.height());

@@ -51,6 +51,7 @@ protected:
 
 private:
     QWidget *buildPage(int index);
+    void placeDots();
     void pageChanged(int index);
     void redrawGlow();
 

@@ -1,4 +1,5 @@
 #include "corvane/BuildSettings.h"
+#include "demo-service/DemoCatalogue.h"
 #include "model/ContinueWatchingList.h"
 #include "platform/PreferenceStore.h"
 #include "skins/cadrix/CadrixMovieDetailsScreen.h"
@@ -12,6 +13,7 @@
 #include "support/EventLoop.h"
 #include "support/ScreenTest.h"
 #include "toolkit/Carousel.h"
+#include "toolkit/PageDots.h"
 #include "toolkit/ScrollList.h"
 #include "ui/home/ClassicScreens.h"
 
@@ -238,6 +240,32 @@ TEST_F(CadrixHomeTest, AnAnswerToAnEarlierAttemptIsDroppedAndRowsAreNotDoubled)
     ASSERT_EQ(home->rowWidgets().size(), 2);
     EXPECT_EQ(static_cast<skins::PosterRow *>(home->rowWidgets().first())->posters().size(), 2);
     EXPECT_EQ(at(), qMakePair(-2, 1));
+}
+
+// The carousel's box is laid out while the try-again panel shows; the slides
+// of a retry still get their page dots, placed in the box.
+TEST_F(CadrixHomeTest, SlidesThatArriveOnARetryShowTheirPageDots)
+{
+    const QByteArray startPage = demo.catalogue().get({ "first" }).body;
+    std::atomic<int> calls { 0 };
+    server.routeHandler(firstPath(), [&calls, startPage](const FixtureRequest &) {
+        return ++calls == 1 ? FixtureResponse::text("down", 503) : FixtureResponse::json(startPage);
+    });
+    open();
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(home->isTryAgainVisible());
+    // As the default page transition draws it while it fades in.
+    home->grab();
+    QTest::mouseClick(
+        home->tryAgainPanel(), Qt::LeftButton, Qt::NoModifier, home->tryAgainPanel()->buttonRect().center());
+    advance(100);
+    ASSERT_TRUE(waitFor([&] { return home->isDataVisible(); }, answerMs));
+    const cadrix::SlideWidget *slides = home->slideWidget();
+    ASSERT_GT(slides->slides().size(), 1);
+    const PageDots *dots = slides->dots();
+    EXPECT_TRUE(dots->isVisibleTo(home));
+    EXPECT_EQ(dots->size(), dots->sizeHint());
+    EXPECT_TRUE(slides->rect().contains(dots->geometry()));
 }
 
 TEST_F(CadrixHomeTest, AnEmptyStartPageLeavesOnlyTheBarAndAnEmptyCarousel)
