@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <algorithm>
@@ -85,6 +86,28 @@ VideoPlayer2::VideoPlayer2(engine::Engine *engine, int sourceIndex, QList<Source
 
 VideoPlayer2::~VideoPlayer2()
 {
+    leaveScreen();
+    // Orientations and system-interface modes have no meaning for a desktop window.
+    delete m_view;
+    m_view = nullptr;
+}
+
+void VideoPlayer2::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Taken off the navigator: the widget itself goes only later, after the
+    // screen shown again has been told of the return and has read the
+    // continue-watching list. What the user reached must be stored by then.
+    const Navigator *navigator = Navigator::of(this);
+    if (!event->spontaneous() && navigator && !navigator->routeOf(this))
+        leaveScreen();
+}
+
+void VideoPlayer2::leaveScreen()
+{
+    if (m_hasLeft)
+        return;
+    m_hasLeft = true;
     if (m_controller) {
         m_controller->dispose();
         // The last position stays readable after the disposal.
@@ -92,9 +115,6 @@ VideoPlayer2::~VideoPlayer2()
         LastWatchedPosition::save(preferences, playing(), QDateTime::currentDateTime());
     }
     WindowManager::instance()->removeListener(this);
-    // Orientations and system-interface modes have no meaning for a desktop window.
-    delete m_view;
-    m_view = nullptr;
 }
 
 QString VideoPlayer2::streamUrl() const
@@ -304,7 +324,7 @@ void VideoPlayer2::armLoadTimeout()
 {
     const int generation = m_controllerGeneration;
     Clock::singleShot(loadTimeoutMs, this, [this, generation] {
-        if (generation != m_controllerGeneration)
+        if (generation != m_controllerGeneration || m_hasLeft)
             return;
         // A source that never reports itself has not loaded, spinner or not.
         if (!m_isLoading && m_controller->mediaInfo.value())

@@ -98,9 +98,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     enum class Occasion { start, retry, qualityChange, nextEpisode };
+
+    // Releases the player and stores where the user stopped; once.
+    void leaveScreen();
 
     void buildControls();
     void layoutLayers();
@@ -161,6 +165,7 @@ private:
     bool m_isLoading = true;
     bool m_isFullScreen = false;
     bool m_hasCompleted = false;
+    bool m_hasLeft = false;
     // The item playing (what the quality list is made from), and the address
     // the controller plays (a quality variant of it), which a retry repeats.
     QString m_playingUrl;

@@ -1,4 +1,5 @@
 #include "PlayerTestFixture.h"
+#include "core/RouteReturnListener.h"
 #include "model/ContinueWatchingList.h"
 
 using namespace corvane;
@@ -76,6 +77,34 @@ TEST_F(PlayerLeavingTest, LeavingStoresThePositionAndTheEntryOfTheServicesList)
             EXPECT_FALSE(entries[0].seasonIndex || entries[0].episodeIndex);
             EXPECT_LE(std::abs(entries[0].timestamp.secsTo(QDateTime::currentDateTime())), 60);
         }
+    }
+}
+
+// The screen below is told of the return before the player's widget goes:
+// a continue-watching row that reads its list then must find the new entry.
+TEST_F(PlayerLeavingTest, TheScreenShownAgainReadsWhatLeavingStored)
+{
+    PreferenceStore().setString("api_name", "Cadrix Video");
+    struct Home : QWidget, RouteReturnListener
+    {
+        std::function<void()> onReturn;
+        void didPopNext() override { onReturn(); }
+    };
+    auto *home = new Home;
+    std::optional<QList<ContinueWatchingEntry>> seen;
+    home->onReturn = [&] { seen = list("cadrix_video_continue_watching"); };
+    push(home, QStringLiteral("/home"));
+    settle();
+
+    for (const qint64 at : { 30000, 45000 }) {
+        auto player = open({ playerSource(url("/cw/playlist.m3u8")) }, 0, {}, QStringLiteral("Movie"));
+        ready(*player, 60000);
+        position(*player, at);
+        seen.reset();
+        leave();
+        ASSERT_TRUE(seen.has_value());
+        ASSERT_EQ(seen->size(), 1);
+        EXPECT_EQ(seen->first().position, at / 1000);
     }
 }
 
