@@ -61,6 +61,15 @@ struct EventLog
         return result;
     }
 
+    // The names of the events at or after `from`, for failure messages.
+    std::string namesFrom(size_t from) const
+    {
+        std::string text;
+        for (size_t i = from; i < events.size(); ++i)
+            text += (text.empty() ? "" : " ") + nameOf(events[i]);
+        return text;
+    }
+
     int count(const std::string &name, size_t from = 0) const
     {
         int n = 0;
@@ -159,22 +168,24 @@ public:
     }
 
     // Opens and waits for "mediaInfo"; returns the announced duration.
-    // GStreamer 1.22 now and then never prerolls a local file when the machine
-    // is loaded (seen in a run of the whole suite on two cores); the
-    // app meets that with its load time-out and Retry, and so does this
-    // helper, once and aloud, so that the tests stay about what they test.
+    // GStreamer 1.22 now and then never prerolls a pipeline when the machine
+    // is loaded (docs/orlo.md); the app meets that with its load time-out and
+    // Retry, and so does this helper, once and aloud, so that the tests stay
+    // about what they test. CORVANE_ORLO_NO_REOPEN set makes a stall fail the
+    // test instead, for hunting it.
     int64_t openReady(int64_t id, EventLog *log, const QString &source)
     {
         const size_t from = log->events.size();
         open(id, source);
         bool ready = waitForEvent(log, "mediaInfo", from);
-        if (!ready) {
-            std::fprintf(stderr, "no mediaInfo for %s within %d ms: opening it again\n", qPrintable(source),
-                patienceMs);
+        if (!ready && !qEnvironmentVariableIsSet("CORVANE_ORLO_NO_REOPEN")) {
+            // What did come tells a stall (nothing after the sizes) from an error.
+            std::fprintf(stderr, "no mediaInfo for %s within %d ms (events: %s): opening it again\n",
+                qPrintable(source), patienceMs, log->namesFrom(from).c_str());
             open(id, source);
             ready = waitForEvent(log, "mediaInfo", from);
         }
-        EXPECT_TRUE(ready) << source.toStdString();
+        EXPECT_TRUE(ready) << source.toStdString() << " (events: " << log->namesFrom(from) << ")";
         if (auto at = log->find("mediaInfo", from))
             return log->events[*at].find("duration")->toInt();
         return -1;

@@ -209,6 +209,19 @@ struct MediaItemCallbacks
             g_signal_connect_after(element, "have-type", G_CALLBACK(&onHaveTypeDone), data);
             return;
         }
+        if (hasFactoryName(factory, "urisourcebin")) {
+            // Set before the source bin starts. GStreamer 1.22.0's playbin3
+            // makes its source bin split files into elementary streams itself
+            // (a parser and a queue per stream, each fed to the decoding bin
+            // as an input of its own); on a loaded machine that path now and
+            // then stopped all data before the decoders, and the pipeline
+            // never prerolled and never said why. Unsplit, the decoding bin
+            // parses the file itself, as before 1.22. Adaptive streams come
+            // out of their demuxer split either way.
+            if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "parse-streams"))
+                g_object_set(element, "parse-streams", FALSE, nullptr);
+            return;
+        }
         if (hasFactoryName(factory, "subparse")) {
             if (insideAdaptiveDemuxer(element)) {
                 if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
