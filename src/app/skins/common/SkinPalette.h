@@ -24,6 +24,13 @@ inline const QColor red { 0xFFF44336 };
 inline const QColor purple { 0xFF9C27B0 };
 // The "IMDb" badge.
 inline const QColor deepOrange { 0xFFFF6E40 };
+// Outlines and text of unlit drop-down boxes.
+inline const QColor grey300 { 0xFFE0E0E0 };
+// Information boxes on a black page.
+inline const QColor boxGrey { 0xFF303030 };
+// The play buttons' gradient, left to right.
+inline const QColor playBlue { 0xFF3D8BFF };
+inline const QColor playPink { 0xFFEA4C89 };
 
 // A colour of the palette at a given opacity (0-255).
 inline QColor withAlpha(QColor colour, int alpha)

@@ -18,8 +18,8 @@ public:
     struct Look
     {
         bool gradient = true;
-        QColor gradientLeft = QColor(0xFF3D8BFF);
-        QColor gradientRight = QColor(0xFFEA4C89);
+        QColor gradientLeft = palette::playBlue;
+        QColor gradientRight = palette::playPink;
         QColor border = palette::red;
         qreal borderWidth = 0;
         QColor focusBorder; // outlined form: the border while focused

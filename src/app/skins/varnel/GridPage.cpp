@@ -6,6 +6,7 @@
 #include "model/RecordList.h"
 #include "skins/common/DetailOpener.h"
 #include "skins/common/PosterRow.h"
+#include "skins/common/SkinPalette.h"
 #include "skins/common/SkinTryAgainPanel.h"
 #include "skins/common/UpHint.h"
 #include "skins/varnel/NavigationWidget.h"
@@ -60,10 +61,10 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QFont font = titleFont();
         const QRectF box = this->box();
-        painter.setPen(QPen(QColor(0xFFE0E0E0), 2));
+        painter.setPen(QPen(skins::palette::grey300, 2));
         painter.setBrush(lit ? QColor(Qt::white) : QColor(Qt::transparent));
         painter.drawRoundedRect(box, 8, 8);
-        const QColor ink = lit ? QColor(Qt::black) : QColor(0xFFE0E0E0);
+        const QColor ink = lit ? QColor(Qt::black) : skins::palette::grey300;
         painter.setPen(ink);
         painter.setFont(font);
         painter.drawText(box.adjusted(16, 0, -36, 0), Qt::AlignVCenter | Qt::AlignLeft, title);

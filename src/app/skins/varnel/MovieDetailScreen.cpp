@@ -94,7 +94,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFF303030));
+        painter.setBrush(skins::palette::boxGrey);
         painter.drawRoundedRect(rect(), 10, 10);
     }
 };
