@@ -87,6 +87,18 @@ void shapes(QPainter &p, const QSize &size, int seed)
     }
 }
 
+// A ground that runs from `from` at the top left to `to` at `end`, under the soft shapes.
+void ground(
+    QPainter &p, const QSize &size, const QPointF &end, const QColor &from, const QColor &to, int shapeSeed)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(QPointF(0, 0), end);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    p.fillRect(QRect(QPoint(0, 0), size), g);
+    shapes(p, size, shapeSeed);
+}
+
 void text(
     QPainter &p, const QRect &box, const QString &s, int pixelSize, bool bold, const QColor &color, int flags)
 {
@@ -105,12 +117,7 @@ void DemoPictures::poster(const QString &name, const QString &title, const QStri
     add(name, [=] {
         QImage image(400, 600, QImage::Format_RGB32);
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(0, 0, 0, 600);
-        g.setColorAt(0, hue(seed, 160, 170));
-        g.setColorAt(1, hue(seed + 4, 200, 40));
-        p.fillRect(image.rect(), g);
-        shapes(p, image.size(), seed);
+        ground(p, image.size(), QPointF(0, 600), hue(seed, 160, 170), hue(seed + 4, 200, 40), seed);
         p.fillRect(QRect(0, 380, 400, 220), QColor(0, 0, 0, 120));
         text(p, QRect(24, 400, 352, 130), title.toUpper(), 38, true, Qt::white, Qt::AlignLeft | Qt::AlignTop);
         text(p, QRect(24, 540, 352, 40), subtitle, 20, false, QColor(255, 255, 255, 200), Qt::AlignLeft);
@@ -127,12 +134,7 @@ void DemoPictures::channel(const QString &name, const QString &title, const QStr
         // portrait box shows its middle two thirds: the name stands there.
         QImage image(480, 480, QImage::Format_RGB32);
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(0, 0, 480, 480);
-        g.setColorAt(0, hue(seed, 170, 160));
-        g.setColorAt(1, hue(seed + 5, 200, 50));
-        p.fillRect(image.rect(), g);
-        shapes(p, image.size(), seed);
+        ground(p, image.size(), QPointF(480, 480), hue(seed, 170, 160), hue(seed + 5, 200, 50), seed);
         p.fillRect(QRect(0, 170, 480, 140), QColor(0, 0, 0, 120));
         text(p, QRect(80, 175, 320, 100), title.toUpper(), 34, true, Qt::white, Qt::AlignCenter);
         text(p, QRect(80, 272, 320, 32), category, 22, false, QColor(255, 255, 255, 200), Qt::AlignHCenter);
@@ -146,12 +148,8 @@ void DemoPictures::backdrop(const QString &name, const QString &title, const QSt
     add(name, [=] {
         QImage image(1280, 720, QImage::Format_RGB32);
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(0, 0, 1280, 720);
-        g.setColorAt(0, hue(seed + 2, 150, 120));
-        g.setColorAt(1, hue(seed + 9, 190, 35));
-        p.fillRect(image.rect(), g);
-        shapes(p, image.size(), seed + 11);
+        ground(
+            p, image.size(), QPointF(1280, 720), hue(seed + 2, 150, 120), hue(seed + 9, 190, 35), seed + 11);
         // Horizon and a sun, a landscape of sorts.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 230, 160, 110));
