@@ -1,15 +1,14 @@
 #include "Navigator.h"
 
 #include "BackHandler.h"
+#include "PageTransition.h"
 #include "RemoteKeys.h"
 #include "RouteObserver.h"
 #include "RouteReturnListener.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
-#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -196,6 +195,18 @@ void Navigator::showRoute(Route *route, Transition transition)
     QWidget *screen = route->screen();
     if (!screen)
         return;
+    QWidget *outgoing = m_stack->currentWidget();
+    const bool animate = transition == Transition::Default && m_transitionMs > 0 && isVisible() && outgoing
+        && outgoing != screen && outgoing->isVisible();
+    // What the window shows now: the outgoing page, or the frame of a
+    // transition still under way.
+    QPixmap from;
+    if (animate)
+        from = m_transition ? m_transition->grab() : outgoing->grab();
+    endTransition();
+    // At its full size before it shows, so its first frame is laid out.
+    if (screen->geometry() != m_stack->contentsRect())
+        screen->setGeometry(m_stack->contentsRect());
     m_stack->setCurrentWidget(screen);
     // Keys go to the screen (and from there up to the navigator) even when it
     // has no focusable control of its own.
@@ -203,23 +214,30 @@ void Navigator::showRoute(Route *route, Transition transition)
         focus->setFocus(Qt::OtherFocusReason);
     else
         screen->setFocus(Qt::OtherFocusReason);
-    if (transition != Transition::Default || m_transitionMs <= 0 || !isVisible())
+    if (!animate)
         return;
-    auto *effect = new QGraphicsOpacityEffect(screen);
-    effect->setOpacity(0.0);
-    screen->setGraphicsEffect(effect);
-    auto *fade = new QPropertyAnimation(effect, "opacity", effect);
-    fade->setDuration(m_transitionMs);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    fade->setEasingCurve(QEasingCurve::OutCubic);
-    QPointer<QWidget> target(screen);
-    connect(fade, &QPropertyAnimation::finished, screen, [target] {
-        // Drawing through the effect costs on every frame; drop it once done.
-        if (target)
-            target->setGraphicsEffect(nullptr);
-    });
-    fade->start();
+    m_transition = new PageTransition(from, screen->grab(), m_transitionMs, this);
+    m_transition->setGeometry(m_stack->geometry());
+    m_transition->show();
+    m_transition->raise();
+    connect(m_transition, &PageTransition::finished, this, &Navigator::endTransition);
+}
+
+void Navigator::endTransition()
+{
+    if (!m_transition)
+        return;
+    // Hidden now, so the next frame is the live page.
+    m_transition->hide();
+    m_transition->deleteLater();
+    m_transition = nullptr;
+}
+
+void Navigator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_transition)
+        m_transition->setGeometry(m_stack->geometry());
 }
 
 void Navigator::retire(Route *route, const QVariant &result)

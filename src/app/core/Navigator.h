@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageTransition.h"
 #include "Route.h"
 
 #include <QHash>
@@ -80,13 +81,17 @@ public:
     // Length of the default transition; 0 switches it off.
     void setTransitionDuration(int ms) { m_transitionMs = ms; }
     int transitionDuration() const { return m_transitionMs; }
+    // The default transition under way, or null.
+    PageTransition *transitionShown() const { return m_transition; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Route *addRoute(QWidget *screen, Transition transition, const QString &name);
     void showRoute(Route *route, Transition transition);
+    void endTransition();
     void retire(Route *route, const QVariant &result);
     void notifyPush(Route *route, Route *previous);
     void onApplicationStateChanged(Qt::ApplicationState state);
@@ -96,6 +101,7 @@ private:
     QHash<QString, ScreenBuilder> m_namedRoutes;
     QList<RouteObserver *> m_observers;
     int m_transitionMs = 200;
+    QPointer<PageTransition> m_transition;
     bool m_wasInBackground = false;
 };
 

@@ -19,7 +19,7 @@ class Route : public QObject
     Q_OBJECT
 public:
     enum class Transition {
-        Default, // the navigator's short fade
+        Default, // the navigator's page transition: the new page grows into place
         None,
     };
 

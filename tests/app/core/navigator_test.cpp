@@ -3,6 +3,8 @@
 #include "core/RouteObserver.h"
 #include "core/RouteReturnListener.h"
 #include "support/EventLoop.h"
+#include "support/ManualClock.h"
+#include "toolkit/ClockAnimation.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -232,6 +234,76 @@ TEST_F(NavigatorTest, NamedRoutesOpenByNameAndUnknownNamesOpenNothing)
     EXPECT_EQ(home->name(), "/home");
     EXPECT_EQ(home->transition(), Route::Transition::Default);
     EXPECT_EQ(stack(), QStringList({ "launcher" }));
+}
+
+// A page drawn on its own ground: one colour, with a white box in the middle.
+Screen *paintedPage(const QString &name, const QColor &ground)
+{
+    auto *page = new Screen(name);
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, ground);
+    page->setPalette(palette);
+    auto *box = new QWidget(page);
+    box->setAutoFillBackground(true);
+    palette.setColor(QPalette::Window, Qt::white);
+    box->setPalette(palette);
+    box->setGeometry(180, 130, 40, 40);
+    return page;
+}
+
+TEST_F(NavigatorTest, TheDefaultTransitionDrawsTheIncomingPageFromItsFirstFrameAndNeverTheWindowsGround)
+{
+    test::ManualClock clock;
+    // The window's own light ground, which a page fading in over it would show.
+    const QColor ground(0xFA, 0xFA, 0xFA);
+    QPalette palette = navigator->palette();
+    palette.setColor(QPalette::Window, ground);
+    navigator->setPalette(palette);
+    navigator->setAutoFillBackground(true);
+    const QColor red(200, 0, 0), blue(0, 0, 200);
+    navigator->push(paintedPage("launcher", red), Route::Transition::None, "/");
+    ASSERT_EQ(navigator->transitionShown(), nullptr);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> go;
+        QColor incoming, outgoing;
+    };
+    const QList<Case> cases = {
+        { "replace",
+            [&] { navigator->pushReplacement(paintedPage("home", blue), Route::Transition::Default); }, blue,
+            red },
+        { "push", [&] { navigator->push(paintedPage("detail", red), Route::Transition::Default); }, red,
+            blue },
+        { "pop", [&] { navigator->pop(); }, blue, red },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.go();
+        ASSERT_NE(navigator->transitionShown(), nullptr);
+        QList<QColor> corners;
+        for (int elapsed = 0; navigator->transitionShown(); elapsed += ClockAnimation::frameMs) {
+            SCOPED_TRACE(elapsed);
+            const QImage frame = navigator->grab().toImage();
+            // The incoming page, its box included, from the first frame on.
+            EXPECT_EQ(frame.pixelColor(200, 150), QColor(Qt::white));
+            EXPECT_EQ(frame.pixelColor(200, 110), c.incoming);
+            for (const QPoint &at : { QPoint(0, 0), QPoint(399, 299), QPoint(200, 150), QPoint(200, 20) })
+                EXPECT_NE(frame.pixelColor(at), ground) << at.x() << "," << at.y();
+            corners << frame.pixelColor(1, 1);
+            clock.advance(ClockAnimation::frameMs);
+            ASSERT_LE(elapsed, navigator->transitionDuration());
+        }
+        // The outgoing page shows round it at first; then the live page alone.
+        ASSERT_GT(corners.size(), 3);
+        EXPECT_EQ(corners.first(), c.outgoing);
+        const QImage last = navigator->grab().toImage();
+        EXPECT_EQ(last.pixelColor(1, 1), c.incoming);
+        EXPECT_EQ(last.pixelColor(200, 150), QColor(Qt::white));
+    }
+    EXPECT_EQ(stack(), QStringList({ "home" }));
 }
 
 TEST_F(NavigatorTest, ReturningToTheForegroundTellsOnlyTheCurrentScreen)
