@@ -222,9 +222,12 @@ void Carousel::layoutPages()
     for (int k = first; k <= last; ++k) {
         const double distance = k - m_position;
         const double centre = width() / 2.0 + distance * pw;
-        if (centre + pw / 2.0 <= 0 || centre - pw / 2.0 >= width())
-            continue;
+        const bool inView = centre + pw / 2.0 > 0 && centre - pw / 2.0 < width();
         QWidget *page = m_pages.value(k);
+        // A page kept just out of view is placed all the same: left where it
+        // last showed, it would show there again once the carousel grows.
+        if (!page && !inView)
+            continue;
         if (!page) {
             page = m_builder(wrap(k));
             if (!page)

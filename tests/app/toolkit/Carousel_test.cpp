@@ -102,6 +102,38 @@ TEST_F(CarouselTest, OneSlideShowsAtBothSidesAndEveryTurnReportsZero)
     EXPECT_EQ(reported, (std::vector<int> { 0, 0 }));
 }
 
+// After a turn either way, growing or shrinking the carousel places every
+// page it keeps for the new size at once: none stays where, and as large
+// as, it was before.
+TEST_F(CarouselTest, EveryKeptPageFollowsTheSizeAtOnce)
+{
+    Carousel::Options options = manual();
+    options.viewportFraction = 0.8;
+    options.enlargeCenterPage = true;
+    for (const int turn : { -1, 1 }) {
+        SCOPED_TRACE(turn);
+        Carousel &c = make(options, 5);
+        if (turn < 0)
+            c.previousPage(100);
+        else
+            c.nextPage(100);
+        ASSERT_TRUE(settle());
+        for (const QSize size : { QSize(1600, 600), QSize(500, 200) }) {
+            SCOPED_TRACE(size.width());
+            c.resize(size);
+            const double pageWidth = 0.8 * size.width();
+            for (auto [at, page] : c.builtPages().asKeyValueRange()) {
+                const double distance = at - c.position();
+                SCOPED_TRACE(distance);
+                const double scale = c.scaleForDistance(distance);
+                EXPECT_NEAR(page->geometry().center().x(), size.width() / 2.0 + distance * pageWidth, 1.0);
+                EXPECT_NEAR(page->width(), pageWidth * scale, 1.0);
+                EXPECT_NEAR(page->height(), size.height() * scale, 1.0);
+            }
+        }
+    }
+}
+
 TEST_F(CarouselTest, NoSlidesNothingTurns)
 {
     Carousel::Options options = autoPlaying(20);
