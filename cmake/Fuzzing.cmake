@@ -8,4 +8,10 @@ if(CORVANE_FUZZ)
     message(FATAL_ERROR "CORVANE_FUZZ needs clang (configure with CMAKE_CXX_COMPILER=clang++)")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # No shared precompiled header: clang refuses one built with any other
+  # flag than the using target's (the app modules build with hidden
+  # visibility, the header with the default), so a header shared across
+  # targets breaks this build whenever a target's flags change. Each file
+  # parses its headers itself; the fuzz build is an occasional one.
+  set(CORVANE_PCH OFF CACHE BOOL "Share precompiled Qt headers between all targets" FORCE)
 endif()

@@ -77,10 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qint64 length = info ? std::max<qint64>(0, info->duration) : 0;
     FUZZ_CHECK(controller.position.value() >= 0);
     FUZZ_CHECK(!info || controller.position.value() <= length);
-    if (controller.error.value()) {
+    // A failed or finished player opens again, so that the next input meets
+    // one that listens; a report that was not a failure must not have made it
+    // forget its source.
+    if (controller.error.value()
+        || (controller.playbackState.value() == VideoControllerPlaybackState::closed
+            && !controller.loading.value())) {
         controller.open(kSource);
         drain();
         FUZZ_CHECK(!controller.error.value());
     }
+    FUZZ_CHECK(controller.source() == kSource);
     return 0;
 }

@@ -1,6 +1,6 @@
 // The preferences file reader on arbitrary bytes: what reads must write and
-// read back the same, and a store opened on such a file must start, keeping a
-// file it cannot read aside.
+// read back the same, and a store opened on such a file (some of the inputs)
+// must start, keeping a file it cannot read aside.
 #include "FuzzSupport.h"
 #include "platform/PreferenceStore.h"
 
@@ -38,7 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // The whole store, on a file of its own each time: the settings layer
-    // caches files by name.
+    // caches files by name. Writing and removing files costs some ten times
+    // the reading above, so one input in eight goes this far; which ones
+    // follows from the bytes, so that a replay takes the same way.
+    unsigned sum = 0;
+    for (size_t i = 0; i < size; ++i)
+        sum += data[i];
+    if (sum % 8 != 0)
+        return 0;
     static int serial = 0;
     const QString path = folder->filePath(QStringLiteral("prefs-%1.json").arg(++serial));
     {

@@ -1,5 +1,7 @@
 #include "model/AccountAnswer.h"
 
+#include "model/JsonReader.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,7 +57,9 @@ AccountValues readValues(const QJsonObject &object)
         const QString name = item.value(QLatin1String("name")).toString();
         const QJsonValue value = item.value(QLatin1String("value"));
         if (name == QLatin1String("id")) {
-            values.id = value.isDouble() ? qint64(value.toDouble()) : value.toString().toLongLong();
+            // A number with a fraction or beyond 64 bits is no id: the one before stays.
+            values.id
+                = value.isDouble() ? wholeNumber(value).value_or(values.id) : value.toString().toLongLong();
         } else if (name == QLatin1String("salt")) {
             // The service sends a null salt for accounts made before salts existed.
             values.salt = value.isNull() ? QStringLiteral("mivlo") : text(value).value_or(values.salt);

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QVariant>
+#include <cmath>
 
 namespace corvane {
 
@@ -105,6 +106,24 @@ std::optional<QJsonArray> JsonReader::array(const char *key, bool required)
         return std::nullopt;
     }
     return v.toArray();
+}
+
+std::optional<qint64> wholeNumber(double number)
+{
+    // 2^63 is exact as a double; qint64 holds [-2^63, 2^63).
+    constexpr double limit = 9223372036854775808.0;
+    if (!std::isfinite(number) || number != std::trunc(number) || number < -limit || number >= limit)
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
+std::optional<qint64> wholeNumber(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    if (value.toVariant().typeId() == QMetaType::LongLong)
+        return value.toInteger();
+    return wholeNumber(value.toDouble());
 }
 
 namespace {

@@ -92,6 +92,14 @@ private:
     QString message;
 };
 
+// A number read from outside as a whole number, or none when it has a
+// fraction or lies outside qint64: converting such a double is undefined, so
+// every number that becomes an integer goes through here first.
+std::optional<qint64> wholeNumber(double number);
+// A JSON number as a whole number (exact beyond 2^53 when Qt kept it as an
+// integer); none for any other value and as above.
+std::optional<qint64> wholeNumber(const QJsonValue &value);
+
 // A whole answer body that must be a JSON array: the array, or "malformed
 // JSON (...)" or "not a list".
 Decoded<QJsonArray> jsonArrayOf(const QByteArray &body);

@@ -1,5 +1,7 @@
 #include "model/UpdateRecord.h"
 
+#include "model/JsonReader.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,12 +16,9 @@ namespace {
 QString consoleText(const QJsonValue &value)
 {
     if (value.isDouble()) {
-        const double number = value.toDouble();
-        // Only inside qint64's range is the cast defined.
-        if (number >= -9.2e18 && number <= 9.2e18
-            && number == static_cast<double>(static_cast<qint64>(number)))
-            return QString::number(static_cast<qint64>(number));
-        return QString::number(number);
+        if (const std::optional<qint64> whole = wholeNumber(value))
+            return QString::number(*whole);
+        return QString::number(value.toDouble());
     }
     if (value.isString())
         return value.toString();

@@ -364,10 +364,10 @@ void VideoController::handleEvent(const EncodableValue &event)
     } else if (kind == "error") {
         if (playbackState.value() == VideoControllerPlaybackState::closed && !loading.value())
             return;
-        m_source = std::nullopt; // a late report of the failed source must not revive it
         const EncodableValue *value = field("value");
         if (!value || !value->isString())
             return;
+        m_source = std::nullopt; // a late report of the failed source must not revive it
         error.setValue(QString::fromStdString(value->toString()));
         loading.setValue(false);
         close();

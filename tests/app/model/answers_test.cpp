@@ -1,11 +1,14 @@
 #include "JsonText.h"
+#include "model/AccountAnswer.h"
 #include "model/Category.h"
 #include "model/CheckAnswer.h"
 #include "model/HomeData.h"
+#include "model/JsonReader.h"
 #include "model/RecordList.h"
 #include "model/SearchAnswer.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -214,4 +217,51 @@ TEST(CheckAnswer, TheSubscriptionEntryAndTheSecondValue)
         EXPECT_EQ(answer->subscription, c.subscription) << c.body.constData();
         EXPECT_EQ(answer->secondValue, c.second) << c.body.constData();
     }
+}
+
+// A login answer's id as the server writes it. Numbers beyond 64 bits or with
+// a fraction used to be cast straight to an integer (undefined: the sanitizer
+// build aborted on 1e19); they now leave the id as it was.
+TEST(AccountAnswer, TheIdIsAWholeNumberInRangeOrKeepsTheOneBefore)
+{
+    struct Case
+    {
+        const char *value;
+        qint64 id;
+    };
+    for (const Case &c : std::vector<Case> {
+             { "42", 42 },
+             { "42.0", 42 },
+             { "\"77\"", 77 },
+             { "-3", -3 },
+             { "9007199254740993", 9007199254740993LL },
+             { "9223372036854775807", 9223372036854775807LL },
+             { "-9223372036854775808", std::numeric_limits<qint64>::min() },
+             { "1e19", 5 },
+             { "-1e19", 5 },
+             { "9223372036854775808", 5 },
+             { "1e308", 5 },
+             { "1.5", 5 },
+             { "true", 5 },
+         }) {
+        const QByteArray body
+            = QByteArray(R"({"code":200,"values":[{"name":"id","value":5},{"name":"id","value":)") + c.value
+            + R"(},{"name":"token","value":"t"},{"name":"enabled","value":true}]})";
+        const AccountAnswer answer
+            = AccountAnswer::readLogin(HttpResponse { 200, QString::fromUtf8(body), body, {} });
+        EXPECT_EQ(answer.outcome, AccountAnswer::Outcome::Accepted) << c.value;
+        EXPECT_EQ(answer.values.id, c.id) << c.value;
+    }
+}
+
+TEST(JsonReader, WholeNumbersOnlyInsideTheIntegerRange)
+{
+    constexpr double two63 = 9223372036854775808.0;
+    EXPECT_EQ(wholeNumber(0.0), 0);
+    EXPECT_EQ(wholeNumber(-two63), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(wholeNumber(9223372036854774784.0), 9223372036854774784LL); // the largest double below 2^63
+    for (const double outside :
+        { two63, -two63 * 2, 1e19, 0.5, -0.25, std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() })
+        EXPECT_FALSE(wholeNumber(outside).has_value()) << outside;
 }

@@ -413,6 +413,8 @@ TEST_F(VideoControllerTest, EventsOfTheWrongShapeAreSkippedOneAtATime)
         EncodableValue(orloEvent("loading", { { EncodableValue("value"), encodableInt(1) } })),
         EncodableValue(orloEvent("videoSize", { { EncodableValue("width"), EncodableValue("wide") } })),
         EncodableValue(orloEvent("unknownEvent")),
+        EncodableValue(orloEvent("error", { { EncodableValue("value"), encodableInt(5) } })),
+        EncodableValue(orloEvent("error")),
     };
     for (const auto &value : bad)
         plugin.rawEvent(*controller->id(), value);
@@ -420,6 +422,9 @@ TEST_F(VideoControllerTest, EventsOfTheWrongShapeAreSkippedOneAtATime)
     ASSERT_TRUE(waitUntil([&] { return controller->position.value() == 7000; }));
     EXPECT_EQ(controller->bufferRange.value(), VideoControllerBufferRange::zero());
     EXPECT_EQ(controller->playbackState.value(), VideoControllerPlaybackState::playing);
+    // An error report without a text neither fails the player nor forgets its source.
+    EXPECT_FALSE(controller->error.value());
+    EXPECT_TRUE(controller->source());
 
     // A media report whose tracks are malformed keeps the steps made before it.
     controller->open(kSource);

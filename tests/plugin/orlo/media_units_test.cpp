@@ -1,5 +1,6 @@
 // The facade's parts that need no pipeline: the master playlist reader, the
 // media selection rules, the subtitle picture and the frame timer.
+#include "orlo/media/ErrorText.h"
 #include "orlo/media/FrameTimer.h"
 #include "orlo/media/MasterPlaylist.h"
 #include "orlo/media/MediaSelection.h"
@@ -121,9 +122,35 @@ TEST(MediaSelection, NormalizesLanguageCodes)
 {
     for (const auto &[given, normal] : std::vector<std::pair<std::string, std::string>> { { "eng", "en" },
              { "fra", "fr" }, { "fre", "fr" }, { "en-US", "en" }, { "pt_BR", "pt" }, { "und", "" },
-             { "", "" }, { "DE", "de" }, { "zzz", "zzz" } }) {
+             { "", "" }, { "DE", "de" }, { "zzz", "zzz" }, { "en -US", "en" }, { " fra_CA", "fr" },
+             { "\tde-\n", "de" }, { " -US", "" }, { "und-Latn", "" } }) {
         EXPECT_EQ(MediaSelection::normalizedLanguage(given), normal) << given;
     }
+}
+
+// Addresses of every kind leave an error's text; the text comes from sources
+// and demuxers, so a long one (an unclosed quote and thirty thousand slashes)
+// must take one pass.
+TEST(ErrorText, TakesAddressesOut)
+{
+    for (const auto &[given, shown] : std::vector<std::pair<std::string, std::string>> {
+             { "Could not open resource for reading.", "Could not open resource for reading." },
+             { "Not found: http://host/a?token=x .", "Not found:." },
+             { "File \"/home/u/v.mp4\" is missing", "File is missing" },
+             { "Can't open '/tmp/x y'!", "Can't open!" },
+             { "Error in /dev/zero , stop", "Error in, stop" },
+             { "rtsp://h:1/s\nnext , line", "next, line" },
+             { "C:\\path 'a\\b' ok", "C:\\path ok" },
+             { "x https://", "x" },
+             // Not addresses: a slash inside a word, quotes without a slash or unclosed.
+             { "a/b c", "a/b c" },
+             { "\"no slash\" here", "\"no slash\" here" },
+             { "bad 'quote/ unclosed", "bad 'quote/ unclosed" },
+             { "\"" + std::string(30000, '/'), "\"" + std::string(30000, '/') },
+             { "  \t\n ", "Unknown error" },
+             { "", "Unknown error" },
+         })
+        EXPECT_EQ(withoutAddresses(given), shown) << given;
 }
 
 TEST(SubtitleRenderer, TerminatesWebVttAndReducesMarkup)

@@ -11,6 +11,7 @@
 #include "core/Navigator.h"
 #include "engine/Engine.h"
 #include "orlo/Orlo.h"
+#include "orlo/PlaybackErrorText.h"
 #include "orlo/VideoController.h"
 #include "platform/PreferenceStore.h"
 #include "platform/WakeLock.h"
@@ -22,7 +23,6 @@
 #include <QDebug>
 #include <QHideEvent>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace corvane {
@@ -32,15 +32,6 @@ namespace {
 constexpr int kSubtitleSide = 20;
 constexpr int kSubtitleBottom = 60;
 constexpr int kSubtitleBandHeight = 160;
-
-// Player errors come from the media framework and may quote the address.
-QString withoutAddresses(const QString &text)
-{
-    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://\\S+"));
-    QString cleaned = text;
-    cleaned.replace(address, QStringLiteral("<address>"));
-    return cleaned;
-}
 
 } // namespace
 
@@ -281,7 +272,7 @@ void VideoPlayer2::attachWatchers(Occasion occasion, bool resume)
     controller->error.addListener([this, controller] {
         if (!controller->error.value())
             return;
-        qInfo().noquote() << "Error: " + withoutAddresses(*controller->error.value());
+        qInfo().noquote() << "Error: " + PlaybackErrorText::withoutAddresses(*controller->error.value());
         m_isLoading = false;
         redraw();
         showPlaybackError();

@@ -7,10 +7,12 @@ namespace orlo::media {
 
 std::string MediaSelection::normalizedLanguage(const std::string &language)
 {
-    QString code = QString::fromStdString(language).trimmed().toLower();
+    // Cut at the region first, then trim: "en -US" is English, not "en ".
+    QString code = QString::fromStdString(language).toLower();
     const qsizetype dash = code.indexOf(QRegularExpression(QStringLiteral("[-_]")));
     if (dash >= 0)
         code.truncate(dash);
+    code = code.trimmed();
     if (code.isEmpty() || code == QLatin1String("und"))
         return {};
     const QLocale::Language parsed = QLocale::codeToLanguage(code, QLocale::AnyLanguageCode);
