@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     renderer.addCue("text-1", 1'000'000'000, 2'000'000'000, markup);
     FUZZ_CHECK(renderer.textAt(1'500'000'000) == text);
     FUZZ_CHECK(renderer.textAt(2'000'000'000).isEmpty());
-    const QSize size(320, 180);
-    const auto picture = renderer.render(size, 1'500'000'000);
-    FUZZ_CHECK(picture && picture->width == size.width() && picture->height == size.height());
+    const QSize box(320, 180);
+    const auto picture = renderer.render(box, 1'500'000'000);
+    FUZZ_CHECK(picture && picture->width == box.width() && picture->height == box.height());
     return 0;
 }
