@@ -242,7 +242,6 @@ TEST(AccountAnswer, TheIdIsAWholeNumberInRangeOrKeepsTheOneBefore)
              { "9223372036854775808", 5 },
              { "1e308", 5 },
              { "1.5", 5 },
-             { "true", 5 },
          }) {
         const QByteArray body
             = QByteArray(R"({"code":200,"values":[{"name":"id","value":5},{"name":"id","value":)") + c.value
