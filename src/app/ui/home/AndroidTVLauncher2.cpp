@@ -40,7 +40,9 @@ AndroidTVLauncher2::AndroidTVLauncher2(HomeLookup lookup, QWidget *parent)
     : QWidget(parent)
     , m_lookup(std::move(lookup))
     , m_adTimer(new ClockTimer(this))
+    , m_prepareTimer(new ClockTimer(this))
     , m_background(new NetworkImageView(this))
+    , m_staged(new NetworkImageView(this))
     , m_content(new QWidget(this))
     , m_cardRow(new QHBoxLayout)
     , m_version(new QLabel(this))
@@ -49,16 +51,25 @@ AndroidTVLauncher2::AndroidTVLauncher2(HomeLookup lookup, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
 
-    m_background->setFit(NetworkImageView::Fit::Cover);
-    m_background->setFadeIn(0, QEasingCurve::Linear);
-    m_background->setFadeOut(0, QEasingCurve::Linear);
-    m_background->setPlaceholder(ImageStandIn::black());
-    m_background->setErrorView(ImageStandIn::black());
-    // A full-window picture every 5 s: each is decoded from the disk when its
-    // turn comes instead of the whole rotation staying decoded in memory.
-    m_background->setUseMemoryCache(false);
-    m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_background->hide();
+    for (NetworkImageView *view : { m_background, m_staged }) {
+        view->setFit(NetworkImageView::Fit::Cover);
+        view->setFadeIn(0, QEasingCurve::Linear);
+        view->setFadeOut(0, QEasingCurve::Linear);
+        view->setPlaceholder(ImageStandIn::black());
+        view->setErrorView(ImageStandIn::black());
+        // A full-window picture every 5 s: each is decoded from the disk
+        // shortly before its turn instead of the whole rotation staying
+        // decoded in memory.
+        view->setUseMemoryCache(false);
+        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        view->hide();
+        auto ready = [this, view] {
+            if (view == m_staged)
+                changeWhenReady();
+        };
+        connect(view, &NetworkImageView::imageLoaded, this, ready);
+        connect(view, &NetworkImageView::loadFailed, this, ready);
+    }
 
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(50, 50, 50, 50);
@@ -153,9 +164,9 @@ void AndroidTVLauncher2::fetchAdvertisements()
             QStringList pictures;
             for (const Advertisement &advertisement : *list)
                 pictures << advertisement.mediaUrl;
-            // Fetched ahead to the disk, decoded when shown: a rotation of
-            // full-screen pictures held decoded would be most of the
-            // launcher's memory.
+            // Fetched ahead to the disk, each decoded shortly before its
+            // turn: a rotation of full-screen pictures held decoded would be
+            // most of the launcher's memory.
             for (const QString &picture : std::as_const(pictures))
                 NetworkImageView::prefetch(QUrl(picture));
             m_advertisements = pictures;
@@ -204,8 +215,12 @@ void AndroidTVLauncher2::setDirectoryDown(bool down)
 
 void AndroidTVLauncher2::startAdRotation()
 {
+    m_prepareTimer->setSingleShot(true);
+    m_prepareTimer->setInterval(advertisementIntervalMs - advertisementLeadMs);
+    connect(m_prepareTimer, &ClockTimer::timeout, this, &AndroidTVLauncher2::prepareNextAdvertisement);
     m_adTimer->setInterval(advertisementIntervalMs);
     connect(m_adTimer, &ClockTimer::timeout, this, [this] {
+        m_prepareTimer->start();
         // While the directory fails, each tick asks again, one request at a time.
         if (m_directoryDown && !m_servicesPending)
             fetchServices();
@@ -217,6 +232,7 @@ void AndroidTVLauncher2::startAdRotation()
         showAdvertisement();
     });
     m_adTimer->start();
+    m_prepareTimer->start();
 }
 
 bool AndroidTVLauncher2::isShown() const
@@ -230,15 +246,89 @@ bool AndroidTVLauncher2::isShown() const
 
 void AndroidTVLauncher2::showAdvertisement()
 {
+    m_changeDue = false;
     if (m_advertisements.isEmpty()) {
         m_background->hide();
+        releaseStaged();
         update();
         return;
     }
-    m_background->setUrl(QUrl(m_advertisements.at(m_advertisementIndex)));
-    m_background->show();
+    const QUrl url(m_advertisements.at(m_advertisementIndex));
+    if (!m_background->isVisibleTo(this)) {
+        // The first picture: black while it loads, as nothing was shown before.
+        m_background->setGeometry(rect());
+        m_background->setUrl(url);
+        m_background->show();
+        m_background->lower();
+        update();
+        return;
+    }
+    if (url == m_background->url()) {
+        releaseStaged();
+        return;
+    }
+    // The shown picture stays until the next one is decoded: a change never
+    // passes through a black frame.
+    stageAdvertisement(url);
+    m_changeDue = true;
+    changeWhenReady();
+}
+
+void AndroidTVLauncher2::prepareNextAdvertisement()
+{
+    if (m_advertisements.size() < 2 || !m_background->isVisibleTo(this) || !isShown())
+        return;
+    stageAdvertisement(QUrl(m_advertisements.at((m_advertisementIndex + 1) % m_advertisements.size())));
+}
+
+void AndroidTVLauncher2::stageAdvertisement(const QUrl &url)
+{
+    if (url == m_background->url()) {
+        releaseStaged();
+        return;
+    }
+    if (m_staged->isVisibleTo(this) && m_staged->url() == url)
+        return; // already decoded or on its way
+    // Shown beneath the current picture, so it is scaled for the window as
+    // soon as it is decoded and the change only swaps the two.
+    m_staged->setGeometry(rect());
+    m_staged->show();
+    m_staged->stackUnder(m_background);
+    m_staged->setUrl(url);
+}
+
+void AndroidTVLauncher2::changeWhenReady()
+{
+    if (!m_changeDue || m_staged->state() == NetworkImageView::State::Loading)
+        return;
+    m_changeDue = false;
+    std::swap(m_background, m_staged);
     m_background->lower();
+    releaseStaged();
     update();
+}
+
+void AndroidTVLauncher2::releaseStaged()
+{
+    m_staged->hide();
+    // An empty address lets go of the decoded picture.
+    if (!m_staged->url().isEmpty())
+        m_staged->setUrl(QUrl());
+}
+
+QUrl AndroidTVLauncher2::shownAdvertisement() const
+{
+    return m_background->isVisibleTo(this) ? m_background->url() : QUrl();
+}
+
+QList<QUrl> AndroidTVLauncher2::heldAdvertisements() const
+{
+    QList<QUrl> held;
+    for (const NetworkImageView *view : { m_background, m_staged }) {
+        if (view->isVisibleTo(this) && view->state() == NetworkImageView::State::Loaded)
+            held << view->url();
+    }
+    return held;
 }
 
 void AndroidTVLauncher2::rebuildCards()
@@ -325,6 +415,7 @@ void AndroidTVLauncher2::saveApiUrl(
 void AndroidTVLauncher2::resizeEvent(QResizeEvent *)
 {
     m_background->setGeometry(rect());
+    m_staged->setGeometry(rect());
     m_content->setGeometry(rect());
     m_version->adjustSize();
     m_version->move(width() - 20 - m_version->width(), height() - 20 - m_version->height());

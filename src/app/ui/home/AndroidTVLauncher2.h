@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -48,11 +49,19 @@ public:
     int cursor() const { return m_cursor; }
     const QString &versionText() const { return m_versionText; }
     ClockTimer *advertisementTimer() const { return m_adTimer; }
+    // The picture drawn as the background, and the addresses of the pictures
+    // held decoded: the one drawn, plus the next one shortly before its turn.
+    QUrl shownAdvertisement() const;
+    QList<QUrl> heldAdvertisements() const;
     QList<ServiceCard *> cards() const { return m_cards; }
     // The line shown in place of the cards while the directory fails.
     const QLabel *directoryLine() const { return m_directoryLine; }
 
     static constexpr int advertisementIntervalMs = 5000;
+    // How long before its turn the next picture is decoded: long enough for a
+    // full-window picture to come from the disk and be scaled, short enough
+    // that two stay held only around a change.
+    static constexpr int advertisementLeadMs = 1500;
 
     // "assets/icons/" + the name in lower case with blanks as "_" + ".png";
     // empty for a name that would leave that folder.
@@ -75,6 +84,10 @@ private:
         const QString &color);
     void rebuildCards();
     void showAdvertisement();
+    void prepareNextAdvertisement();
+    void stageAdvertisement(const QUrl &url);
+    void changeWhenReady();
+    void releaseStaged();
     bool isShown() const;
 
     HomeLookup m_lookup;
@@ -84,7 +97,12 @@ private:
     int m_cursor = 0;
     QString m_versionText = QStringLiteral("Loading...");
     ClockTimer *m_adTimer;
+    ClockTimer *m_prepareTimer;
     NetworkImageView *m_background;
+    // The next picture, decoded under the shown one shortly before its turn;
+    // it takes the shown one's place once the turn has come and it is ready.
+    NetworkImageView *m_staged;
+    bool m_changeDue = false;
     QWidget *m_content;
     QHBoxLayout *m_cardRow;
     QLabel *m_version;

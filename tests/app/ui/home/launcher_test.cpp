@@ -13,7 +13,9 @@
 #include "ui/home/AndroidTVLauncher2.h"
 #include "ui/home/ServiceCard.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -310,6 +312,92 @@ TEST_F(LauncherTest, AdvertisementsRotateEveryFiveSecondsWhileTheLauncherIsShown
         seen << launcher->advertisementIndex();
     }
     EXPECT_EQ(seen, QList<int>({ 1, 2, 0 }));
+}
+
+// Three one-colour pictures on the server, the rotation's order.
+class LauncherRotationTest : public LauncherTest
+{
+protected:
+    LauncherRotationTest()
+    {
+        QByteArray list = "[";
+        for (const auto &[name, colour] : pictures) {
+            QImage image(64, 40, QImage::Format_RGB32);
+            image.fill(colour);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            const QByteArray path = "/ads/" + QByteArray(name) + ".png";
+            server.route(path, FixtureResponse::text(bytes).withContentType("image/png"));
+            if (list.size() > 1)
+                list += ",";
+            list += R"({"media_url": ")" + server.url(QString::fromLatin1(path)).toEncoded() + "\"}";
+        }
+        server.route("/api/advertisements", FixtureResponse::json(list + "]"));
+    }
+    QUrl ad(const char *name) const { return server.url("/ads/" + QString::fromLatin1(name) + ".png"); }
+    // The background where no card or text lies, as the window shows it now.
+    QColor drawn() const
+    {
+        const QImage frame = launcher->grab().toImage();
+        return frame.pixelColor(frame.width() / 2, frame.height() / 2);
+    }
+
+    const std::pair<const char *, QColor> pictures[3]
+        = { { "red", Qt::red }, { "green", Qt::green }, { "blue", Qt::blue } };
+    static constexpr int prepareAtMs
+        = AndroidTVLauncher2::advertisementIntervalMs - AndroidTVLauncher2::advertisementLeadMs;
+};
+
+TEST_F(LauncherRotationTest, TheNextPictureIsDecodedShortlyBeforeItsTurnAndShowsAtOnce)
+{
+    start();
+    ASSERT_TRUE(waitFor([&] { return launcher->heldAdvertisements() == QList<QUrl>({ ad("red") }); }));
+    EXPECT_EQ(drawn(), QColor(Qt::red));
+
+    for (const char *next : { "green", "blue", "red" }) {
+        SCOPED_TRACE(next);
+        const QUrl shown = launcher->shownAdvertisement();
+        // Until shortly before the change only the shown picture is held.
+        advance(prepareAtMs - 1);
+        test::spin(50);
+        EXPECT_EQ(launcher->heldAdvertisements(), QList<QUrl>({ shown }));
+        advance(1);
+        ASSERT_TRUE(waitFor([&] { return launcher->heldAdvertisements().size() == 2; }));
+        EXPECT_EQ(launcher->heldAdvertisements(), QList<QUrl>({ shown, ad(next) }));
+        EXPECT_EQ(launcher->shownAdvertisement(), shown);
+
+        // The turn: the next picture is drawn in the very frame, no black one between.
+        clock.advance(AndroidTVLauncher2::advertisementLeadMs);
+        EXPECT_EQ(launcher->shownAdvertisement(), ad(next));
+        EXPECT_EQ(drawn(), pictures[launcher->advertisementIndex()].second);
+        EXPECT_EQ(launcher->heldAdvertisements(), QList<QUrl>({ ad(next) }));
+        settle();
+    }
+}
+
+TEST_F(LauncherRotationTest, APictureNotReadyAtItsTurnLeavesTheShownOneUntilItIsAndAFailedOneShowsBlack)
+{
+    server.route("/ads/blue.png", FixtureResponse::text("gone", 404));
+    start();
+    // The list comes after the moment the next picture would be prepared.
+    clock.advance(prepareAtMs);
+    ASSERT_TRUE(waitFor([&] { return launcher->heldAdvertisements() == QList<QUrl>({ ad("red") }); }));
+    clock.advance(AndroidTVLauncher2::advertisementLeadMs);
+    EXPECT_EQ(launcher->advertisementIndex(), 1);
+    EXPECT_EQ(launcher->shownAdvertisement(), ad("red"));
+    EXPECT_EQ(drawn(), QColor(Qt::red));
+    ASSERT_TRUE(waitFor([&] { return launcher->shownAdvertisement() == ad("green"); }));
+    EXPECT_EQ(drawn(), QColor(Qt::green));
+    EXPECT_EQ(launcher->heldAdvertisements(), QList<QUrl>({ ad("green") }));
+
+    // A picture that cannot be had: black at its turn, as the rotation goes on.
+    advance(prepareAtMs);
+    advance(AndroidTVLauncher2::advertisementLeadMs);
+    ASSERT_TRUE(waitFor([&] { return launcher->shownAdvertisement() == ad("blue"); }));
+    EXPECT_EQ(drawn(), QColor(Qt::black));
+    EXPECT_TRUE(launcher->heldAdvertisements().isEmpty());
 }
 
 TEST_F(LauncherTest, StartWritesOnlyTheAbsentSubtitleDefaultsAndTheVersion)
