@@ -329,6 +329,8 @@ void VideoController::handleEvent(const EncodableValue &event)
         info->duration = *length;
         info->audioTracks = std::move(*audioTracks);
         mediaInfo.setValue(std::move(info));
+        // A report again, of another length: the position stays inside the title.
+        position.setValue(std::clamp<qint64>(position.value(), 0, duration()));
         if (*length == 0)
             speed.setValue(1.0);
         if (autoPlay.value())

@@ -277,6 +277,12 @@ TEST_F(VideoControllerTest, PositionBufferAndSizeFollowTheirRules)
         event(*controller, orloEvent("position", { { EncodableValue("value"), encodableInt(c.sent) } }));
         EXPECT_TRUE(waitUntil([&] { return controller->position.value() == c.expected; })) << c.sent;
     }
+    // A later media report of a shorter length pulls the position inside it.
+    event(*controller, mediaInfoEvent(kSource.toStdString(), 5000));
+    EXPECT_TRUE(waitUntil([&] { return controller->mediaInfo.value()->duration == 5000; }));
+    EXPECT_EQ(controller->position.value(), 5000);
+    event(*controller, mediaInfoEvent(kSource.toStdString(), 120000));
+    EXPECT_TRUE(waitUntil([&] { return controller->mediaInfo.value()->duration == 120000; }));
 
     int bufferNotes = 0;
     controller->bufferRange.addListener([&] { ++bufferNotes; });
