@@ -2,9 +2,34 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 
 namespace corvane {
+
+namespace {
+
+// Every run from `open` to the next `close` removed; an opening with no
+// closing after it stays. In one pass: a cue full of openings that never
+// close costs no more than its length.
+QString withoutRuns(const QString &text, QStringView open, QChar close)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype start = text.indexOf(open, at);
+        if (start < 0)
+            break;
+        const qsizetype end = text.indexOf(close, start + open.size());
+        if (end < 0)
+            break;
+        out.append(QStringView(text).mid(at, start - at));
+        at = end + 1;
+    }
+    out.append(QStringView(text).mid(at));
+    return out;
+}
+
+} // namespace
 
 SubtitleOverlay::SubtitleOverlay(QWidget *parent)
     : QWidget(parent)
@@ -51,12 +76,7 @@ const SubtitleParser::Cue *SubtitleOverlay::cueAt(const QList<SubtitleParser::Cu
 
 QString SubtitleOverlay::displayText(const QString &text)
 {
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression styles(QStringLiteral("\\{\\\\[^}]*\\}"));
-    QString shown = text;
-    shown.remove(tags);
-    shown.remove(styles);
-    return shown.trimmed();
+    return withoutRuns(withoutRuns(text, u"<", u'>'), u"{\\", u'}').trimmed();
 }
 
 void SubtitleOverlay::paintEvent(QPaintEvent *)

@@ -3,7 +3,6 @@
 #include "platform/HttpResponse.h"
 
 #include <QStringDecoder>
-#include <QStringList>
 #include <algorithm>
 #include <optional>
 
@@ -11,19 +10,97 @@ namespace corvane {
 
 namespace {
 
-// The file's lines, whatever the line endings.
-QStringList linesOf(const QString &text)
+// The file's lines, whatever the line endings, as views into the text: a
+// file of one long line is not copied again.
+QList<QStringView> linesOf(QStringView text)
 {
-    QString normalized = text;
-    if (normalized.startsWith(QChar(0xFEFF)))
-        normalized.remove(0, 1);
-    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    normalized.replace(QChar(0), QChar(0xFFFD));
-    return normalized.split(QLatin1Char('\n'));
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.mid(1);
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
 }
 
-bool isBlank(const QString &line)
+// A cue's lines as it gathers them: only as many as its text can keep, and
+// the last one seen whatever its length.
+class CueLines
+{
+public:
+    void add(QStringView line)
+    {
+        m_last = line;
+        m_hasLast = true;
+        if (m_kept < SubtitleParser::maxCueLength) {
+            m_lines.append(line);
+            m_kept += line.size() + 1;
+        }
+    }
+    bool isEmpty() const { return !m_hasLast; }
+    QStringView last() const { return m_last; }
+    // Forgets the last line (a cue number that turned out to start the next cue).
+    void dropLast()
+    {
+        if (!m_lines.isEmpty() && m_lines.last().data() == m_last.data())
+            m_lines.removeLast();
+        m_last = QStringView();
+        m_hasLast = false;
+    }
+    void clear()
+    {
+        m_lines.clear();
+        m_kept = 0;
+        m_last = QStringView();
+        m_hasLast = false;
+    }
+    // The lines joined by line breaks, cut at the bound without splitting a
+    // surrogate pair; NUL characters read as replacement characters.
+    QString text() const
+    {
+        QString out;
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            QStringView part = m_lines[i];
+            if (i > 0 && !append(out, u"\n"))
+                break;
+            if (!append(out, part))
+                break;
+        }
+        out.replace(QChar(0), QChar(0xFFFD));
+        return out;
+    }
+
+private:
+    // False once the text is full.
+    static bool append(QString &out, QStringView part)
+    {
+        const qsizetype room = SubtitleParser::maxCueLength - out.size();
+        if (part.size() <= room) {
+            out.append(part);
+            return true;
+        }
+        qsizetype cut = room;
+        if (cut > 0 && part[cut - 1].isHighSurrogate())
+            --cut;
+        out.append(part.left(cut));
+        return false;
+    }
+
+    QList<QStringView> m_lines;
+    qsizetype m_kept = 0;
+    QStringView m_last;
+    bool m_hasLast = false;
+};
+
+bool isBlank(QStringView line)
 {
     return line.trimmed().isEmpty();
 }
@@ -64,10 +141,14 @@ bool parseTiming(QStringView line, qint64 *start, qint64 *end)
     return *start >= 0 && *end >= *start;
 }
 
-bool isNumber(const QString &line, int *value)
+bool isNumber(QStringView line, int *value)
 {
+    // No longer than an int can be written: a long line is not converted whole.
+    line = line.trimmed();
+    if (line.size() > 12)
+        return false;
     bool ok = false;
-    const int number = line.trimmed().toInt(&ok);
+    const int number = line.toInt(&ok);
     if (ok && value)
         *value = number;
     return ok;
@@ -166,32 +247,34 @@ QList<SubtitleParser::Cue> SubtitleParser::parseSubRip(const QString &text)
     State state = State::between;
     QList<Cue> cues;
     Cue cue;
-    QStringList cueLines;
-    std::optional<int> number;
+    CueLines cueLines;
+    // The number line read before a timing line, if any.
+    bool numbered = false;
+    int number = 0;
     auto finish = [&]() {
         if (state == State::inCue) {
-            cue.text = cueLines.join(QLatin1Char('\n'));
+            cue.text = cueLines.text();
             cues.append(cue);
         }
         cueLines.clear();
     };
-    auto startCue = [&](const QString &line) {
+    auto startCue = [&](QStringView line) {
         Cue next;
         if (parseTiming(line, &next.start, &next.end)) {
-            next.number = number ? *number : int(cues.size()) + 1;
+            next.number = numbered ? number : int(cues.size()) + 1;
             cue = next;
             state = State::inCue;
         } else {
             state = State::skipping;
         }
-        number.reset();
+        numbered = false;
     };
 
-    for (const QString &line : linesOf(text)) {
+    for (const QStringView line : linesOf(text)) {
         if (isBlank(line)) {
             finish();
             state = State::between;
-            number.reset();
+            numbered = false;
             continue;
         }
         const bool arrow = line.contains(QLatin1String("-->"));
@@ -201,9 +284,7 @@ QList<SubtitleParser::Cue> SubtitleParser::parseSubRip(const QString &text)
             if (arrow) {
                 startCue(line);
             } else {
-                int value = 0;
-                if (isNumber(line, &value))
-                    number = value;
+                numbered = isNumber(line, &number);
                 state = State::afterFirstLine;
             }
             break;
@@ -221,13 +302,13 @@ QList<SubtitleParser::Cue> SubtitleParser::parseSubRip(const QString &text)
             qint64 end = 0;
             if (arrow && (afterNumber || parseTiming(line, &start, &end))) {
                 if (afterNumber)
-                    cueLines.removeLast();
+                    cueLines.dropLast();
                 finish();
-                if (afterNumber)
-                    number = value;
+                numbered = afterNumber;
+                number = value;
                 startCue(line);
             } else {
-                cueLines.append(line);
+                cueLines.add(line);
             }
             break;
         }
@@ -246,7 +327,7 @@ QList<SubtitleParser::Cue> SubtitleParser::parseWebVtt(const QString &text)
     // block's first line or its second (after the cue's identifier), and
     // anywhere further down it starts a new block. Blocks without a timing
     // line (the header, comments, style and region definitions) hold no cue.
-    const QStringList lines = linesOf(text);
+    const QList<QStringView> lines = linesOf(text);
     const qsizetype count = lines.size();
     qsizetype at = 0;
     QList<Cue> cues;
@@ -265,9 +346,9 @@ QList<SubtitleParser::Cue> SubtitleParser::parseWebVtt(const QString &text)
             break;
         std::optional<Cue> cue;
         bool seenArrow = false;
-        QStringList buffer;
+        CueLines buffer;
         for (int lineCount = 1; at < count; ++lineCount) {
-            const QString &line = lines[at];
+            const QStringView line = lines[at];
             if (line.contains(QLatin1String("-->"))) {
                 if (lineCount == 1 || (lineCount == 2 && !seenArrow)) {
                     seenArrow = true;
@@ -286,11 +367,11 @@ QList<SubtitleParser::Cue> SubtitleParser::parseWebVtt(const QString &text)
             ++at;
             if (line.isEmpty())
                 break;
-            buffer.append(line);
+            buffer.add(line);
         }
         if (cue) {
             cue->number = int(cues.size()) + 1;
-            cue->text = buffer.join(QLatin1Char('\n'));
+            cue->text = buffer.text();
             cues.append(*cue);
         }
     }

@@ -21,6 +21,12 @@ public:
 
     enum class Format { subRip, webVtt };
 
+    // A cue keeps at most this many UTF-16 units of its text, markup
+    // included; the rest is cut. The subtitle band shows a few lines, and a
+    // cue of megabytes on one line would only cost memory, and time to lay
+    // out, for text that cannot be seen.
+    static constexpr qsizetype maxCueLength = 4096;
+
     // A subtitle file's text: by its byte-order mark, else as UTF-8 when it is
     // valid UTF-8, else by the charset the content type names, else Latin-1.
     static QString decodeText(const QByteArray &bytes, const QByteArray &contentType);

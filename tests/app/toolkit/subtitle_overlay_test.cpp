@@ -29,6 +29,21 @@ TEST(SubtitleOverlayTest, ShowsTheLastCueCoveringThePositionWithoutMarkup)
     EXPECT_EQ(overlay.currentText(), "");
 }
 
+TEST(SubtitleOverlayTest, TagsAndStyleCodesRunToTheirFirstClosing)
+{
+    struct Case
+    {
+        QString cue;
+        QString shown;
+    };
+    for (const Case &c :
+        { Case { "a < b and c > d", "a  d" }, Case { "a < b", "a < b" }, Case { "<<b>>x", ">x" },
+            Case { "{\\an8}{\\b1 x", "{\\b1 x" }, Case { "{b}<i>x</i>{\\}", "{b}x" },
+            Case { QString(100000, QChar('<')) + "x", QString(100000, QChar('<')) + "x" } }) {
+        EXPECT_EQ(SubtitleOverlay::displayText(c.cue), c.shown) << c.cue.left(40).toStdString();
+    }
+}
+
 TEST(SubtitleOverlayTest, DrawsWhiteTextOnADarkBoxAtTheBottomCentre)
 {
     SubtitleOverlay overlay;

@@ -124,4 +124,43 @@ TEST(SubtitleParserTest, SurvivesALargeHostileFile)
     EXPECT_TRUE(SubtitleParser::parseWebVtt(text).isEmpty());
 }
 
+TEST(SubtitleParserTest, CutsACueToWhatAScreenCanShow)
+{
+    const qsizetype bound = SubtitleParser::maxCueLength;
+    const QString line = QString(7 * 1024 * 1024, QChar('w'));
+    // The cut falls in the middle of a surrogate pair: the pair goes whole.
+    const QString astral = QString(bound - 1, QChar('a')) + QString::fromUcs4(U"\U0001F600") + "tail";
+    QString manyLines;
+    for (int i = 0; i < 100000; ++i)
+        manyLines += "line\n";
+    struct Long
+    {
+        const char *what;
+        QString text;
+        QString cut;
+    };
+    for (const Long &c : { Long { "one long line", line, line.left(bound) },
+             Long { "a pair at the cut", astral, astral.left(bound - 1) },
+             Long { "many short lines", manyLines.trimmed(), manyLines.left(bound) },
+             Long { "long after short", "first\n" + line, ("first\n" + line).left(bound) } }) {
+        SCOPED_TRACE(c.what);
+        const QString srt
+            = "1\n00:00:01,000 --> 00:00:02,000\n" + c.text + "\n2\n00:00:03,000 --> 00:00:04,000\nnext\n";
+        const QString vtt
+            = "WEBVTT\n\n00:01.000 --> 00:02.000\n" + c.text + "\n\n00:03.000 --> 00:04.000\nnext\n";
+        for (const auto &cues : { SubtitleParser::parseSubRip(srt), SubtitleParser::parseWebVtt(vtt) }) {
+            ASSERT_EQ(cues.size(), 2);
+            EXPECT_EQ(cues[0].text, c.cut);
+            EXPECT_EQ(cues[1].text, "next");
+            EXPECT_EQ(cues[1].start, 3000);
+        }
+    }
+    // The cue number that follows a long cue without a blank line still starts the next cue.
+    const auto numbered = SubtitleParser::parseSubRip(
+        "1\n00:00:01,000 --> 00:00:02,000\n" + manyLines + "9\n00:00:03,000 --> 00:00:04,000\nnext\n");
+    ASSERT_EQ(numbered.size(), 2);
+    EXPECT_EQ(numbered[1].number, 9);
+    EXPECT_EQ(numbered[1].text, "next");
+}
+
 } // namespace
