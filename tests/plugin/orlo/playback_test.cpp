@@ -228,7 +228,7 @@ TEST_F(OrloPlayback, SeekHeldWhileOpeningIsAppliedAndClampedAtReadiness)
         const size_t from = log->events.size();
         orlo.open(id, TestMedia::path("video.mp4"));
         seekTo(c.asked, true);
-        ASSERT_TRUE(orlo.waitForEvent(log, "mediaInfo", from));
+        ASSERT_TRUE(orlo.waitForEvent(log, "mediaInfo", from)) << "events: " << log->namesFrom(from);
         const size_t info = *log->find("mediaInfo", from);
         // No "seekEnd" for a held seek; the position after "mediaInfo" says where it landed.
         EXPECT_EQ(log->count("seekEnd", from), 0);

@@ -59,6 +59,56 @@ bool insideAdaptiveDemuxer(GstElement *element)
     return false;
 }
 
+// A local file is read by the decoding bin's own parser in pull mode, and
+// that parser starts the stream itself. An event that the source bin pushes
+// down the same pad meanwhile is stale: it happens when the source bin's type
+// finder found the type before the source bin had finished starting, which
+// holds its first events back until then. Let through, such a stream start
+// reached the demuxer after it had read the file's streams; the demuxer took
+// it for a new stream, dropped its streams, and the file ended in "This file
+// contains no playable streams".
+GstPadProbeReturn dropEventsPushedWhilePulled(GstPad *pad, GstPadProbeInfo *, gpointer)
+{
+    return GST_PAD_MODE(pad) == GST_PAD_MODE_PULL ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+}
+
+// GStreamer 1.22's uridecodebin3 starts its source bin before it brings its
+// decodebin3 from READY to PAUSED. Data that the source hands over in between
+// meets an input that decodebin3 has just set to its own state (READY): it is
+// refused as flushing, which is no error, so the source's tasks pause for
+// good and the pipeline never prerolls and never says why. The source bin is
+// added to uridecodebin3 right before it starts, on the thread that starts
+// the pipeline: decodebin3 is brought to PAUSED there, so every input it
+// builds starts in PAUSED; the parent's own step later finds it there.
+void prepareDecodingBin(GstBin *bin)
+{
+    GstIterator *children = gst_bin_iterate_elements(bin);
+    GValue child = G_VALUE_INIT;
+    GstElement *decodebin = nullptr;
+    while (!decodebin && gst_iterator_next(children, &child) == GST_ITERATOR_OK) {
+        auto *element = GST_ELEMENT(g_value_get_object(&child));
+        GstElementFactory *factory = gst_element_get_factory(element);
+        if (factory && hasFactoryName(factory, "decodebin3"))
+            decodebin = GST_ELEMENT(gst_object_ref(element));
+        g_value_reset(&child);
+    }
+    g_value_unset(&child);
+    gst_iterator_free(children);
+    if (!decodebin)
+        return;
+    GstState state = GST_STATE_VOID_PENDING;
+    gst_element_get_state(decodebin, &state, nullptr, 0);
+    if (state < GST_STATE_PAUSED) {
+        if (GstPad *sinkPad = gst_element_get_static_pad(decodebin, "sink")) {
+            gst_pad_add_probe(
+                sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &dropEventsPushedWhilePulled, nullptr, nullptr);
+            gst_object_unref(sinkPad);
+        }
+        gst_element_set_state(decodebin, GST_STATE_PAUSED);
+    }
+    gst_object_unref(decodebin);
+}
+
 } // namespace
 
 // Pipelines still being stopped; the program's exit waits for them (bounded).
@@ -198,7 +248,7 @@ struct MediaItemCallbacks
         return GST_PAD_PROBE_OK;
     }
 
-    static void onDeepElementAdded(GstBin *, GstBin *, GstElement *element, gpointer data)
+    static void onDeepElementAdded(GstBin *, GstBin *bin, GstElement *element, gpointer data)
     {
         GstElementFactory *factory = gst_element_get_factory(element);
         if (!factory)
@@ -212,14 +262,14 @@ struct MediaItemCallbacks
         if (hasFactoryName(factory, "urisourcebin")) {
             // Set before the source bin starts. GStreamer 1.22.0's playbin3
             // makes its source bin split files into elementary streams itself
-            // (a parser and a queue per stream, each fed to the decoding bin
-            // as an input of its own); on a loaded machine that path now and
-            // then stopped all data before the decoders, and the pipeline
-            // never prerolled and never said why. Unsplit, the decoding bin
-            // parses the file itself, as before 1.22. Adaptive streams come
-            // out of their demuxer split either way.
+            // (a parser and a multiqueue slot per stream, each fed to the
+            // decoding bin as an input of its own). Unsplit, the decoding bin
+            // parses the file itself, as before 1.22, a local file in pull
+            // mode, with no queue thread per stream in front. Adaptive streams
+            // come out of their demuxer split either way.
             if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "parse-streams"))
                 g_object_set(element, "parse-streams", FALSE, nullptr);
+            prepareDecodingBin(bin);
             return;
         }
         if (hasFactoryName(factory, "subparse")) {

@@ -1,0 +1,211 @@
+// A pipeline's start with its thread held at two points: between the source
+// bin's own start and the rest of its parent's, so that data the source
+// hands over meets a decoding bin that is not started yet; and inside the
+// source bin's start, so that a local file's type is found before the
+// source bin is started. A tracer of the test's own holds the thread that
+// starts the pipeline and notes the state the decoding bin was in when the
+// source bin had started.
+#include "OrloHarness.h"
+#include "support/FixtureServer.h"
+#include "support/TestMedia.h"
+
+#include <atomic>
+#include <gst/gsttracer.h>
+
+using namespace orlo::test;
+using corvane::test::FixtureResponse;
+using corvane::test::FixtureServer;
+using corvane::test::TestMedia;
+using corvane::test::waitUntil;
+
+namespace {
+
+constexpr int holdMs = 40;
+
+// Which start the tracer holds the starting thread after.
+std::atomic<bool> holdAfterSourceBin { false };
+std::atomic<bool> holdAfterFileSource { false };
+std::atomic<int> sourceStarts { 0 };
+// Source bin starts at which the decoding bin beside it was not yet PAUSED.
+std::atomic<int> startsAheadOfDecoders { 0 };
+
+bool madeBy(GstElement *element, const char *factoryName)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    return factory && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), factoryName) == 0;
+}
+
+GstState decodingBinStateBeside(GstElement *sourceBin)
+{
+    GstState state = GST_STATE_VOID_PENDING;
+    GstObject *parent = gst_object_get_parent(GST_OBJECT(sourceBin));
+    if (!parent)
+        return state;
+    GstIterator *children = gst_bin_iterate_elements(GST_BIN(parent));
+    GValue child = G_VALUE_INIT;
+    while (gst_iterator_next(children, &child) == GST_ITERATOR_OK) {
+        auto *element = GST_ELEMENT(g_value_get_object(&child));
+        if (madeBy(element, "decodebin3"))
+            gst_element_get_state(element, &state, nullptr, 0);
+        g_value_reset(&child);
+    }
+    g_value_unset(&child);
+    gst_iterator_free(children);
+    gst_object_unref(parent);
+    return state;
+}
+
+// On the thread that starts the pipeline, inside its parent's start.
+void afterStateChange(
+    GObject *, GstClockTime, GstElement *element, GstStateChange transition, GstStateChangeReturn result)
+{
+    if (transition != GST_STATE_CHANGE_READY_TO_PAUSED || result == GST_STATE_CHANGE_FAILURE)
+        return;
+    // The file source starts last inside the source bin, after its type
+    // finder's thread: the type is found before the source bin has started.
+    if (madeBy(element, "filesrc") && holdAfterFileSource) {
+        g_usleep(holdMs * 1000);
+        return;
+    }
+    if (!madeBy(element, "urisourcebin") || !holdAfterSourceBin)
+        return;
+    ++sourceStarts;
+    if (decodingBinStateBeside(element) < GST_STATE_PAUSED)
+        ++startsAheadOfDecoders;
+    g_usleep(holdMs * 1000);
+}
+
+// On the thread that links the source bin's new pad to the decoding bin:
+// what the link set going (a local file's parser, in pull mode) runs ahead of
+// whatever that thread was pushing.
+void afterLink(GObject *, GstClockTime, GstPad *sourcePad, GstPad *, GstPadLinkReturn result)
+{
+    if (!holdAfterFileSource || GST_PAD_LINK_FAILED(result))
+        return;
+    GstElement *owner = gst_pad_get_parent_element(sourcePad);
+    const bool fromSourceBin = owner && madeBy(owner, "urisourcebin");
+    if (owner)
+        gst_object_unref(owner);
+    if (fromSourceBin)
+        g_usleep(holdMs * 1000);
+}
+
+struct HoldTracer
+{
+    GstTracer parent;
+};
+struct HoldTracerClass
+{
+    GstTracerClass parentClass;
+};
+G_DEFINE_TYPE(HoldTracer, hold_tracer, GST_TYPE_TRACER)
+void hold_tracer_class_init(HoldTracerClass *)
+{ }
+void hold_tracer_init(HoldTracer *self)
+{
+    gst_tracing_register_hook(GST_TRACER(self), "element-change-state-post", G_CALLBACK(&afterStateChange));
+    gst_tracing_register_hook(GST_TRACER(self), "pad-link-post", G_CALLBACK(&afterLink));
+}
+
+class OrloStartWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // GStreamer keeps the tracer's hooks for the rest of the program,
+        // which runs only this file's tests.
+        if (!gst_is_initialized())
+            gst_init(nullptr, nullptr);
+        gst_object_ref_sink(g_object_new(hold_tracer_get_type(), nullptr));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestMedia::folder().isEmpty());
+        server.serveDirectory("/hls/", TestMedia::path("hls"));
+        server.serveDirectory("/files/", TestMedia::folder());
+        server.route("/page.html",
+            FixtureResponse::text("<!DOCTYPE html><html><head><title>Sign in</title></head>"
+                                  "<body><p>Welcome</p></body></html>")
+                .withContentType("text/html; charset=utf-8"));
+        id = orlo.createAndListen(&log);
+    }
+
+    void TearDown() override
+    {
+        holdAfterSourceBin = false;
+        holdAfterFileSource = false;
+    }
+
+    QString url(const char *path) const { return server.url(QString::fromLatin1(path)).toString(); }
+
+    FixtureServer server;
+    OrloHarness orlo;
+    EventLog *log = nullptr;
+    int64_t id = 0;
+};
+
+} // namespace
+
+TEST_F(OrloStartWindow, EveryKindOfSourceReadiesOrReportsItsErrorWithTheSourceBinsStartHeld)
+{
+    const struct
+    {
+        QString source;
+        const char *error; // expected error, or null for "mediaInfo"
+    } cases[] = {
+        { TestMedia::path("two-audio.mp4"), nullptr },
+        { url("/files/two-audio.mp4"), nullptr },
+        { url("/page.html"), "The source is not a stream that can be played." },
+        { url("/hls/playlist.m3u8"), nullptr },
+    };
+    holdAfterSourceBin = true;
+    const int startsBefore = sourceStarts;
+    int opens = 0;
+    // Each open is the next item of the same player, as a next episode or a Retry is.
+    for (int round = 0; round < 4; ++round) {
+        for (const auto &c : cases) {
+            const size_t from = log->events.size();
+            orlo.open(id, c.source);
+            ++opens;
+            const bool answered = waitUntil(
+                [&] { return log->find("mediaInfo", from) || log->find("error", from); }, patienceMs);
+            ASSERT_TRUE(answered) << c.source.toStdString() << " round " << round
+                                  << " never readied (events: " << log->namesFrom(from) << ")";
+            if (c.error) {
+                const auto at = log->find("error", from);
+                ASSERT_TRUE(at) << c.source.toStdString() << " (events: " << log->namesFrom(from) << ")";
+                EXPECT_EQ(log->events[*at].find("value")->toString(), c.error);
+            } else {
+                EXPECT_EQ(log->count("error", from), 0)
+                    << c.source.toStdString() << " (events: " << log->namesFrom(from) << ")";
+            }
+        }
+    }
+    // Every open went through the hold, and none had started its source bin
+    // while its decoding bin could still refuse the data.
+    EXPECT_EQ(sourceStarts - startsBefore, opens);
+    EXPECT_EQ(startsAheadOfDecoders, 0);
+}
+
+TEST_F(OrloStartWindow, ALocalFileTypedBeforeItsSourceBinStartedSeeksAndPlays)
+{
+    holdAfterFileSource = true;
+    for (int round = 0; round < 6; ++round) {
+        orlo.openReady(id, log, TestMedia::path("two-audio.mp4"));
+        // A flushing seek makes the demuxer read again: a stray stream start
+        // still pending on the way to it would now make it drop its streams.
+        const size_t from = log->events.size();
+        orlo.call("seekTo", args({ { "id", id64(id) }, { "position", id64(2000) }, { "fast", false } }));
+        ASSERT_TRUE(
+            waitUntil([&] { return log->find("seekEnd", from) || log->find("error", from); }, patienceMs))
+            << "round " << round << " (events: " << log->namesFrom(from) << ")";
+        orlo.call("play", id64(id));
+        ASSERT_TRUE(waitUntil(
+            [&] { return log->positions(from).size() >= 5 || log->find("error", from); }, patienceMs))
+            << "round " << round << " (events: " << log->namesFrom(from) << ")";
+        EXPECT_EQ(log->count("error", from), 0)
+            << "round " << round << " (events: " << log->namesFrom(from) << ")";
+        EXPECT_GE(log->positions(from).back(), 2000) << "round " << round;
+    }
+}
