@@ -3,7 +3,8 @@
 //   orlo-open-loop URL [OPENS [TIMEOUT_MS]]
 // Each open waits for "mediaInfo" or "error" for at most TIMEOUT_MS (10,000
 // by default), then closes the item and opens it again (300 opens by
-// default). Prints one "name value" line per figure.
+// default). A first open, not counted, loads GStreamer's plug-ins (up to a
+// minute on a loaded machine). Prints one "name value" line per figure.
 #include "engine/Engine.h"
 #include "engine/EventChannel.h"
 #include "engine/MethodChannel.h"
@@ -50,14 +51,20 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceOpen;
     QTimer timeout;
     timeout.setSingleShot(true);
-    timeout.setInterval(timeoutMs);
+    timeout.setInterval(60000);
     bool waiting = false;
+    bool warmingUp = true;
 
     std::function<void()> openNext;
     auto finishOpen = [&]() {
         waiting = false;
         timeout.stop();
-        ++done;
+        if (warmingUp) {
+            warmingUp = false;
+            timeout.setInterval(timeoutMs);
+        } else {
+            ++done;
+        }
         channel.invokeMethod("close", corvane::engine::encodableInt(id), [&](const MethodResponse &) {
             if (done < opens) {
                 openNext();
@@ -79,6 +86,11 @@ int main(int argc, char *argv[])
     QObject::connect(&timeout, &QTimer::timeout, &app, [&]() {
         if (!waiting)
             return;
+        if (warmingUp) {
+            std::fprintf(stderr, "the first open never readied within a minute\n");
+            app.exit(1);
+            return;
+        }
         ++stalled;
         std::fprintf(stderr, "open %d never readied within %d ms\n", done + 1, timeoutMs);
         finishOpen();
@@ -94,11 +106,13 @@ int main(int argc, char *argv[])
                     return;
                 const std::string name = event.find("event")->toString();
                 if (name == "mediaInfo") {
-                    ++readied;
-                    readyMs.push_back(sinceOpen.elapsed());
+                    if (!warmingUp) {
+                        ++readied;
+                        readyMs.push_back(sinceOpen.elapsed());
+                    }
                     finishOpen();
                 } else if (name == "error") {
-                    ++failed;
+                    failed += warmingUp ? 0 : 1;
                     std::fprintf(
                         stderr, "open %d: error: %s\n", done + 1, event.find("value")->toString().c_str());
                     finishOpen();

@@ -11,7 +11,6 @@
 #include "support/EventLoop.h"
 
 #include <QString>
-#include <cstdio>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -168,24 +167,17 @@ public:
     }
 
     // Opens and waits for "mediaInfo"; returns the announced duration.
-    // GStreamer 1.22 now and then never prerolls a pipeline when the machine
-    // is loaded (docs/orlo.md); the app meets that with its load time-out and
-    // Retry, and so does this helper, once and aloud, so that the tests stay
-    // about what they test. CORVANE_ORLO_NO_REOPEN set makes a stall fail the
-    // test instead, for hunting it.
     int64_t openReady(int64_t id, EventLog *log, const QString &source)
     {
         const size_t from = log->events.size();
         open(id, source);
-        bool ready = waitForEvent(log, "mediaInfo", from);
-        if (!ready && !qEnvironmentVariableIsSet("CORVANE_ORLO_NO_REOPEN")) {
-            // What did come tells a stall (nothing after the sizes) from an error.
-            std::fprintf(stderr, "no mediaInfo for %s within %d ms (events: %s): opening it again\n",
-                qPrintable(source), patienceMs, log->namesFrom(from).c_str());
-            open(id, source);
-            ready = waitForEvent(log, "mediaInfo", from);
-        }
-        EXPECT_TRUE(ready) << source.toStdString() << " (events: " << log->namesFrom(from) << ")";
+        corvane::test::waitUntil(
+            [&] { return log->find("mediaInfo", from) || log->find("error", from); }, patienceMs);
+        std::string error;
+        if (auto at = log->find("error", from))
+            error = log->events[*at].find("value")->toString();
+        EXPECT_TRUE(log->find("mediaInfo", from).has_value())
+            << source.toStdString() << " (events: " << log->namesFrom(from) << ") " << error;
         if (auto at = log->find("mediaInfo", from))
             return log->events[*at].find("duration")->toInt();
         return -1;
