@@ -177,7 +177,9 @@ TEST_F(OrloNetwork, AProgressiveFileWhoseServerPausesSaysLoadingThenReady)
         }
         return std::nullopt;
     };
-    ASSERT_TRUE(waitUntil([&] { return loadingSaid(true, from).has_value(); }, patienceMs));
+    ASSERT_TRUE(waitUntil([&] { return loadingSaid(true, from).has_value(); }, patienceMs))
+        << "events: " << log->namesFrom(from) << " positions: " << log->positions(from).size()
+        << " last: " << (log->positions(from).empty() ? -1 : log->positions(from).back());
     const size_t stalled = *loadingSaid(true, from);
     // Nothing was said before playback had moved, and it stands still while loading.
     EXPECT_FALSE(log->positions(from).empty());
