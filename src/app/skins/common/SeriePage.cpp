@@ -161,14 +161,13 @@ SeriePage::~SeriePage() = default;
 
 QString SeriePage::playLabel() const
 {
+    // Always the first season's first episode, also once another season is
+    // selected (Play then starts that season's first episode).
     if (m_seasons.isEmpty() || m_seasons.first().episodes.isEmpty())
         return {};
-    // The season that Play starts: the selected one.
-    const Season &season = m_seasons.value(m_selectedSeason);
-    if (season.episodes.isEmpty())
-        return {};
-    return season.title.value_or(QString()) + QStringLiteral(" | ")
-        + season.episodes.first().title.value_or(QString());
+    const Season &first = m_seasons.first();
+    return first.title.value_or(QString()) + QStringLiteral(" | ")
+        + first.episodes.first().title.value_or(QString());
 }
 
 QList<Episode> SeriePage::episodesOfSelected() const
@@ -267,7 +266,26 @@ void SeriePage::rebuildSeasons()
             m_cursor.posY = SerieCursor::Seasons;
             m_cursor.posX = index;
             redraw();
-            m_values.delay(this, seasonTapMs, [this, index] { selectSeason(index); });
+            // A tap chooses the season and leaves the selected episode.
+            m_values.delay(this, seasonTapMs, [this, index] {
+                showSeason(index);
+                redraw();
+            });
+        });
+        // Tab onto a chip chooses it at once. Only the traversal does: the
+        // focus a chip gets back with its window or its page leaves the
+        // cursor where the user left it.
+        connect(chip, &classic::SeasonChip::focusEntered, this, [this](int index, Qt::FocusReason reason) {
+            if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+                return;
+            m_cursor.posY = SerieCursor::Seasons;
+            m_cursor.posX = index;
+            if (index != m_selectedSeason)
+                showSeason(index);
+            // In view as when the keys come onto the row.
+            m_page->scrollToIndex(SerieCursor::Header, scrollMs, Curves::easeInOutQuart(), 0.0);
+            scrollStrip(SerieCursor::Seasons, index);
+            redraw();
         });
         m_chips.append(chip);
         list->addItem(chip);
@@ -299,6 +317,8 @@ void SeriePage::rebuildEpisodes()
         if (!shown.image || shown.image->isEmpty())
             shown.image = QString::fromUtf8(build::noUserImageUrl);
         auto *card = new classic::EpisodeCard(i, false, shown);
+        // Of this page's rows only the season chips take part in the Tab order.
+        card->setFocusPolicy(Qt::NoFocus);
         connect(card, &classic::EpisodeCard::tapped, this, [this](int index) {
             m_cursor.posY = SerieCursor::Episodes;
             m_cursor.posX = index;
@@ -512,13 +532,20 @@ void SeriePage::selectSeason(int index)
 {
     if (index < 0 || index >= m_seasons.size())
         return;
-    m_selectedSeason = index;
     m_selectedEpisode = 0;
+    showSeason(index);
+    redraw();
+}
+
+void SeriePage::showSeason(int index)
+{
+    if (index < 0 || index >= m_seasons.size())
+        return;
+    m_selectedSeason = index;
     // A delayed tap can land while the cursor stands further along the
     // episodes of the season before: it stays inside the new list.
     m_cursor.setLength(SerieCursor::Episodes, int(m_seasons.at(index).episodes.size()));
     rebuildEpisodes();
-    redraw();
 }
 
 void SeriePage::goToActorDetail()

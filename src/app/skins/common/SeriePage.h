@@ -57,8 +57,9 @@ public:
     bool isCastLoading() const { return m_castLoading; }
     bool isRelatedLoading() const { return m_relatedLoading; }
     bool isPlayBusy() const { return m_playBusy; }
-    // The play button names the selected season and its first episode;
-    // empty while there is no play button.
+    // The play button names the first season and its first episode; empty
+    // while there is no play button (no seasons, or a first season without
+    // episodes).
     QString playLabel() const;
 
     SerieHeader *header() const { return m_header; }
@@ -94,6 +95,8 @@ private:
     void goToTrailer();
     void addMyList();
     void selectSeason(int index);
+    // The episodes row shows season `index`; the selected episode stays.
+    void showSeason(int index);
     void goToActorDetail();
     void goToSerieDetail(int index);
     void push(QWidget *screen);

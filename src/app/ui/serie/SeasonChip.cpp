@@ -64,7 +64,7 @@ void SeasonChip::paintEvent(QPaintEvent *)
 void SeasonChip::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    emit focusEntered(m_index);
+    emit focusEntered(m_index, event->reason());
 }
 
 void SeasonChip::mousePressEvent(QMouseEvent *event)

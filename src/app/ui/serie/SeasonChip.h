@@ -23,8 +23,9 @@ public:
 
 signals:
     void tapped(int index);
-    // The toolkit's focus came onto this control.
-    void focusEntered(int index);
+    // The toolkit's focus came onto this control, for `reason` (Tab, a
+    // window coming back to the front, a program's call...).
+    void focusEntered(int index, Qt::FocusReason reason);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -223,11 +223,11 @@ TEST_P(SkinSerieTest, LoadsItsRowsAndPlaysTheEpisodeUnderTheCursorOfTheChosenSea
     EXPECT_TRUE(serie->header()->ratingText()->text().endsWith("/5"));
     EXPECT_EQ(serie->header()->playButton()->label(), "Season 1 | Episode 1");
 
-    // Enter on the second chip selects it; Play then names that season.
+    // Enter on the second chip selects it; Play still names the first season.
     press({ Qt::Key_Down, Qt::Key_Right, Qt::Key_Return });
     EXPECT_EQ(serie->selectedSeason(), 1);
     EXPECT_TRUE(serie->seasonChip(1)->isSelected());
-    EXPECT_EQ(serie->header()->playButton()->label(), "Season 2 | Episode 1");
+    EXPECT_EQ(serie->header()->playButton()->label(), "Season 1 | Episode 1");
 
     // The third episode of the second season.
     press(Qt::Key_Down);
@@ -497,6 +497,67 @@ TEST_P(SkinSerieTest, ASeasonTappedWhileTheCursorMovesOnKeepsTheCursorInsideItsE
     EXPECT_EQ(player()->episode(), 3);
 }
 
+TEST_P(SkinSerieTest, TabOntoASeasonChipChoosesItAndPlayKeepsNamingTheFirstSeason)
+{
+    open(demoSerie(102)); // eight episodes, then four, then none
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(serie->seasons().size(), 3);
+    ASSERT_TRUE(serie->seasons().at(2).episodes.isEmpty());
+
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(serie->seasonChip(0)->hasFocus());
+    EXPECT_EQ(serie->posY(), 1);
+    EXPECT_EQ(serie->posX(), 0);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(serie->seasonChip(1)->hasFocus());
+    EXPECT_EQ(serie->posY(), 1);
+    EXPECT_EQ(serie->posX(), 1);
+    EXPECT_EQ(serie->selectedSeason(), 1);
+    EXPECT_TRUE(serie->seasonChip(1)->isFocused());
+    EXPECT_TRUE(serie->seasonChip(1)->isSelected());
+    EXPECT_NE(serie->episodeCard(3), nullptr);
+    EXPECT_EQ(serie->episodeCard(4), nullptr);
+
+    // The keys go on from the chosen season, the focus still on its chip;
+    // back from the player, the cursor stays where the keys left it.
+    press({ Qt::Key_Down, Qt::Key_Right, Qt::Key_Return });
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(player()->season(), 1);
+    EXPECT_EQ(player()->episode(), 1);
+    navigator.pop();
+    settle();
+    EXPECT_EQ(serie->posY(), 2);
+    EXPECT_EQ(serie->posX(), 1);
+
+    // A season without episodes: Play stays, naming the first season, and does nothing.
+    press({ Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab });
+    ASSERT_TRUE(serie->seasonChip(2)->hasFocus());
+    EXPECT_EQ(serie->selectedSeason(), 2);
+    EXPECT_EQ(serie->episodeCard(0), nullptr);
+    EXPECT_EQ(serie->episodesText(), nullptr); // an empty strip, not the no-seasons text
+    EXPECT_TRUE(serie->header()->playButton()->isVisibleTo(serie));
+    EXPECT_EQ(serie->header()->playButton()->label(), "Season 1 | Episode 1");
+    press(Qt::Key_Up);
+    EXPECT_TRUE(serie->header()->playButton()->isFocused());
+    press(Qt::Key_Return);
+    click(serie->header()->playButton());
+    advance(100);
+    EXPECT_EQ(top(), serie);
+    EXPECT_FALSE(serie->isPlayBusy());
+
+    // Backtab goes back a chip; with the first season chosen again, Play plays it.
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(serie->selectedSeason(), 1);
+    click(serie->seasonChip(0));
+    advance(200);
+    EXPECT_EQ(serie->selectedSeason(), 0);
+    click(serie->header()->playButton());
+    advance(100);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(player()->season(), 0);
+    EXPECT_EQ(player()->episode(), 0);
+}
+
 TEST_P(SkinSerieTest, TapsOnButtonsSeasonsEpisodesAndActorsMoveTheCursorAndActAfterTheirOwnDelays)
 {
     UrlCatcher browser;
@@ -521,7 +582,7 @@ TEST_P(SkinSerieTest, TapsOnButtonsSeasonsEpisodesAndActorsMoveTheCursorAndActAf
     EXPECT_EQ(serie->selectedSeason(), 0);
     advance(1);
     EXPECT_EQ(serie->selectedSeason(), 1);
-    EXPECT_EQ(serie->header()->playButton()->label(), "Season 2 | Episode 1");
+    EXPECT_EQ(serie->header()->playButton()->label(), "Season 1 | Episode 1");
 
     click(serie->episodeCard(1));
     EXPECT_EQ(serie->posY(), 2);
