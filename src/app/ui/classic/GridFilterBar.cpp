@@ -1,5 +1,6 @@
 #include "ui/classic/GridFilterBar.h"
 
+#include "toolkit/ClockAnimation.h"
 #include "toolkit/IconFont.h"
 #include "widget/ClassicStyle.h"
 
@@ -10,13 +11,23 @@ namespace corvane::classic {
 
 namespace {
 constexpr int side = 45;
+constexpr int groupFadeMs = 250;
 const char *const icons[] = { "access_time", "visibility", "star_half", "fa:imdb", "label", "fa:calendar" };
 } // namespace
 
 GridFilterBar::GridFilterBar(const QStringList &sortLabels, QWidget *parent)
     : QWidget(parent)
     , m_labels(sortLabels)
-{ }
+    , m_groupFade(new ClockAnimation(this))
+{
+    m_groupFade->setDuration(groupFadeMs);
+    m_groupFade->setStartValue(dimmedGroup);
+    m_groupFade->setEndValue(dimmedGroup);
+    connect(m_groupFade, &ClockAnimation::valueChanged, this, [this](double value) {
+        m_groupOpacity = value;
+        update();
+    });
+}
 
 void GridFilterBar::setState(const QString &genreTitle, int selectedOrder, int posY, int posX)
 {
@@ -24,6 +35,15 @@ void GridFilterBar::setState(const QString &genreTitle, int selectedOrder, int p
     m_selectedOrder = selectedOrder;
     m_posY = posY;
     m_posX = posX;
+    // The group is dimmed unless the cursor is on one of its buttons; it
+    // fades from wherever it stands, also when turned back halfway.
+    const qreal target = posY == -1 && posX >= 1 ? 1.0 : dimmedGroup;
+    if (target != m_groupFade->endValue()) {
+        m_groupFade->stop();
+        m_groupFade->setStartValue(m_groupOpacity);
+        m_groupFade->setEndValue(target);
+        m_groupFade->start();
+    }
     update();
 }
 
@@ -70,8 +90,7 @@ void GridFilterBar::paintEvent(QPaintEvent *)
     IconFont::paint(painter, QRectF(box.right() - 28, box.top(), 24, box.height()),
         QStringLiteral("arrow_drop_down"), boxInk, 24);
 
-    // The sort group is dimmed unless the cursor is on one of its buttons.
-    painter.setOpacity(m_posY == -1 && m_posX >= 1 ? 1.0 : 0.8);
+    painter.setOpacity(m_groupOpacity);
     const QRect group = sortButtonRect(1).united(sortButtonRect(6));
     for (int c = 1; c <= 6; ++c) {
         const QRect button = sortButtonRect(c);

@@ -3,6 +3,10 @@
 #include <QStringList>
 #include <QWidget>
 
+namespace corvane {
+class ClockAnimation;
+}
+
 namespace corvane::classic {
 
 // The grids' filter bar: the genre box on the left and six sort buttons on
@@ -18,6 +22,9 @@ public:
     QRect genreBoxRect() const;
     QRect sortButtonRect(int column) const; // 1 to 6
     bool isLit(int column) const;
+    // The sort group's opacity as drawn now: 0.8, or 1 while the cursor is on
+    // a sort button, fading between them over 250 ms on the clock.
+    qreal sortGroupOpacity() const { return m_groupOpacity; }
 
     QSize sizeHint() const override { return { 1024, 50 }; }
 
@@ -38,7 +45,11 @@ private:
     int m_selectedOrder = 1;
     int m_posY = -2;
     int m_posX = 0;
+    static constexpr qreal dimmedGroup = 0.8;
+
     int m_pressed = -1;
+    ClockAnimation *m_groupFade;
+    qreal m_groupOpacity = dimmedGroup;
 };
 
 } // namespace corvane::classic

@@ -384,7 +384,7 @@ TEST_F(ClassicGrids, AtEitherWindowSizeTheBarsSpanTheWindowAndTheLinesKeepEightC
     }
 }
 
-TEST_F(ClassicGrids, TheBarAndPanelsMoveOverTwoHundredMillisecondsAndTheKeysResultShowsAtOnce)
+TEST_F(ClassicGrids, TheBarPanelsAndSortGroupMoveOnTheClockAndTheKeysResultShowsAtOnce)
 {
     auto *grid = openGrid<Movies>();
     ASSERT_TRUE(grid->isDataShown());
@@ -409,6 +409,35 @@ TEST_F(ClassicGrids, TheBarAndPanelsMoveOverTwoHundredMillisecondsAndTheKeysResu
     advance(250);
     EXPECT_EQ(grid->menuBar()->y(), barTop);
     EXPECT_FALSE(grid->upArrow()->isVisible());
+
+    // The sort group is at 80 % until the cursor comes onto a sort button,
+    // then fades over 250 ms; turned back halfway it fades from where it is.
+    GridFilterBar *bar = grid->filterBar();
+    ASSERT_EQ(grid->posY(), -1);
+    EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), 0.8);
+    press(Qt::Key_Right);
+    EXPECT_TRUE(bar->isLit(1));
+    EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), 0.8);
+    advance(125);
+    EXPECT_GT(bar->sortGroupOpacity(), 0.85);
+    EXPECT_LT(bar->sortGroupOpacity(), 0.95);
+    advance(125);
+    EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), 1.0);
+    press(Qt::Key_Right); // along the group it stays
+    advance(250);
+    EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), 1.0);
+    press(Qt::Key_Left, 2); // the genre box
+    advance(100);
+    const qreal halfway = bar->sortGroupOpacity();
+    EXPECT_LT(halfway, 1.0);
+    EXPECT_GT(halfway, 0.8);
+    press(Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), halfway);
+    advance(250);
+    EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), 1.0);
+    press(Qt::Key_Up); // the menu bar
+    advance(250);
+    EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), 0.8);
 }
 
 TEST_F(ClassicGrids, TheSeriesGridWritesItsKeyLines)
