@@ -21,10 +21,14 @@ struct NextEpisode
 
     // The episode after `episode` of season `season`: the next one of the same
     // season, else the first of the following season; an empty following
-    // season ends the series. An episode with nothing to play is stepped over
-    // the same way. None for a position that is not a whole series position.
+    // season ends the series. An episode that does not play here (see
+    // playsHere) is stepped over the same way. None for a position that is
+    // not a whole series position. The sources come without "youtube" ones.
     static std::optional<NextEpisode> after(const std::optional<Poster> &poster, const QList<Season> &seasons,
         std::optional<int> season, std::optional<int> episode);
+    // Whether the player can start the episode: its first source has an
+    // address and is not one for the URL opener ("youtube", "embed").
+    static bool playsHere(const Episode &episode);
 };
 
 } // namespace corvane

@@ -20,6 +20,15 @@ Episode episode(const QString &url, std::optional<QString> title = std::nullopt)
     return e;
 }
 
+// An episode whose first source is a web page of this type, a stream after it.
+Episode onPage(const QString &type)
+{
+    Episode e = episode(QStringLiteral("http://127.0.0.1/page"));
+    e.sources.first().type = type;
+    e.sources << playerSource(QStringLiteral("http://127.0.0.1/after.m3u8"));
+    return e;
+}
+
 Season season(QList<Episode> episodes)
 {
     Season s;
@@ -66,11 +75,12 @@ TEST(NextEpisodeTest, WalksToTheNextEpisodeButNeverPastTheFollowingSeason)
         EXPECT_EQ(next->title, std::get<2>(*c.next)) << c.name;
         EXPECT_EQ(next->sources.first().url, std::get<3>(*c.next)) << c.name;
     }
-    // An episode with nothing to play is stepped over, within a season and
-    // into the next; the series ends only where nothing later can play.
+    // An episode with nothing to play, or whose first source is a page for
+    // the URL opener, is stepped over, within a season and into the next;
+    // the series ends only where nothing later can play.
     const QList<Season> gaps { season({ episode("a0"), episode(""), episode("a2", "Third") }),
-        season({ episode("a2e0"), episode(""), episode("") }), season({ episode(""), episode("c1") }),
-        season({ episode("") }) };
+        season({ episode("a2e0"), onPage("youtube"), episode("") }),
+        season({ onPage("embed"), episode("c1") }), season({ episode("") }) };
     const std::pair<std::pair<int, int>, std::optional<std::pair<int, int>>> skips[] = {
         { { 0, 0 }, std::pair { 0, 2 } },
         { { 1, 0 }, std::pair { 2, 1 } },
@@ -267,14 +277,20 @@ TEST_F(PlayerEpisodesTest, EveryNewControllerHasItsOwnLoadTimeOut)
     }
 }
 
-TEST_F(PlayerEpisodesTest, AnEpisodeWithNothingToPlayIsSteppedOver)
+TEST_F(PlayerEpisodesTest, AnEpisodeWithNothingToPlayOrOnlyAWebPageIsSteppedOver)
 {
+    // Nothing to play, then two web pages, then a stream with a web page after it.
+    Episode last = episode(url("/g4/playlist.m3u8"), "Fifth");
+    Source page;
+    page.type = QStringLiteral("youtube");
+    page.url = QStringLiteral("http://127.0.0.1/watch");
+    last.sources << page;
     VideoPlayer2::Options options = at(0, 0);
     options.seasons = { season(
-        { episode(url("/g0/playlist.m3u8")), episode(""), episode(url("/g2/playlist.m3u8"), "Third") }) };
+        { episode(url("/g0/playlist.m3u8")), episode(""), onPage("youtube"), onPage("embed"), last }) };
     auto player = open({ playerSource(url("/g0/playlist.m3u8")) }, 0, options);
     ASSERT_NE(visibleButton(*player, "nextEpisode"), nullptr);
-    EXPECT_EQ(visibleButton(*player, "nextEpisode")->text(), QStringLiteral("Next: Third"));
+    EXPECT_EQ(visibleButton(*player, "nextEpisode")->text(), QStringLiteral("Next: Fifth"));
     ready(*player, 60000);
     position(*player, 59500);
     QWidget *offer = dialog(*player, "completion");
@@ -282,8 +298,10 @@ TEST_F(PlayerEpisodesTest, AnEpisodeWithNothingToPlayIsSteppedOver)
     EXPECT_EQ(offer->findChild<QLabel *>("title")->text(), QStringLiteral("Next Episode"));
     click(*player, "playNext");
     ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 2; }));
-    EXPECT_EQ(opened(), url("/g2/playlist.m3u8"));
-    EXPECT_EQ(player->episode(), 2);
+    EXPECT_EQ(opened(), url("/g4/playlist.m3u8"));
+    EXPECT_EQ(player->episode(), 4);
+    ASSERT_EQ(player->sources().size(), 1);
+    EXPECT_EQ(player->sources().first().url, url("/g4/playlist.m3u8"));
 }
 
 TEST_F(PlayerEpisodesTest, TheNextEpisodeBringsItsOwnSubtitles)
