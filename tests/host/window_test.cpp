@@ -3,9 +3,15 @@
 #include "WindowGeometry.h"
 #include "engine/Engine.h"
 #include "engine/EngineView.h"
+#include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
+#include "support/ScreenTest.h"
+#include "ui/player/VideoPlayer2.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace corvane::host;
@@ -115,4 +121,62 @@ TEST(DeferredPlugin, AnswersEveryCallWithAnErrorWhenItsLibraryCannotBeLoaded)
         }
         registrar->detach();
     }
+}
+
+// The player screen against the host's deferred plug-in whose library is
+// missing: the error shows as soon as "create" is refused, not after the
+// screen's load time-out (the manual clock never moves here).
+class PlayerWithoutItsPlugin : public corvane::test::ScreenTest
+{
+protected:
+    void TearDown() override
+    {
+        // Players leave while the engine they talk to still exists.
+        while (navigator.canPop())
+            navigator.pop();
+        settle();
+    }
+    QWidget *errorDialog(QWidget *player) const
+    {
+        for (QWidget *widget : player->findChildren<QWidget *>(QStringLiteral("playbackError"))) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+    void tap(QWidget *dialog, const char *button)
+    {
+        auto *pushButton = dialog->findChild<QPushButton *>(QLatin1String(button));
+        ASSERT_NE(pushButton, nullptr) << button;
+        click(pushButton);
+    }
+
+    corvane::engine::Engine engine;
+};
+
+TEST_F(PlayerWithoutItsPlugin, ShowsThePlaybackErrorAtOnceAndAgainAfterRetry)
+{
+    DeferredPlugin::registerWith(engine.registrarForPlugin("OrloPlugin"), "OrloPlugin",
+        { QStringLiteral("/nonexistent/liborlo.so") }, "orloCreatePlugin");
+    push(new QWidget, QStringLiteral("/"));
+    corvane::Source source;
+    source.type = QStringLiteral("m3u8");
+    source.url = server.url(QStringLiteral("/clip/playlist.m3u8")).toString();
+    corvane::test::ConsoleCapture console;
+    QPointer<corvane::VideoPlayer2> player
+        = new corvane::VideoPlayer2(&engine, 0, { source }, QStringLiteral("v1"), {});
+    push(player, QStringLiteral("/player"));
+
+    ASSERT_TRUE(waitFor([&] { return errorDialog(player) != nullptr; }));
+    EXPECT_FALSE(player->isLoading());
+    EXPECT_TRUE(console.lines().contains("Error: plugin-unavailable: library not found"));
+
+    tap(errorDialog(player), "retry");
+    EXPECT_EQ(errorDialog(player), nullptr);
+    ASSERT_TRUE(waitFor([&] { return errorDialog(player) != nullptr; }));
+
+    tap(errorDialog(player), "goBack");
+    settle();
+    EXPECT_TRUE(player.isNull());
+    EXPECT_EQ(routeNames(), QStringList({ "/" }));
 }

@@ -69,8 +69,18 @@ VideoController::~VideoController()
 void VideoController::onCreateReply(QPointer<VideoController> self,
     QPointer<engine::BinaryMessenger> messenger, const engine::MethodResponse &response)
 {
-    if (!response.isSuccess())
-        return; // no player: the controller keeps waiting, the screen's time-out reports it
+    if (!response.isSuccess()) {
+        // No player will come (the host could not load the plug-in, say): an
+        // error now, not a spinner until the screen's load time-out.
+        if (self && !self->m_disposed) {
+            QString text = QString::fromStdString(response.isError() ? response.code : "not-implemented");
+            if (response.message && !response.message->empty())
+                text += QStringLiteral(": ") + QString::fromStdString(*response.message);
+            self->error.setValue(text);
+            self->loading.setValue(false);
+        }
+        return;
+    }
     const EncodableValue *id = response.value.find("id");
     const EncodableValue *subId = response.value.find("subId");
     if (!id || !id->isInt())
