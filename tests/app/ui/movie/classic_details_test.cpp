@@ -21,6 +21,7 @@
 #include "widget/CastWidget.h"
 #include "widget/ChannelsWidget.h"
 #include "widget/ClassicRoutes.h"
+#include "widget/ClassicScreen.h"
 #include "widget/MoviesWidget.h"
 
 #include <QJsonArray>
@@ -548,6 +549,76 @@ TEST_F(ClassicDetails, ATapOnASourceLineChoosesItAfterItsDelay)
     advance(1);
     ASSERT_EQ(played.size(), 1);
     EXPECT_EQ(played[0].startIndex, 1);
+}
+
+TEST_F(ClassicDetails, ATapOnAButtonOrChipMovesTheCursorAtOnceAndActsAfterItsOwnDelay)
+{
+    Poster movie;
+    movie.id = 9;
+    movie.title = "Night Train";
+    movie.sources = { source("m3u8", server.url("/a.m3u8").toString()) };
+    movie.trailer = source("youtube", "http://127.0.0.1/trailer");
+    const Channel channel = demoChannel(1);
+    const QString channelTitle = channel.title.value_or("");
+    const auto openMovie = [&] { return open(new Movie(Qt::black, movie)); };
+    const auto openChannel = [&] { return open(new ChannelDetail(channel)); };
+    const auto openSerie = [&]() -> ClassicScreen * {
+        auto *serie = open(new Serie(Qt::black, demoPoster(102)));
+        EXPECT_TRUE(waitLong([&] { return !serie->isSeasonsLoading(); }));
+        return serie;
+    };
+    const struct
+    {
+        const char *name;
+        std::function<ClassicScreen *()> open;
+        std::function<QWidget *(ClassicScreen *)> control;
+        int posY;
+        int posX;
+        int delayMs; // 0: at once
+        std::function<bool(ClassicScreen *)> acted;
+    } cases[] = {
+        { "Play movie", openMovie, [](ClassicScreen *s) { return static_cast<Movie *>(s)->button(0); }, 0, 0,
+            100, [&](ClassicScreen *) { return played.size() == 1; } },
+        { "Watch the trailer", openMovie, [](ClassicScreen *s) { return static_cast<Movie *>(s)->button(1); },
+            0, 1, 100,
+            [&](ClassicScreen *) {
+                return browser.opened == QList<QUrl>({ QUrl("http://127.0.0.1/trailer") });
+            } },
+        { "season chip", openSerie, [](ClassicScreen *s) { return static_cast<Serie *>(s)->seasonChip(1); },
+            1, 1, 200, [](ClassicScreen *s) { return static_cast<Serie *>(s)->selectedSeason() == 1; } },
+        { "Comments", openChannel,
+            [](ClassicScreen *s) { return static_cast<ChannelDetail *>(s)->button(4); }, 0, 4, 250,
+            [&](ClassicScreen *) { return opened == QStringList({ "Comments channel " + channelTitle }); } },
+        { "Reviews", openChannel, [](ClassicScreen *s) { return static_cast<ChannelDetail *>(s)->button(5); },
+            0, 5, 250,
+            [&](ClassicScreen *) { return opened == QStringList({ "Reviews channel " + channelTitle }); } },
+        { "Add to My List", openChannel,
+            [](ClassicScreen *s) { return static_cast<ChannelDetail *>(s)->button(2); }, 0, 2, 0,
+            [&](ClassicScreen *) { return opened == QStringList({ "Login" }); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        played.clear();
+        opened.clear();
+        browser.opened.clear();
+        ClassicScreen *screen = c.open();
+        // The cursor starts elsewhere: on a header column without a button.
+        press(Qt::Key_Right, 3);
+        QWidget *control = c.control(screen);
+        ASSERT_NE(control, nullptr);
+        click(control);
+        EXPECT_EQ(screen->posY(), c.posY);
+        EXPECT_EQ(screen->posX(), c.posX);
+        if (c.delayMs > 0) {
+            advance(c.delayMs - 1);
+            EXPECT_FALSE(c.acted(screen));
+            advance(1);
+        }
+        EXPECT_TRUE(c.acted(screen));
+        backToFirst();
+        navigator.pop();
+        settle();
+    }
 }
 
 TEST_F(ClassicDetails, ThePersonalListFollowsTheAnswersAndIgnoresASecondPressInFlight)
