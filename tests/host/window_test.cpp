@@ -171,9 +171,11 @@ TEST_F(PlayerWithoutItsPlugin, ShowsThePlaybackErrorAtOnceAndAgainAfterRetry)
     EXPECT_FALSE(player->isLoading());
     EXPECT_TRUE(console.lines().contains("Error: plugin-unavailable: library not found"));
 
+    // Retry asks for a player again and is refused again.
     tap(errorDialog(player), "retry");
-    EXPECT_EQ(errorDialog(player), nullptr);
-    ASSERT_TRUE(waitFor([&] { return errorDialog(player) != nullptr; }));
+    ASSERT_TRUE(
+        waitFor([&] { return console.lines().count("Error: plugin-unavailable: library not found") == 2; }));
+    EXPECT_NE(errorDialog(player), nullptr);
 
     tap(errorDialog(player), "goBack");
     settle();

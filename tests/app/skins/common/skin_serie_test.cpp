@@ -32,6 +32,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QSemaphore>
+#include <QTest>
 #include <memory>
 
 using namespace corvane;
@@ -503,9 +504,15 @@ TEST_P(SkinSerieTest, TabOntoASeasonChipChoosesItAndPlayKeepsNamingTheFirstSeaso
     ASSERT_TRUE(loaded());
     ASSERT_EQ(serie->seasons().size(), 3);
     ASSERT_TRUE(serie->seasons().at(2).episodes.isEmpty());
+    // The toolkit's focus moves only in the active window.
+    serie->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(serie->window()));
 
-    press(Qt::Key_Tab);
-    EXPECT_TRUE(serie->seasonChip(0)->hasFocus());
+    // From the page the traversal reaches the first chip (past whatever
+    // else of the window takes Tab).
+    for (int i = 0; i < 4 && !serie->seasonChip(0)->hasFocus(); ++i)
+        press(Qt::Key_Tab);
+    ASSERT_TRUE(serie->seasonChip(0)->hasFocus());
     EXPECT_EQ(serie->posY(), 1);
     EXPECT_EQ(serie->posX(), 0);
     press(Qt::Key_Tab);
@@ -545,11 +552,12 @@ TEST_P(SkinSerieTest, TabOntoASeasonChipChoosesItAndPlayKeepsNamingTheFirstSeaso
     EXPECT_EQ(top(), serie);
     EXPECT_FALSE(serie->isPlayBusy());
 
-    // Backtab goes back a chip; with the first season chosen again, Play plays it.
-    press(Qt::Key_Backtab);
+    // The tap gave the focus back to the page: Tab goes on from there, and
+    // Backtab back a chip; with the first season chosen again, Play plays it.
+    press({ Qt::Key_Tab, Qt::Key_Tab });
     EXPECT_EQ(serie->selectedSeason(), 1);
-    click(serie->seasonChip(0));
-    advance(200);
+    press(Qt::Key_Backtab);
+    EXPECT_TRUE(serie->seasonChip(0)->hasFocus());
     EXPECT_EQ(serie->selectedSeason(), 0);
     click(serie->header()->playButton());
     advance(100);

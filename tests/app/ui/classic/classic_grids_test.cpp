@@ -421,10 +421,10 @@ TEST_F(ClassicGrids, TheBarPanelsAndSortGroupMoveOnTheClockAndTheKeysResultShows
     advance(125);
     EXPECT_GT(bar->sortGroupOpacity(), 0.85);
     EXPECT_LT(bar->sortGroupOpacity(), 0.95);
-    advance(125);
+    advance(135); // the frame after the 250 ms lands on the end
     EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), 1.0);
     press(Qt::Key_Right); // along the group it stays
-    advance(250);
+    advance(260);
     EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), 1.0);
     press(Qt::Key_Left, 2); // the genre box
     advance(100);
@@ -433,10 +433,10 @@ TEST_F(ClassicGrids, TheBarPanelsAndSortGroupMoveOnTheClockAndTheKeysResultShows
     EXPECT_GT(halfway, 0.8);
     press(Qt::Key_Right);
     EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), halfway);
-    advance(250);
+    advance(260);
     EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), 1.0);
     press(Qt::Key_Up); // the menu bar
-    advance(250);
+    advance(260);
     EXPECT_DOUBLE_EQ(bar->sortGroupOpacity(), 0.8);
 }
 
