@@ -4,6 +4,7 @@
 // from a key to the end of the next painted frame (median, worst, and where
 // the worst key's time went), the frame times and the peak resident memory.
 #include "BenchServer.h"
+#include "BigCatalogueBench.h"
 #include "CadrixBench.h"
 #include "HomeBench.h"
 #include "KeyTiming.h"
@@ -40,6 +41,14 @@ int main(int argc, char **argv)
         return corvane::bench::runHomeBench(QStringLiteral("varnel"));
     if (mode == QLatin1String("--olvani-home"))
         return corvane::bench::runHomeBench(QStringLiteral("olvani"));
+    // "--big-home SKIN [GENRES]", "--endless-grid SKIN [POSTERS]": memory and stalls of huge catalogues.
+    if (mode == QLatin1String("--big-home") || mode == QLatin1String("--endless-grid")) {
+        const QString skin = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("nomix");
+        const int count = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 0;
+        if (mode == QLatin1String("--big-home"))
+            return corvane::bench::runBigHomeBench(skin, count > 0 ? count : 10000);
+        return corvane::bench::runEndlessGridBench(skin, count > 0 ? count : 1800);
+    }
 
     corvane::test::FixtureServer server;
     corvane::bench::servePosterPictures(server);

@@ -96,7 +96,9 @@ void ScrollList::setItemCount(int count)
     for (size_t i = size_t(count); i < m_items.size(); ++i)
         delete m_items[i].data();
     m_items.resize(size_t(count));
-    if (count > 0)
+    // Item 0 gives the size of all; once that is known it is not made again
+    // just for that while it lies far from the view.
+    if (count > 0 && (m_items.front() || (m_uniformExtent == 0 && !m_extentOf)))
         makeItem(0);
     relayout();
 }
@@ -135,6 +137,54 @@ void ScrollList::makeItemsAround(double from, double to)
     const int last = std::min(count() - 1, int(std::upper_bound(begin, end, to + margin) - begin));
     for (int i = first; i <= last; ++i)
         makeItem(i);
+    // Before the list has its size nothing is far yet.
+    if (m_releaseFar && viewportExtent() > 0) {
+        // What shows now stays, and a scroll in flight keeps what it ends on.
+        double keepFrom = std::min(from, m_offset);
+        double keepTo = std::max(to, m_offset + viewportExtent());
+        if (isScrolling()) {
+            const double end = m_animation->endValue().toDouble();
+            keepFrom = std::min(keepFrom, end);
+            keepTo = std::max(keepTo, end + viewportExtent());
+        }
+        releaseItemsAway(keepFrom, keepTo);
+    }
+}
+
+void ScrollList::releaseFarItems(ItemReleased released)
+{
+    m_releaseFar = true;
+    m_released = std::move(released);
+    makeItemsAround(m_offset, m_offset + viewportExtent());
+}
+
+void ScrollList::releaseItemsAway(double from, double to)
+{
+    // Twice the making margin, so that an item is not let go and made again
+    // at every step back and forth.
+    const double margin = 2.0 * viewportExtent();
+    const size_t known = std::min(m_leading.size(), m_items.size());
+    for (size_t i = 0; i < known; ++i) {
+        QWidget *item = m_items[i];
+        if (!item)
+            continue;
+        const double leading = m_leading[i];
+        const double trailing = leading + madeExtent(int(i));
+        if (trailing >= from - margin && leading <= to + margin)
+            continue;
+        m_items[i] = nullptr;
+        if (m_released)
+            m_released(int(i), item);
+        // Later, not now: the item may be handling the event that scrolled the list.
+        item->hide();
+        item->deleteLater();
+    }
+}
+
+int ScrollList::madeCount() const
+{
+    return int(std::count_if(
+        m_items.begin(), m_items.end(), [](const QPointer<QWidget> &item) { return !item.isNull(); }));
 }
 
 QWidget *ScrollList::item(int index) const

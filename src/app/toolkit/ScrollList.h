@@ -43,10 +43,20 @@ public:
     // comes within a viewport of the view or is scrolled to, so that a list
     // of thousands costs what can be seen. Every item takes the first one's
     // size along the axis, or the size `extent` gives it when items differ.
-    // Made items stay until the list is cleared.
+    // Made items stay until the list is cleared, unless `releaseFarItems`.
     void setItemMaker(int count, ItemMaker make, ItemExtent extent = {});
     // Grows or shrinks a list of made-on-demand items; the items kept stay as made.
     void setItemCount(int count);
+    // Told that made-on-demand item `index` is let go, before it is deleted.
+    using ItemReleased = std::function<void(int index, QWidget *item)>;
+    // From now on, made-on-demand items that lie more than two viewports
+    // from the view (and from where a scroll in flight ends) are deleted, and
+    // made again when they come near: scrolling through thousands then holds
+    // only what lies near the view. `released` lets the owner forget its
+    // pointers to the item and keep what it must give the item made anew.
+    void releaseFarItems(ItemReleased released = {});
+    // How many items are made now.
+    int madeCount() const;
     // Makes the item now if it is not yet; null outside the list.
     QWidget *makeItem(int index);
 
@@ -85,6 +95,8 @@ private:
     void relayout();
     // Makes the on-demand items that lie within a viewport of [from, to].
     void makeItemsAround(double from, double to);
+    // Lets go of the made-on-demand items that lie far from [from, to].
+    void releaseItemsAway(double from, double to);
     void place(size_t index, double position, int extent, int cross);
     int itemExtent(QWidget *item) const;
     // The size along the axis of a made-on-demand item, made or not.
@@ -98,6 +110,8 @@ private:
     ItemMaker m_maker; // set while the items are made on demand
     ItemExtent m_extentOf; // set while made-on-demand items differ in size
     int m_uniformExtent = 0;
+    bool m_releaseFar = false;
+    ItemReleased m_released;
     int m_leadingPadding = 0;
     int m_trailingPadding = 0;
     int m_spacing = 0;

@@ -212,6 +212,50 @@ TEST_F(ScrollListTest, ItemsMadeOnDemandTakeTheSizesTheListGivesBeforeTheyAreMad
     EXPECT_LE(made.size(), 30);
 }
 
+TEST_F(ScrollListTest, ItemsFarFromTheViewAreLetGoAndMadeAgainWhenTheyComeBack)
+{
+    list = std::make_unique<ScrollList>(Qt::Vertical);
+    QList<int> released;
+    QPointer<QWidget> first;
+    list->setItemMaker(10000, [&](int) { return card(100, Qt::Vertical); });
+    list->releaseFarItems([&](int index, QWidget *item) {
+        EXPECT_EQ(list->item(index), nullptr); // forgotten before the owner hears of it
+        released << index;
+        if (index == 0) {
+            EXPECT_EQ(item, first.data());
+        }
+    });
+    list->resize(300, 1000);
+    list->show();
+    first = list->item(0);
+    ASSERT_NE(first, nullptr);
+    const int nearStart = list->madeCount();
+    EXPECT_TRUE(released.isEmpty());
+
+    // Step by step down a long way, as keys would: what lies behind goes.
+    for (int index = 0; index <= 3000; index += 25) {
+        list->jumpToIndex(index);
+        EXPECT_LE(list->madeCount(), 60);
+    }
+    EXPECT_TRUE(released.contains(0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_NE(list->item(3005), nullptr);
+    // An item just out of view stays, so a step back finds it made.
+    EXPECT_NE(list->item(2995), nullptr);
+
+    // A scroll in flight keeps what it ends on through its frames.
+    list->scrollToIndex(6000, 100000, Curves::linear(), 0.0);
+    const double start = list->offset();
+    ASSERT_TRUE(test::waitUntil([&] { return list->offset() > start; }));
+    EXPECT_NE(list->item(6000), nullptr);
+
+    list->jumpToIndex(0);
+    ASSERT_NE(list->item(0), nullptr);
+    EXPECT_EQ(list->item(0)->geometry(), QRect(0, 0, 300, 100));
+    EXPECT_LE(list->madeCount(), nearStart + 40);
+}
+
 // The curves are exact cubic Béziers: check points against a direct solution.
 double bezier(double x1, double y1, double x2, double y2, double x)
 {

@@ -9,6 +9,7 @@
 #include "skins/common/ContinueWatchingReader.h"
 #include "skins/common/ContinueWatchingRow.h"
 #include "skins/common/DetailOpener.h"
+#include "skins/common/HomeRows.h"
 #include "skins/common/PlayRule.h"
 #include "skins/common/PosterRow.h"
 #include "skins/common/SkinTryAgainPanel.h"
@@ -18,8 +19,6 @@
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/ScrollList.h"
-#include "toolkit/ScrollListController.h"
-#include "widget/ChannelsWidget.h"
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -47,6 +46,7 @@ Home::Home(const QColor &color, const CadrixValues &values, QWidget *parent)
     , m_rowsPanel(new QWidget(this))
     , m_continueWatching(new skins::ContinueWatchingRow(values, m_rowsPanel))
     , m_rowsList(new ScrollList(Qt::Vertical, m_rowsPanel))
+    , m_contentRows(new skins::HomeRows(values, color, m_rowsList, this))
     , m_bar(new NavigationWidget(values, 1, color, this))
     , m_panelAnimation(new QPropertyAnimation(m_rowsPanel, "geometry", this))
 {
@@ -93,14 +93,14 @@ Home::~Home() = default;
 QList<QWidget *> Home::rowWidgets() const
 {
     QList<QWidget *> widgets;
-    for (const Row &row : m_rows)
-        widgets.append(row.widget);
+    for (int row = 0; row < m_contentRows->count(); ++row)
+        widgets.append(m_contentRows->row(row));
     return widgets;
 }
 
 ScrollList *Home::rowList(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).list : nullptr;
+    return m_contentRows->rowList(row);
 }
 
 bool Home::isTopRoute() const
@@ -142,25 +142,13 @@ void Home::getList()
 void Home::showData(HomeData data)
 {
     m_data = std::move(data);
-    m_rowsList->clear();
-    m_rows.clear();
     QList<int> counts;
-    if (!m_data.channels.isEmpty()) {
-        m_channelsController = std::make_unique<ScrollListController>();
-        auto *row = new classic::ChannelsWidget(m_data.channels, m_values.channelRowTitle,
-            m_values.channelRowTitleSize, m_cursor.posY, m_cursor.posX, 0, m_channelsController.get());
-        m_rows.append({ row, row->list(), [row](int y, int x) { row->setCursor(y, x); } });
+    if (!m_data.channels.isEmpty())
         counts.append(int(m_data.channels.size()));
-    }
-    for (const Genre &genre : std::as_const(m_data.genres)) {
-        auto *row = new skins::PosterRow(
-            m_values, genre.title.value_or(QString()), genre.posters, int(m_rows.size()), m_color);
-        m_rows.append({ row, row->list(), [row](int y, int x) { row->setCursor(y, x); } });
+    for (const Genre &genre : std::as_const(m_data.genres))
         counts.append(int(genre.posters.size()));
-    }
-    for (const Row &row : std::as_const(m_rows))
-        m_rowsList->addItem(row.widget);
     m_cursor.setRows(counts);
+    m_contentRows->set(m_data.channels, m_data.genres, m_cursor.posY, m_cursor.posX);
     m_slides->setSlides(m_data.slides);
     m_currentSlide = 0;
     m_dataVisible = true;
@@ -207,8 +195,7 @@ void Home::redraw()
     m_tryAgain->setVisible(m_tryAgainVisible);
     m_tryAgain->setButtonFocused(m_tryAgainVisible && m_cursor.posY == -1);
     m_rowsPanel->setVisible(m_dataVisible);
-    for (const Row &row : std::as_const(m_rows))
-        row.setCursor(m_cursor.posY, m_cursor.posX);
+    m_contentRows->setCursor(m_cursor.posY, m_cursor.posX);
     m_continueWatching->setFocusedIndex(m_cursor.posY == -3 ? m_cursor.posX : -1);
     layoutPanels(true);
     m_bar->raise();
@@ -281,15 +268,13 @@ void Home::keyPressEvent(QKeyEvent *event)
 
 void Home::scrollToIndexXY(int x, int y)
 {
-    if (ScrollList *row = rowList(y))
-        row->scrollToIndex(x, 500, Curves::fastOutSlowIn(), 0.04);
+    m_contentRows->scrollRow(y, x, 500, Curves::fastOutSlowIn());
     m_rowsList->scrollToIndex(y, 500, Curves::easeInOutQuart(), 0.0);
 }
 
 void Home::scrollList(int x, int y)
 {
-    if (ScrollList *row = rowList(y))
-        row->scrollToIndex(x, 300, Curves::easeInOut(), 0.04);
+    m_contentRows->scrollRow(y, x, 300, Curves::easeInOut());
 }
 
 void Home::push(QWidget *screen)

@@ -10,18 +10,16 @@
 #include <QColor>
 #include <QList>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
 class QPropertyAnimation;
 
 namespace corvane {
 class ScrollList;
-class ScrollListController;
 } // namespace corvane
 
 namespace corvane::skins {
 class ContinueWatchingRow;
+class HomeRows;
 class SkinTryAgainPanel;
 class UpHint;
 } // namespace corvane::skins
@@ -58,9 +56,11 @@ public:
     skins::ContinueWatchingRow *continueWatchingRow() const { return m_continueWatching; }
     ScrollList *rowsList() const { return m_rowsList; }
     QWidget *rowsPanel() const { return m_rowsPanel; }
-    // The content row widgets, in order (a channels row first when there are channels).
+    // The content row widgets, in order (a channels row first when there are
+    // channels); a row is made only near the view, null while it is not.
     QList<QWidget *> rowWidgets() const;
     ScrollList *rowList(int row) const;
+    const skins::HomeRows &contentRows() const { return *m_contentRows; }
     UpHint *upHint() const { return m_hint; }
 
     bool handleBack() override;
@@ -72,13 +72,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Row
-    {
-        QWidget *widget = nullptr;
-        ScrollList *list = nullptr;
-        std::function<void(int, int)> setCursor;
-    };
-
     void getList();
     void showData(HomeData data);
     void showTryAgain();
@@ -113,8 +106,7 @@ private:
     QWidget *m_rowsPanel;
     skins::ContinueWatchingRow *m_continueWatching;
     ScrollList *m_rowsList;
-    QList<Row> m_rows;
-    std::unique_ptr<ScrollListController> m_channelsController;
+    skins::HomeRows *m_contentRows;
     NavigationWidget *m_bar;
     QPropertyAnimation *m_panelAnimation;
     int m_panelHeight = -1;

@@ -5,6 +5,7 @@
 #include "toolkit/ScrollList.h"
 
 #include <QList>
+#include <QPointer>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -19,8 +20,10 @@ namespace corvane::cadrix {
 //
 // A next page only adds: the lines already made stay, and a short last line
 // grows in place, so the scroll position and the lit card survive it. A first
-// page makes the lines anew. A line's cards are made when it comes near the
-// view, so a long catalogue costs the keys only the lines they can see.
+// page makes the lines anew. A line and its cards are made when it comes near
+// the view and let go once it lies far from it (made again, where it stood
+// sideways, when it comes back), so a catalogue paged down for long costs
+// the keys and the memory only the lines near the view.
 //
 // Main thread only; the owner holds the grid and sends the requests with
 // itself as context.
@@ -46,7 +49,23 @@ public:
         , m_pages(std::move(request))
         , m_makeCard(std::move(makeCard))
         , m_viewport(std::move(viewport))
-    { }
+    {
+        m_lines->releaseFarItems([this](int line, QWidget *strip) {
+            if (line >= m_strips.size())
+                return;
+            m_offsets[line] = static_cast<ScrollList *>(strip)->offset();
+            m_strips[line] = nullptr;
+            m_cards[line].clear();
+        });
+    }
+    PagedGrid(const PagedGrid &) = delete;
+    PagedGrid &operator=(const PagedGrid &) = delete;
+    ~PagedGrid()
+    {
+        // The lines' maker and release callback point here.
+        if (m_lines)
+            m_lines->clear();
+    }
 
     // Lines of up to `lineLength` for `count` items, the last one short.
     static QList<int> linesFor(int count, int lineLength)
@@ -62,7 +81,9 @@ public:
     bool isLoadingFirst() const { return m_pages.isLoadingFirst(); }
     bool isLoadingMore() const { return m_pages.isLoadingMore(); }
     int nextPage() const { return m_pages.nextPage(); }
+    // The lines of the items in the grid, made or not.
     int builtLineCount() const { return int(m_strips.size()); }
+    // Line `line`'s strip while it is made, or null.
     ScrollList *strip(int line) const { return m_strips.value(line); }
     // The card at `line`, `place`, or none when it is not made (yet).
     Card *card(int line, int place) const
@@ -111,16 +132,14 @@ public:
         }
     }
 
-    // Makes the cards of the lines a view scrolled to `offset` shows, and
-    // one more line on each side.
+    // Makes the lines a view scrolled to `offset` shows, and one more line
+    // on each side.
     void fillNear(double offset)
     {
         const int first = qMax(0, int(offset) / m_look.lineHeight - 1);
         const int last = qMin(int(m_strips.size()) - 1, (int(offset) + m_viewport()) / m_look.lineHeight + 1);
-        for (int line = first; line <= last; ++line) {
-            if (m_cards.at(line).isEmpty())
-                fillLine(line);
-        }
+        for (int line = first; line <= last; ++line)
+            m_lines->makeItem(line);
     }
 
     // Scrolls line `line` to its card `column` and the lines to line `line`,
@@ -129,7 +148,7 @@ public:
     {
         if (line >= 0)
             fillNear(m_lines->offsetForIndex(line, 0.0));
-        if (line >= 0 && line < m_strips.size())
+        if (line >= 0 && line < m_strips.size() && m_lines->makeItem(line))
             m_strips.at(line)->scrollToIndex(column, 500, Curves::fastOutSlowIn(), 0.04);
         m_lines->scrollToIndex(line, 500, Curves::easeInOutQuart(), 0.0);
     }
@@ -138,37 +157,57 @@ private:
     void sync()
     {
         const QList<int> counts = lineCounts();
-        // Lines already made stay while they start with the same item and
+        // Lines already there stay while they start with the same item and
         // do not shrink; anything else is a new query: build anew.
         int keep = 0;
-        while (keep < m_strips.size() && keep < counts.size() && m_lineSizes.at(keep) <= counts.at(keep)
+        while (keep < m_lineSizes.size() && keep < counts.size() && m_lineSizes.at(keep) <= counts.at(keep)
             && m_firstIds.at(keep) == m_items.at(keep * m_look.lineLength).id)
             ++keep;
-        if (keep < m_strips.size()) {
-            m_lines->clear();
+        const bool anew = keep < m_lineSizes.size() || m_lines->count() == 0;
+        if (keep < m_lineSizes.size()) {
             m_strips.clear();
             m_cards.clear();
             m_lineSizes.clear();
             m_firstIds.clear();
+            m_offsets.clear();
             keep = 0;
         }
         for (int line = 0; line < keep; ++line) {
             m_lineSizes[line] = counts.at(line);
-            if (!m_cards.at(line).isEmpty())
+            if (m_strips.at(line))
                 fillLine(line);
         }
         for (int line = keep; line < counts.size(); ++line) {
-            auto *strip = new ScrollList(Qt::Horizontal);
-            strip->setFixedHeight(m_look.lineHeight);
-            strip->setLeadingPadding(m_look.sidePadding);
-            strip->setTrailingPadding(m_look.sidePadding);
-            m_lines->addItem(strip);
-            m_strips.append(strip);
+            m_strips.append(nullptr);
             m_cards.append(QList<Card *>());
             m_lineSizes.append(counts.at(line));
             m_firstIds.append(m_items.at(line * m_look.lineLength).id);
+            m_offsets.append(0.0);
+        }
+        if (anew) {
+            const int height = m_look.lineHeight;
+            m_lines->setItemMaker(
+                int(counts.size()), [this](int line) { return makeStrip(line); },
+                [height](int) { return height; });
+        } else {
+            m_lines->setItemCount(int(counts.size()));
         }
         fillNear(m_lines->offset());
+    }
+
+    QWidget *makeStrip(int line)
+    {
+        if (line < 0 || line >= m_strips.size())
+            return nullptr;
+        auto *strip = new ScrollList(Qt::Horizontal);
+        strip->setFixedHeight(m_look.lineHeight);
+        strip->setLeadingPadding(m_look.sidePadding);
+        strip->setTrailingPadding(m_look.sidePadding);
+        m_strips[line] = strip;
+        fillLine(line);
+        // A line made again stands sideways where the one let go stood.
+        strip->jumpToOffset(m_offsets.at(line));
+        return strip;
     }
 
     // Makes the cards a line lacks: all of them, or those a next page added.
@@ -183,14 +222,15 @@ private:
         }
     }
 
-    ScrollList *m_lines;
+    QPointer<ScrollList> m_lines;
     Look m_look;
     PagedLoad<T> m_pages;
     MakeCard m_makeCard;
     Viewport m_viewport;
     QList<T> m_items;
-    QList<ScrollList *> m_strips;
-    QList<QList<Card *>> m_cards; // empty for a line whose cards are not made yet
+    QList<ScrollList *> m_strips; // null for a line not made
+    QList<QList<Card *>> m_cards; // empty for a line not made
+    QList<double> m_offsets; // each line's sideways position, kept while it is not made
     QList<int> m_lineSizes;
     QList<std::optional<qint64>> m_firstIds;
     int m_litLine = -1;

@@ -199,6 +199,8 @@ PosterRow::PosterRow(const SkinValues &values, const QString &title, const QList
         connect(card, &PosterCard::tapped, this, [this, i] { tap(i); });
         return card;
     });
+    // Cards scrolled far past go again, so a long walk along the row holds only what is near.
+    m_list->releaseFarItems();
     applyTitle();
 }
 
@@ -248,20 +250,35 @@ void PosterRow::applyTitle()
     m_title->setPalette(palette);
 }
 
-QFont PosterRow::titleFont() const
+QFont PosterRow::titleFont(const Style &style, QFont font, int windowHeight)
 {
-    const QWidget *page = window();
-    QFont font = m_title->font();
-    font.setPixelSize(qMax(1, int((page ? page->height() : 640) * m_values.style.rowTitleHeightFactor)));
+    font.setPixelSize(qMax(1, int(windowHeight * style.rowTitleHeightFactor)));
     font.setBold(true);
     return font;
 }
 
-int PosterRow::titleBoxHeight() const
+int PosterRow::titleBoxHeight(const Style &style, const QFont &titleFont)
 {
     // The title's size follows the window height; on a tall window its line
     // outgrows the usual box, which then grows with it rather than cut it.
-    return qMax(m_values.style.rowTitleHeight, QFontMetrics(titleFont()).height() + titleBottomGap);
+    return qMax(style.rowTitleHeight, QFontMetrics(titleFont).height() + titleBottomGap);
+}
+
+QFont PosterRow::titleFont() const
+{
+    const QWidget *page = window();
+    return titleFont(m_values.style, m_title->font(), page ? page->height() : 640);
+}
+
+int PosterRow::titleBoxHeight() const
+{
+    return titleBoxHeight(m_values.style, titleFont());
+}
+
+int PosterRow::rowHeight(const SkinValues &values, const QFont &font, int windowHeight)
+{
+    return titleBoxHeight(values.style, titleFont(values.style, font, windowHeight))
+        + values.style.rowStripHeight;
 }
 
 QSize PosterRow::sizeHint() const

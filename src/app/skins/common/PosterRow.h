@@ -94,6 +94,9 @@ public:
     void scrollToCard(int column, int durationMs, const QEasingCurve &curve);
 
     QSize sizeHint() const override;
+    // The height of a row in a window `windowHeight` high whose labels take
+    // `font`, known before any row is made.
+    static int rowHeight(const SkinValues &values, const QFont &font, int windowHeight);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -103,6 +106,8 @@ private:
     void applyTitle();
     QFont titleFont() const;
     int titleBoxHeight() const;
+    static QFont titleFont(const Style &style, QFont font, int windowHeight);
+    static int titleBoxHeight(const Style &style, const QFont &titleFont);
 
     static constexpr int titleBottomGap = 5;
 

@@ -139,6 +139,15 @@ GridPage::GridPage(const skins::SkinValues &values, Kind kind, const QColor &col
             m_cursor.posY = -2;
         });
     });
+    // Lines far from the view go, so a grid paged down for long holds only
+    // what lies near the view; a line made again stands where it stood.
+    m_lines->releaseFarItems([this](int line, QWidget *item) {
+        if (line >= m_lineLists.size())
+            return;
+        m_lineOffsets[line] = static_cast<ScrollList *>(item)->offset();
+        m_lineLists[line] = nullptr;
+        m_cards[line].clear();
+    });
     m_genres = { Genre { 0, QStringLiteral("All genres"), {} } };
     rebuildGenresPanel();
     QTimer::singleShot(0, this, [this] {
@@ -249,11 +258,13 @@ void GridPage::rebuildLines()
     if (m_posters.isEmpty() || m_lines->count() > lines) {
         m_cards = QList<QList<skins::PosterCard *>>(lines);
         m_lineLists = QList<ScrollList *>(lines, nullptr);
+        m_lineOffsets = QList<double>(lines, 0.0);
         m_lines->setItemMaker(lines, [this](int line) { return makeLine(line); });
         return;
     }
     m_cards.resize(lines);
     m_lineLists.resize(lines, nullptr);
+    m_lineOffsets.resize(lines, 0.0);
     for (int line = 0; line < lines; ++line) {
         if (m_lineLists.at(line))
             fillLine(line);
@@ -271,6 +282,7 @@ QWidget *GridPage::makeLine(int line)
     list->setFixedHeight(lineHeight);
     m_lineLists[line] = list;
     fillLine(line);
+    list->jumpToOffset(m_lineOffsets.value(line));
     return list;
 }
 

@@ -110,7 +110,8 @@ private:
     ScrollList *m_lines;
     ClockAnimation *m_panelAnimation;
     QList<QList<skins::PosterCard *>> m_cards;
-    QList<ScrollList *> m_lineLists;
+    QList<ScrollList *> m_lineLists; // null for a line not made
+    QList<double> m_lineOffsets; // each line's sideways position, kept while it is not made
     ScrollListController m_genresController;
     classic::GenresDialog *m_genresPanel = nullptr;
 };

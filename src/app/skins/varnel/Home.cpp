@@ -8,6 +8,7 @@
 #include "skins/common/ContinueWatchingReader.h"
 #include "skins/common/ContinueWatchingRow.h"
 #include "skins/common/DetailOpener.h"
+#include "skins/common/HomeRows.h"
 #include "skins/common/PlayRule.h"
 #include "skins/common/PosterRow.h"
 #include "skins/common/SkinTryAgainPanel.h"
@@ -45,6 +46,7 @@ Home::Home(const skins::SkinValues &values, const QColor &color, QWidget *parent
     , m_rowsPanel(new QWidget(this))
     , m_continueRow(new skins::ContinueWatchingRow(values, m_rowsPanel))
     , m_rowsList(new ScrollList(Qt::Vertical, m_rowsPanel))
+    , m_contentRows(new skins::HomeRows(values, color, m_rowsList, this))
     , m_upHint(new skins::UpHint(values.style.motionMs, this))
     , m_panelAnimation(new QVariantAnimation(this))
 {
@@ -92,9 +94,12 @@ skins::UpHint *Home::upHint() const
 
 skins::PosterRow *Home::posterRow(int row) const
 {
-    if (row < 0 || row >= m_rowsList->count())
-        return nullptr;
-    return qobject_cast<skins::PosterRow *>(m_rowsList->item(row));
+    return m_contentRows->posterRow(row);
+}
+
+classic::ChannelsWidget *Home::channelRow() const
+{
+    return m_contentRows->channelRow();
 }
 
 void Home::getList()
@@ -141,8 +146,7 @@ void Home::applyHomeData(Decoded<HomeData> data)
 
 void Home::clearContent()
 {
-    m_rowsList->clear();
-    m_channelRow = nullptr;
+    m_contentRows->clear();
     delete m_slideWidget;
     m_slideWidget = nullptr;
 }
@@ -151,20 +155,18 @@ void Home::buildContent()
 {
     clearContent();
     QList<int> lengths;
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (!m_rows[i]) {
-            m_channelRow = new classic::ChannelsWidget(m_channels, m_values.channelRowTitle,
-                m_values.channelRowTitleSize, m_cursor.posY, m_cursor.posX, i, &m_channelController);
-            m_rowsList->addItem(m_channelRow);
+    QList<Genre> genres;
+    genres.reserve(m_rows.size());
+    for (const std::optional<Genre> &row : std::as_const(m_rows)) {
+        if (!row) {
             lengths << int(m_channels.size());
             continue;
         }
-        const Genre &genre = *m_rows[i];
-        m_rowsList->addItem(
-            new skins::PosterRow(m_values, genre.title.value_or(QString()), genre.posters, i, m_color));
-        lengths << int(genre.posters.size());
+        lengths << int(row->posters.size());
+        genres.append(*row);
     }
     m_cursor.setRows(lengths);
+    m_contentRows->set(m_channels, genres, m_cursor.posY, m_cursor.posX);
     m_currentSlide = 0;
     m_slideWidget = new SlideWidget(m_values, &m_carouselController, m_slides, [this](int index) {
         m_currentSlide = index;
@@ -234,16 +236,6 @@ bool Home::handleBack()
     return true;
 }
 
-void Home::applyRowCursor(int row)
-{
-    if (row < 0 || row >= m_rowsList->count())
-        return;
-    if (skins::PosterRow *poster = posterRow(row))
-        poster->setCursor(m_cursor.posY, m_cursor.posX);
-    else if (m_channelRow && row == m_channelRow->rowIndex())
-        m_channelRow->setCursor(m_cursor.posY, m_cursor.posX);
-}
-
 void Home::redraw()
 {
     const int posY = m_cursor.posY;
@@ -266,8 +258,7 @@ void Home::redraw()
     // Every row takes the cursor: a tap lights its card in the row's own copy
     // of the cursor, which the next redraw puts back. A row that already
     // shows the cursor changes nothing.
-    for (int row = 0; row < m_rowsList->count(); ++row)
-        applyRowCursor(row);
+    m_contentRows->setCursor(m_cursor.posY, m_cursor.posX);
     m_navigation->raise();
 }
 
@@ -353,18 +344,12 @@ void Home::keyPressEvent(QKeyEvent *event)
 
 void Home::scrollList(int x, int y)
 {
-    if (skins::PosterRow *row = posterRow(y))
-        row->scrollToCard(x, 300, Curves::easeInOut());
-    else if (m_channelRow && y == m_channelRow->rowIndex())
-        m_channelController.scrollToIndex(x, 300, Curves::easeInOut(), 0.04);
+    m_contentRows->scrollRow(y, x, 300, Curves::easeInOut());
 }
 
 void Home::scrollToIndexXY(int x, int y)
 {
-    if (skins::PosterRow *row = posterRow(y))
-        row->scrollToCard(x, 500, Curves::fastOutSlowIn());
-    else if (m_channelRow && y == m_channelRow->rowIndex())
-        m_channelController.scrollToIndex(x, 500, Curves::fastOutSlowIn(), 0.04);
+    m_contentRows->scrollRow(y, x, 500, Curves::fastOutSlowIn());
     m_rowsList->scrollToIndex(y, 500, Curves::easeInOutQuart(), 0.0);
 }
 

@@ -10,7 +10,6 @@
 #include "skins/common/HomeCursor.h"
 #include "skins/common/SkinValues.h"
 #include "toolkit/CarouselController.h"
-#include "toolkit/ScrollListController.h"
 
 #include <QColor>
 #include <QList>
@@ -30,6 +29,7 @@ class ChannelsWidget;
 
 namespace corvane::skins {
 class ContinueWatchingRow;
+class HomeRows;
 class PosterRow;
 class SkinTryAgainPanel;
 class UpHint;
@@ -70,9 +70,12 @@ public:
     SlideWidget *slideWidget() const { return m_slideWidget; }
     skins::SkinTryAgainPanel *tryAgainPanel() const { return m_tryAgain; }
     skins::ContinueWatchingRow *continueRow() const { return m_continueRow; }
+    // A content row while it is made: rows are made near the view only.
     skins::PosterRow *posterRow(int row) const;
-    classic::ChannelsWidget *channelRow() const { return m_channelRow; }
+    classic::ChannelsWidget *channelRow() const;
+    const skins::HomeRows &contentRows() const { return *m_contentRows; }
     QWidget *rowsPanel() const { return m_rowsPanel; }
+    ScrollList *rowsList() const { return m_rowsList; }
     skins::UpHint *upHint() const;
 
     bool handleBack() override;
@@ -107,7 +110,6 @@ private:
     void resumeWatching(int index);
     void scrollList(int x, int y);
     void scrollToIndexXY(int x, int y);
-    void applyRowCursor(int row);
 
     const skins::SkinValues &m_values;
     QColor m_color;
@@ -121,14 +123,13 @@ private:
     quint64 m_loadGeneration = 0;
 
     CarouselController m_carouselController;
-    ScrollListController m_channelController;
     NavigationWidget *m_navigation;
     SlideWidget *m_slideWidget = nullptr;
     skins::SkinTryAgainPanel *m_tryAgain;
     QWidget *m_rowsPanel;
     skins::ContinueWatchingRow *m_continueRow;
     ScrollList *m_rowsList;
-    classic::ChannelsWidget *m_channelRow = nullptr;
+    skins::HomeRows *m_contentRows;
     skins::UpHint *m_upHint;
     QVariantAnimation *m_panelAnimation;
 };
