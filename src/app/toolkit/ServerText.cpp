@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
 
 namespace corvane {
 
@@ -39,7 +40,7 @@ QString ServerText::prepared(const QString &text, Lines lines)
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         if (isLineBreak(c)) {
-            if (lines == Lines::One)
+            if (lines != Lines::Many)
                 out.append(QLatin1Char(' '));
             else if (c == u'\t')
                 out.append(QLatin1Char(' '));
@@ -90,12 +91,35 @@ QString ServerText::prepared(const QString &text, Lines lines)
     return out;
 }
 
+QString ServerText::toolTip(const QString &text)
+{
+    const QString line = prepared(text, Lines::One);
+    return Qt::mightBeRichText(line) ? Qt::convertFromPlainText(line, Qt::WhiteSpaceNormal) : line;
+}
+
+QString ServerText::forConsole(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (isLineBreak(c))
+            out.append(QLatin1Char(' '));
+        else if (isControl(c) || (c >= kLeftToRightEmbedding && c <= kRightToLeftOverride)
+            || (c >= kLeftToRightIsolate && c <= kPopDirectionalIsolate))
+            continue;
+        else
+            out.append(ch);
+    }
+    return out;
+}
+
 ServerLabel::ServerLabel(QWidget *parent, ServerText::Lines lines)
     : QLabel(parent)
     , m_lines(lines)
 {
     QLabel::setTextFormat(Qt::PlainText);
-    setWordWrap(lines == ServerText::Lines::Many);
+    setWordWrap(lines != ServerText::Lines::One);
 }
 
 ServerLabel::ServerLabel(const QString &text, QWidget *parent, ServerText::Lines lines)
@@ -110,10 +134,18 @@ void ServerLabel::setText(const QString &text)
     QLabel::setText(m_text);
 }
 
+QString ServerLabel::shownText() const
+{
+    if (m_lines != ServerText::Lines::One)
+        return m_text;
+    const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    return fontMetrics().elidedText(m_text, Qt::ElideRight, box.width());
+}
+
 QSize ServerLabel::minimumSizeHint() const
 {
     const QSize hint = QLabel::minimumSizeHint();
-    if (m_lines == ServerText::Lines::Many)
+    if (m_lines != ServerText::Lines::One)
         return hint;
     // A few characters and the ellipsis: a layout may give it less than the whole title.
     return QSize(
@@ -122,16 +154,15 @@ QSize ServerLabel::minimumSizeHint() const
 
 void ServerLabel::paintEvent(QPaintEvent *event)
 {
-    if (m_lines == ServerText::Lines::Many) {
+    if (m_lines != ServerText::Lines::One) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     drawFrame(&painter);
     const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, box.width());
     style()->drawItemText(&painter, box, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-        isEnabled(), shown, foregroundRole());
+        isEnabled(), shownText(), foregroundRole());
 }
 
 } // namespace corvane

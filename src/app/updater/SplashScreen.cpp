@@ -5,6 +5,7 @@
 #include "core/Navigator.h"
 #include "model/UpdateRecord.h"
 #include "platform/PackageInfo.h"
+#include "toolkit/ServerText.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -42,7 +43,7 @@ void SplashScreen::checkForUpdates()
             if (Navigator *navigator = Navigator::of(this); navigator && !navigator->routeOf(this))
                 return;
             if (!r.answered) {
-                qInfo().noquote() << r.error;
+                qInfo().noquote() << ServerText::forConsole(r.error);
                 navigateToHome();
                 return;
             }
@@ -52,7 +53,7 @@ void SplashScreen::checkForUpdates()
             }
             const Decoded<UpdateRecord> record = UpdateRecord::decode(r.body);
             if (!record) {
-                qInfo().noquote() << "Malformed update record:" << record.error();
+                qInfo().noquote() << "Malformed update record:" << ServerText::forConsole(record.error());
                 navigateToHome();
                 return;
             }
@@ -66,8 +67,9 @@ void SplashScreen::handleUpdateData(const UpdateRecord &data)
     qInfo().noquote() << "handle";
     const qint64 current = PackageInfo::current().buildNumber.toLongLong();
     qInfo().noquote() << "Current version: " + QString::number(current);
-    qInfo().noquote() << "Latest version: " + data.versionCode;
-    qInfo().noquote() << "Min support version: " + data.minSupport;
+    // The record's values are the server's: written as text that cannot act on the terminal.
+    qInfo().noquote() << "Latest version: " + ServerText::forConsole(data.versionCode);
+    qInfo().noquote() << "Min support version: " + ServerText::forConsole(data.minSupport);
     navigateToHome();
 }
 

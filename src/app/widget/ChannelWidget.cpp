@@ -1,6 +1,7 @@
 #include "widget/ChannelWidget.h"
 
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ServerText.h"
 
 namespace corvane::classic {
 
@@ -9,7 +10,7 @@ ChannelWidget::ChannelWidget(bool focused, const Channel &channel, QWidget *pare
     , m_channel(channel)
 {
     picture()->setFit(NetworkImageView::Fit::FitWidth);
-    setToolTip(channel.title.value_or(QString()));
+    setToolTip(ServerText::toolTip(channel.title.value_or(QString())));
 }
 
 } // namespace corvane::classic

@@ -1,5 +1,7 @@
 #include "widget/ClampedText.h"
 
+#include "toolkit/ServerText.h"
+
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
@@ -21,7 +23,8 @@ ClampedText::ClampedText(
 
 void ClampedText::setText(const QString &text)
 {
-    m_text = text;
+    // Descriptions from the catalogue.
+    m_text = ServerText::prepared(text, ServerText::Lines::Many);
     updateGeometry();
     update();
 }

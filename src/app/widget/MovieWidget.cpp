@@ -1,6 +1,7 @@
 #include "widget/MovieWidget.h"
 
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ServerText.h"
 #include "widget/ClassicStyle.h"
 
 #include <QPainter>
@@ -13,7 +14,7 @@ MovieWidget::MovieWidget(bool focused, const Poster &poster, QWidget *parent)
     , m_poster(poster)
 {
     picture()->setFit(NetworkImageView::Fit::Cover);
-    setToolTip(poster.title.value_or(QString()));
+    setToolTip(ServerText::toolTip(poster.title.value_or(QString())));
 }
 
 void MovieWidget::paintOverPicture(QPainter &painter)

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -34,6 +35,8 @@ TEST(ServerText, PreparesServerTextForALabel)
             QStringLiteral("Part  One Two") },
         { "line breaks stay where lines may wrap", QStringLiteral("Part\r\nOne\tTwo"), Lines::Many,
             QStringLiteral("Part\nOne Two") },
+        { "a wrapped paragraph is one line that wraps", QStringLiteral("Part\r\nOne"), Lines::Wrapped,
+            QStringLiteral("Part  One") },
         { "other control characters go", QStringLiteral("a\x01\x7f\u0085b"), Lines::Many,
             QStringLiteral("a\nb") },
         { "an override is closed and the text isolated", QStringLiteral("ab") + kRlo + QStringLiteral("cd"),
@@ -66,4 +69,30 @@ TEST(ServerLabel, ShowsMarkupAsTextAndALongTitleWithinItsBox)
     image.fill(Qt::transparent);
     window.render(&image);
     EXPECT_LE(window.minimumSizeHint().width(), 300);
+}
+
+TEST(ServerText, ToolTipsShowMarkupAsTextAndPlainTitlesAsTheyAre)
+{
+    // Qt shows a tooltip as rich text whenever it looks like markup.
+    struct Tip
+    {
+        QString in;
+        QString shown;
+    };
+    for (const Tip &tip : { Tip { QStringLiteral("The Long Night"), QStringLiteral("The Long Night") },
+             Tip { QStringLiteral("<img src=\"/etc/x.png\"><b>Bold</b>"),
+                 QStringLiteral("<img src=\"/etc/x.png\"><b>Bold</b>") },
+             Tip { QStringLiteral("a &lt; b\nc"), QStringLiteral("a &lt; b c") } }) {
+        const QString made = ServerText::toolTip(tip.in);
+        const QString shown
+            = Qt::mightBeRichText(made) ? QTextDocumentFragment::fromHtml(made).toPlainText() : made;
+        EXPECT_EQ(shown, tip.shown) << tip.in.toStdString();
+    }
+}
+
+TEST(ServerText, ConsoleLinesCannotActOnTheTerminalOrForgeALine)
+{
+    const QString in = QStringLiteral("v\x1b]0;title\x07\x1b[2J\u009b1m\r\nforged") + kRlo
+        + QStringLiteral("x") + QChar(0x2067) + QStringLiteral("y");
+    EXPECT_EQ(ServerText::forConsole(in), QStringLiteral("v]0;title[2J1m  forgedxy"));
 }

@@ -10,6 +10,7 @@
 #include "toolkit/IconFont.h"
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/NumberFormat.h"
+#include "toolkit/ServerText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -137,10 +138,10 @@ CadrixMovieDetailsScreen::CadrixMovieDetailsScreen(
     , m_shade(new Shade(m_page))
     , m_column(new QWidget(m_page))
     , m_logo(new QLabel(m_column))
-    , m_title(new QLabel(m_column))
+    , m_title(new ServerLabel(poster.title.value_or(QString()), m_column, ServerText::Lines::Wrapped))
     , m_description(new ExpandableText(m_column))
-    , m_meta(new QLabel(metaLine(poster), m_column))
-    , m_genres(new QLabel(poster.getGenresList(), m_column))
+    , m_meta(new ServerLabel(metaLine(poster), m_column, ServerText::Lines::Wrapped))
+    , m_genres(new ServerLabel(poster.getGenresList(), m_column))
     , m_watch(new PaintedButton(QStringLiteral("Watch Movie"), QStringLiteral("play_arrow"), 8, m_column))
     , m_topBar(new QWidget(this))
 {
@@ -167,14 +168,11 @@ CadrixMovieDetailsScreen::CadrixMovieDetailsScreen(
     m_cover->setUrl(QUrl(poster.cover.value_or(QString())));
 
     m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_title->setText(poster.title.value_or(QString()));
-    m_title->setWordWrap(true);
     setTextColor(m_title, Qt::white);
     m_description->setFullText(poster.description.value_or(QString()));
     m_description->setWordWrap(true);
     setTextColor(m_description, Qt::white);
     connect(m_description, &ExpandableText::expandedChanged, this, [this] { relayout(); });
-    m_meta->setWordWrap(true);
     setTextColor(m_meta, grey400);
     setTextColor(m_genres, Qt::white);
 

@@ -3,8 +3,8 @@
 #include "skins/common/DetailOpener.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ServerText.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -78,9 +78,10 @@ QLabel *iconLabel(const QString &icon, int size, QWidget *parent)
     return label;
 }
 
-QLabel *textLabel(const QString &text, int pixelSize, QFont::Weight weight, QWidget *parent)
+template <typename Label>
+Label *textLabel(const QString &text, int pixelSize, QFont::Weight weight, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new Label(text, parent);
     QFont font = label->font();
     font.setPixelSize(qMax(1, pixelSize));
     font.setWeight(weight);
@@ -136,7 +137,8 @@ void SlideItemWidget::buildTitleAndButtons()
     auto *column = new QVBoxLayout(m_block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    m_title = textLabel(QString(), 18, QFont::Medium, m_block);
+    // A long title elides itself to the block's width.
+    m_title = textLabel<ServerLabel>(m_slide.title.value_or(QString()), 18, QFont::Medium, m_block);
     m_title->setObjectName(QStringLiteral("slideTitle"));
     // One line: a long title is cut to the block's width, not the block widened.
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -153,7 +155,7 @@ void SlideItemWidget::buildTitleAndButtons()
         auto *iconView = iconLabel(icon, 0, button);
         m_icons.append({ iconView, icon, 0.04, 0.02 });
         layout->addWidget(iconView);
-        *label = textLabel(QString(), 0, QFont::Bold, button);
+        *label = textLabel<QLabel>(QString(), 0, QFont::Bold, button);
         m_labels.append({ *label, 0.03, 0.015 });
         layout->addWidget(*label);
         return button;
@@ -168,7 +170,7 @@ void SlideItemWidget::buildTitleAndButtons()
     auto *play = iconLabel(QStringLiteral("play_arrow"), 0, watch);
     m_icons.append({ play, QStringLiteral("play_arrow"), 0.04, 0.015 });
     row->addWidget(play);
-    auto *watchLabel = textLabel(QStringLiteral("Watch"), 0, QFont::Bold, watch);
+    auto *watchLabel = textLabel<QLabel>(QStringLiteral("Watch"), 0, QFont::Bold, watch);
     m_labels.append({ watchLabel, 0.03, 0.015 });
     row->addWidget(watchLabel);
     watch->onTap = [this] { tapped(); };
@@ -190,13 +192,13 @@ void SlideItemWidget::buildWatchChip()
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(0);
-    m_title = textLabel(m_slide.title.value_or(QString()), 0, QFont::Bold, chip);
+    m_title = textLabel<ServerLabel>(m_slide.title.value_or(QString()), 0, QFont::Bold, chip);
     m_title->setObjectName(QStringLiteral("slideTitle"));
     m_labels.append({ m_title, 0.028, 0.028 });
     row->addWidget(m_title);
     row->addWidget(iconLabel(QStringLiteral("play_arrow"), 20, chip));
     row->addSpacing(5);
-    row->addWidget(textLabel(QStringLiteral("Watch"), 16, QFont::Bold, chip));
+    row->addWidget(textLabel<QLabel>(QStringLiteral("Watch"), 16, QFont::Bold, chip));
     chip->onTap = [this] { tapped(); };
     m_tapTarget = chip;
     column->addWidget(chip, 0, Qt::AlignLeft);
@@ -258,7 +260,7 @@ void SlideItemWidget::applyWindowSize()
 
 QString SlideItemWidget::titleText() const
 {
-    return m_title ? m_title->text() : QString();
+    return m_title ? m_title->shownText() : QString();
 }
 
 void SlideItemWidget::setGlowing(bool glowing)
@@ -298,10 +300,6 @@ void SlideItemWidget::placeParts()
         const QRect inner = item.adjusted(16, 0, -16, -16);
         const int height = m_block->sizeHint().height();
         m_block->setGeometry(inner.left(), inner.bottom() - height + 1, inner.width(), height);
-        if (m_elideTitle) {
-            const QString title = m_slide.title.value_or(QString());
-            m_title->setText(QFontMetrics(m_title->font()).elidedText(title, Qt::ElideRight, inner.width()));
-        }
     }
     m_shade->raise();
     if (m_block)

@@ -12,6 +12,7 @@ class QLabel;
 
 namespace corvane {
 class NetworkImageView;
+class ServerLabel;
 } // namespace corvane
 
 namespace corvane::cadrix {
@@ -81,7 +82,7 @@ private:
     QWidget *m_shade;
     QWidget *m_block = nullptr;
     QWidget *m_tapTarget = nullptr;
-    QLabel *m_title = nullptr;
+    ServerLabel *m_title = nullptr;
     QLabel *m_listLabel = nullptr; // "Add to my list" on a wide window, "My List" otherwise
     bool m_elideTitle = false;
     QList<ScaledLabel> m_labels;

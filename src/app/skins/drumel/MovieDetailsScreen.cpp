@@ -13,6 +13,7 @@
 #include "toolkit/NumberFormat.h"
 #include "toolkit/ProgressRing.h"
 #include "toolkit/RemoteKeyContainer.h"
+#include "toolkit/ServerText.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -88,9 +89,9 @@ protected:
     }
 };
 
-QLabel *text(const QString &value, const QColor &color, QWidget *parent)
+template <typename Label = QLabel> Label *text(const QString &value, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(value, parent);
+    auto *label = new Label(value, parent);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -136,8 +137,8 @@ MovieDetailsScreen::MovieDetailsScreen(
     , m_cover(new NetworkImageView(this))
     , m_shade(new Shade(this))
     , m_column(new QWidget(this))
-    , m_title(text(poster.title.value_or(QString()), Qt::white, m_column))
-    , m_meta(text(metaLine(poster), grey400, m_column))
+    , m_title(text<ServerLabel>(poster.title.value_or(QString()), Qt::white, m_column))
+    , m_meta(text<ServerLabel>(metaLine(poster), grey400, m_column))
     , m_description(new ExpandableText(m_column))
     , m_castProgress(new ProgressRing(castRingDiameter, 2, Qt::white, m_column))
     , m_castLine(new ExpandableText(m_column))

@@ -11,6 +11,7 @@
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/NumberFormat.h"
 #include "toolkit/ScrollList.h"
+#include "toolkit/ServerText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace corvane::olvani {
 
@@ -43,9 +45,11 @@ skins::CoverDetail::Content contentFor(const Channel &channel)
     return c;
 }
 
-QLabel *text(const QString &value, const QColor &color, QWidget *parent)
+// Server text comes in through a ServerLabel of the given kind; literals need none.
+QLabel *text(const QString &value, const QColor &color, QWidget *parent,
+    std::optional<ServerText::Lines> serverText = std::nullopt)
 {
-    auto *label = new QLabel(value, parent);
+    QLabel *label = serverText ? new ServerLabel(value, parent, *serverText) : new QLabel(value, parent);
     label->setWordWrap(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -192,19 +196,20 @@ QWidget *TVDetailScreen::buildNarrow()
     picture->setFit(NetworkImageView::Fit::Fill);
     picture->setUrl(QUrl(m_channel.image.value_or(QString())));
     column->addWidget(picture);
-    auto *title = text(m_channel.title.value_or(QString()), Qt::white, narrow);
+    auto *title = text(m_channel.title.value_or(QString()), Qt::white, narrow, ServerText::Lines::Wrapped);
     title->setObjectName(QStringLiteral("narrowTitle"));
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     auto *line = text(m_channel.description + QStringLiteral(" • ") + NumberFormat::rating(m_channel.rating),
-        Qt::white, narrow);
+        Qt::white, narrow, ServerText::Lines::Wrapped);
     column->addWidget(line);
     auto *watch = new WatchBar(narrow);
     watch->setObjectName(QStringLiteral("watchBar"));
     watch->setCursor(Qt::PointingHandCursor);
     watch->onTap = [this] { playChannel(); };
     column->addWidget(watch);
-    auto *description = text(m_channel.description, QColor(255, 255, 255, 179), narrow);
+    auto *description
+        = text(m_channel.description, QColor(255, 255, 255, 179), narrow, ServerText::Lines::Many);
     column->addWidget(description);
     column->addWidget(text(QStringLiteral("Starring:"), Qt::white, narrow));
     auto *buttons = new QHBoxLayout;

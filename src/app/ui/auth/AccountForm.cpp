@@ -6,6 +6,7 @@
 #include "AccountStyle.h"
 #include "core/RemoteKeys.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ServerText.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -156,7 +157,7 @@ void AccountForm::focusField(int index)
 
 void AccountForm::redraw()
 {
-    m_messageText->setText(m_message);
+    m_messageText->setText(ServerText::prepared(m_message, ServerText::Lines::Many));
     m_messageBox->setVisible(m_messageShown);
     m_button->setHighlighted(m_cursor == 1);
     if (m_privacy)

@@ -16,6 +16,8 @@ QLabel *AccountStyle::label(
     const QString &text, int pixelSize, QFont::Weight weight, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    // Some of them show the server's messages and names: never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font(pixelSize, weight));
     setColor(label, color);
     return label;

@@ -14,6 +14,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ServerText.h"
 #include "toolkit/Toast.h"
 
 #include <QDebug>
@@ -221,7 +222,7 @@ void Profile::keyPressEvent(QKeyEvent *event)
 void Profile::redraw()
 {
     m_panel->setVisible(m_signedIn);
-    m_nameLabel->setText(m_name.toUpper());
+    m_nameLabel->setText(ServerText::prepared(m_name.toUpper()));
     m_menuBox->setVisible(!m_infoShown);
     m_infoBox->setVisible(m_infoShown);
     for (int entry = 0; entry < m_menu.size(); ++entry)

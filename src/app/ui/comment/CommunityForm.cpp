@@ -4,6 +4,7 @@
 #include "platform/PreferenceStore.h"
 #include "toolkit/DelayedAction.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ServerText.h"
 #include "ui/auth/AccountBackdrop.h"
 #include "ui/auth/AccountNavigation.h"
 #include "ui/auth/AccountSendButton.h"
@@ -198,9 +199,9 @@ void CommunityForm::showTryAgain()
 void CommunityForm::redraw()
 {
     m_button->setVisible(!m_successShown);
-    m_errorLabel->setText(m_errorText);
+    m_errorLabel->setText(ServerText::prepared(m_errorText, ServerText::Lines::Many));
     m_errorBox->setVisible(m_errorShown);
-    m_successLabel->setText(m_successText);
+    m_successLabel->setText(ServerText::prepared(m_successText, ServerText::Lines::Many));
     m_successBox->setVisible(m_successShown);
     update();
 }

@@ -10,6 +10,7 @@
 #include "platform/SessionKeys.h"
 #include "toolkit/Clock.h"
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ServerText.h"
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -385,9 +386,10 @@ void AndroidTVLauncher2::openService(int index, bool byKey)
         return;
     const DirectoryService service = m_services.at(index).record;
     if (byKey) {
-        qInfo().noquote() << service.name;
-        qInfo().noquote() << service.name;
-        qInfo().noquote() << service.name + QStringLiteral(" Opened");
+        const QString name = ServerText::forConsole(service.name);
+        qInfo().noquote() << name;
+        qInfo().noquote() << name;
+        qInfo().noquote() << name + QStringLiteral(" Opened");
     }
     if (!service.canOpen())
         return;

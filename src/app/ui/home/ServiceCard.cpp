@@ -1,6 +1,7 @@
 #include "ServiceCard.h"
 
 #include "core/Assets.h"
+#include "toolkit/ServerText.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -11,13 +12,13 @@ namespace corvane {
 
 ServiceCard::ServiceCard(const QString &name, const QString &iconAssetPath, QWidget *parent)
     : QWidget(parent)
-    , m_name(name)
+    , m_name(ServerText::prepared(name))
 {
     if (!iconAssetPath.isEmpty() && Assets::exists(iconAssetPath))
         m_icon = fittedIcon(Assets::image(iconAssetPath));
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(name);
+    setAccessibleName(m_name);
 }
 
 QPixmap ServiceCard::fittedIcon(QImage image)

@@ -3,6 +3,7 @@
 #include "PlayerLabels.h"
 #include "PositionSlider.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ServerText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +54,7 @@ void PlayerControls::buildTopBar()
     back->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 20px; }")
                             .arg(ScreenStyle::css(m_style.buttonDisc)));
     connect(back, &QPushButton::clicked, this, &PlayerControls::backPressed);
-    m_title = new QLabel(m_topBar);
+    m_title = new ServerLabel(m_topBar);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: bold;")
                                .arg(ScreenStyle::css(m_style.foreground)));
@@ -201,10 +202,12 @@ void PlayerControls::setState(const State &state)
     setIcon(m_fullScreen, state.fullScreen ? QStringLiteral("fullscreen_exit") : QStringLiteral("fullscreen"),
         56);
 
-    m_titleText = state.title;
-    m_title->setToolTip(m_titleText);
-    m_title->setText(
-        m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, std::max(0, m_title->width())));
+    // The label elides the title to its width itself.
+    if (state.title != m_titleText) {
+        m_titleText = state.title;
+        m_title->setText(m_titleText);
+        m_title->setToolTip(ServerText::toolTip(m_titleText));
+    }
 
     m_positionText->setText(PlayerLabels::formatDuration(state.positionMs));
     m_durationText->setText(PlayerLabels::formatDuration(state.durationMs));
@@ -212,7 +215,7 @@ void PlayerControls::setState(const State &state)
 
     m_nextButton->setVisible(state.nextTitle.has_value());
     if (state.nextTitle) {
-        const QString label = QStringLiteral("Next: ") + *state.nextTitle;
+        const QString label = QStringLiteral("Next: ") + ServerText::prepared(*state.nextTitle);
         if (m_nextButton->text() != label)
             m_nextButton->setText(label);
     }
@@ -231,8 +234,6 @@ void PlayerControls::layoutParts()
 void PlayerControls::resizeEvent(QResizeEvent *)
 {
     layoutParts();
-    m_title->setText(
-        m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, std::max(0, m_title->width())));
 }
 
 } // namespace corvane

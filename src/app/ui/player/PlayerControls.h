@@ -12,6 +12,7 @@ class QPushButton;
 namespace corvane {
 
 class PositionSlider;
+class ServerLabel;
 
 // The controls over the player's picture: the top bar (back, the title), the
 // centre row (back 10 s, play or pause, forward 10 s) and the bottom panel
@@ -71,12 +72,13 @@ private:
 
     const ScreenStyle::Player m_style;
     bool m_shown = true;
-    QString m_titleText;
 
     QWidget *m_topBar = nullptr;
     QWidget *m_centreRow = nullptr;
     QWidget *m_bottomPanel = nullptr;
-    QLabel *m_title = nullptr;
+    // The title as given, and the label that shows it.
+    QString m_titleText;
+    ServerLabel *m_title = nullptr;
     QPushButton *m_playPause = nullptr;
     QPushButton *m_playPauseSmall = nullptr;
     QPushButton *m_fullScreen = nullptr;
