@@ -1,5 +1,6 @@
 #include "MediaInfoLoader.h"
 
+#include "StreamAddress.h"
 #include "model/MediaInfoFile.h"
 #include "platform/JsonHttpClient.h"
 #include "platform/MyHttpOverrides.h"
@@ -23,8 +24,9 @@ const QRegularExpression &playlistName()
 std::optional<QString> MediaInfoLoader::addressFor(const QString &streamUrl)
 {
     // Only an HLS playlist has a media-information file beside it; fetching any
-    // other address would pull a whole video file into memory.
-    if (!playlistName().match(streamUrl).hasMatch())
+    // other address would pull a whole video file into memory. A playlist
+    // named by a local path gets none either: nothing local is read.
+    if (!playlistName().match(streamUrl).hasMatch() || !StreamAddress::isNetwork(streamUrl))
         return std::nullopt;
     QString address = streamUrl;
     address.replace(playlistName(), QStringLiteral("mediainfo.json"));

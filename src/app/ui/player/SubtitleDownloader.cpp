@@ -1,5 +1,6 @@
 #include "SubtitleDownloader.h"
 
+#include "StreamAddress.h"
 #include "platform/HttpClient.h"
 #include "platform/MyHttpOverrides.h"
 
@@ -35,7 +36,8 @@ bool SubtitleDownloader::fetch(const QString &address, Callback done)
     // The address itself stays out of the log.
     qInfo().noquote() << "selected url";
     const QUrl url(address, QUrl::StrictMode);
-    if (address.isEmpty() || !url.isValid())
+    // The addresses come from the catalogue: never a local file.
+    if (address.isEmpty() || !url.isValid() || !StreamAddress::isNetwork(address))
         return false;
     const SubtitleParser::Format format = formatFor(address);
     HttpClient *client = MyHttpOverrides::current().createHttpClient(this);

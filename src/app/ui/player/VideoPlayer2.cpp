@@ -7,6 +7,7 @@
 #include "PlayerControls.h"
 #include "PlayerLabels.h"
 #include "PlayerMenu.h"
+#include "StreamAddress.h"
 #include "SubtitleDownloader.h"
 #include "core/Navigator.h"
 #include "engine/Engine.h"
@@ -17,6 +18,7 @@
 #include "platform/WakeLock.h"
 #include "platform/WindowManager.h"
 #include "toolkit/Clock.h"
+#include "toolkit/ServerText.h"
 #include "toolkit/SubtitleOverlay.h"
 
 #include <QDateTime>
@@ -99,12 +101,12 @@ void VideoPlayer2::leaveScreen()
     if (m_hasLeft)
         return;
     m_hasLeft = true;
-    if (m_controller) {
+    // The last position stays readable after the disposal. A refused source
+    // has no controller, and is stored as any other that failed to play.
+    if (m_controller)
         m_controller->dispose();
-        // The last position stays readable after the disposal.
-        PreferenceStore preferences;
-        LastWatchedPosition::save(preferences, playing(), QDateTime::currentDateTime());
-    }
+    PreferenceStore preferences;
+    LastWatchedPosition::save(preferences, playing(), QDateTime::currentDateTime());
     WindowManager::instance()->removeListener(this);
 }
 
@@ -162,7 +164,8 @@ void VideoPlayer2::buildControls()
         }
     });
     connect(m_controls, &PlayerControls::seekRequested, this, [this](double value) {
-        m_controller->seekTo(static_cast<qint64>(value));
+        if (m_controller)
+            m_controller->seekTo(static_cast<qint64>(value));
         redraw();
     });
 }
@@ -215,6 +218,17 @@ void VideoPlayer2::makeController(const QString &address, std::optional<qint64> 
 {
     ++m_controllerGeneration;
     m_controllerUrl = address;
+    if (!StreamAddress::isNetwork(address)) {
+        // The catalogue named a local file or another scheme: no player is
+        // asked for, so nothing opens it; the user gets the playback error.
+        m_controller.reset();
+        delete m_view;
+        m_view = nullptr;
+        qInfo().noquote() << "Error: the source is not an http or https address";
+        m_isLoading = false;
+        showPlaybackError();
+        return;
+    }
     m_controller = std::make_unique<VideoController>(
         m_engine->appMessenger(), VideoControllerInterface::Options { true, false, address });
     // Held by the controller until its player exists.
@@ -244,6 +258,8 @@ void VideoPlayer2::onCreated(VideoController *controller)
 void VideoPlayer2::attachWatchers(Occasion occasion, bool resume)
 {
     VideoController *controller = m_controller.get();
+    if (!controller)
+        return; // a refused source
     auto redrawer = [this] { redraw(); };
     // Remembered before anything else runs, so every other watcher sees it.
     controller->mediaInfo.addListener([this, controller, url = m_controllerUrl] {
@@ -272,7 +288,8 @@ void VideoPlayer2::attachWatchers(Occasion occasion, bool resume)
     controller->error.addListener([this, controller] {
         if (!controller->error.value())
             return;
-        qInfo().noquote() << "Error: " + PlaybackErrorText::withoutAddresses(*controller->error.value());
+        qInfo().noquote() << "Error: "
+                + ServerText::forConsole(PlaybackErrorText::withoutAddresses(*controller->error.value()));
         m_isLoading = false;
         redraw();
         showPlaybackError();
@@ -353,7 +370,8 @@ void VideoPlayer2::retryVideo()
 {
     m_isLoading = true;
     redraw();
-    m_controller->dispose();
+    if (m_controller)
+        m_controller->dispose();
     // The quality that last played, where it stopped: a broken variant would
     // only fail again. A stream that never played starts at its saved place.
     const QString address = m_lastPlayed ? m_lastPlayed->url : m_controllerUrl;
@@ -387,6 +405,8 @@ bool VideoPlayer2::showControls() const
 
 void VideoPlayer2::togglePlayPause()
 {
+    if (!m_controller)
+        return;
     if (m_controller->playbackState.value() == VideoControllerPlaybackState::playing)
         m_controller->pause();
     else
@@ -395,12 +415,16 @@ void VideoPlayer2::togglePlayPause()
 
 void VideoPlayer2::seekBackward()
 {
+    if (!m_controller)
+        return;
     m_controller->seekTo(std::max<qint64>(0, m_controller->position.value() - 10000));
     redraw();
 }
 
 void VideoPlayer2::seekForward()
 {
+    if (!m_controller)
+        return;
     m_controller->seekTo(std::clamp<qint64>(m_controller->position.value() + 10000, 0, duration()));
     redraw();
 }
@@ -487,7 +511,8 @@ void VideoPlayer2::playNextEpisode(const NextEpisodeInfo &next)
     PreferenceStore preferences;
     LastWatchedPosition::saveKeys(preferences, playing());
     m_hasCompleted = false;
-    m_controller->dispose();
+    if (m_controller)
+        m_controller->dispose();
     m_sources = next.sources;
     m_season = next.season;
     m_episode = next.episode;
@@ -526,12 +551,14 @@ PlayerMenu *VideoPlayer2::popUp(const QStringList &labels, QWidget *button, int 
 
 void VideoPlayer2::openAudioMenu()
 {
-    const auto info = m_controller->mediaInfo.value();
-    if (!info || info->audioTracks.empty()) {
+    const bool tracks = m_controller && m_controller->mediaInfo.value()
+        && !m_controller->mediaInfo.value()->audioTracks.empty();
+    if (!tracks) {
         popUp({ QStringLiteral("No Audio Tracks Available") },
             m_controls->menuButton(PlayerControls::Menu::audio), 0);
         return;
     }
+    const auto info = m_controller->mediaInfo.value();
     QStringList labels { QStringLiteral("Auto") };
     QStringList keys { QString() };
     for (const auto &[key, track] : info->audioTracks) {
@@ -540,6 +567,8 @@ void VideoPlayer2::openAudioMenu()
     }
     PlayerMenu *menu = popUp(labels, m_controls->menuButton(PlayerControls::Menu::audio), 0);
     connect(menu, &PlayerMenu::chosen, this, [this, keys](int index) {
+        if (!m_controller)
+            return;
         if (index == 0)
             m_controller->overrideTrack(std::nullopt);
         else
@@ -587,8 +616,10 @@ void VideoPlayer2::openSpeedMenu()
         labels << PlayerLabels::speedLabel(rate);
     PlayerMenu *menu = popUp(labels, m_controls->menuButton(PlayerControls::Menu::speed), 150);
     // The controller keeps the rate within its limits and refuses it for a live stream.
-    connect(
-        menu, &PlayerMenu::chosen, this, [this, rates](int index) { m_controller->setSpeed(rates[index]); });
+    connect(menu, &PlayerMenu::chosen, this, [this, rates](int index) {
+        if (m_controller)
+            m_controller->setSpeed(rates[index]);
+    });
 }
 
 QList<VideoResolution> VideoPlayer2::resolutionOptions() const
@@ -608,7 +639,8 @@ void VideoPlayer2::changeResolution(const QString &label, const QString &address
     qInfo().noquote() << "Changing quality to " + label;
     m_isLoading = true;
     const qint64 position = lastKnownPosition();
-    m_controller->dispose();
+    if (m_controller)
+        m_controller->dispose();
     makeController(address, position);
     attachWatchers(Occasion::qualityChange, false);
     layoutLayers();
@@ -644,20 +676,22 @@ void VideoPlayer2::setSubtitleCues(std::optional<QList<SubtitleParser::Cue>> cue
 
 void VideoPlayer2::redraw()
 {
-    if (!m_controller)
+    if (!m_controls)
         return;
     PlayerControls::State controls;
-    controls.playing = m_controller->playbackState.value() == VideoControllerPlaybackState::playing;
+    controls.playing
+        = m_controller && m_controller->playbackState.value() == VideoControllerPlaybackState::playing;
     controls.fullScreen = m_isFullScreen;
     controls.title = QStringLiteral("Untitled");
     if (m_poster && m_poster->title)
         controls.title = *m_poster->title;
     else if (m_poster && m_poster->label)
         controls.title = *m_poster->label;
-    const qint64 position = m_controller->position.value();
+    const qint64 position = m_controller ? m_controller->position.value() : 0;
     controls.positionMs = position;
     controls.durationMs = duration();
-    controls.sliderMaximum = m_controller->mediaInfo.value() ? double(controls.durationMs) : 1.0;
+    controls.sliderMaximum
+        = m_controller && m_controller->mediaInfo.value() ? double(controls.durationMs) : 1.0;
     if (const auto next = nextEpisodeInfo())
         controls.nextTitle = next->title;
     m_controls->setState(controls);

@@ -72,6 +72,7 @@ public:
         return NextEpisode::after(poster, seasons, season, episode);
     }
 
+    // Null while the source is refused: one that is not an http or https address.
     VideoController *controller() const { return m_controller.get(); }
     bool isLoading() const { return m_isLoading; }
     bool showControls() const;

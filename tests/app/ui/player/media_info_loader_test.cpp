@@ -22,6 +22,10 @@ TEST(MediaInfoLoaderTest, TheFileLiesBesideAPlaylistOnly)
     EXPECT_EQ(MediaInfoLoader::addressFor("http://h/v/master.m3u8"), std::nullopt);
     EXPECT_EQ(MediaInfoLoader::addressFor("http://h/v/playlist.m3u8?token=1"), std::nullopt);
     EXPECT_EQ(MediaInfoLoader::addressFor("http://h/movie.mp4"), std::nullopt);
+    // Nor beside a playlist named by a local path: nothing local is read.
+    EXPECT_EQ(MediaInfoLoader::addressFor("file:///tmp/v/playlist.m3u8"), std::nullopt);
+    EXPECT_EQ(MediaInfoLoader::addressFor("/tmp/v/playlist.m3u8"), std::nullopt);
+    EXPECT_EQ(MediaInfoLoader::addressFor("https://h/v/playlist.m3u8"), "https://h/v/mediainfo.json");
 }
 
 TEST(MediaInfoLoaderTest, MediaInformationFileShapes)

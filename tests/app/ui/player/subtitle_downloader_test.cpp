@@ -70,7 +70,8 @@ TEST_F(SubtitleDownloaderTest, ParsesSubRipAndWebVttByTheAddress)
 
 TEST_F(SubtitleDownloaderTest, AnAddressThatIsNoneFetchesNothing)
 {
-    for (const QString &address : { QString(), QStringLiteral("http://h/a b%zz.srt") })
+    for (const QString &address : { QString(), QStringLiteral("http://h/a b%zz.srt"),
+             QStringLiteral("file:///etc/passwd.srt"), QStringLiteral("/dev/zero") })
         EXPECT_FALSE(downloader->fetch(address, [this](Cues) { delivered << QStringList(); }));
     test::spin(50);
     EXPECT_EQ(server.requestCount(), 0);

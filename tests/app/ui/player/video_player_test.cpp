@@ -144,6 +144,38 @@ TEST_F(VideoPlayerTest, TimeOutOffersRetryThatIsWatchedAgain)
     EXPECT_NE(errorDialog(*player), nullptr);
 }
 
+// The catalogue is the server's to write: a source that names a local file or
+// device, or any scheme but http and https, gets the playback error at once
+// and never reaches the plug-in, nor does anything beside it get fetched.
+TEST_F(VideoPlayerTest, ASourceThatIsNoNetworkAddressGetsTheErrorWithoutAPlayer)
+{
+    server.setFallback(FixtureResponse::json("[]"));
+    for (const QString &address : { QStringLiteral("file:///etc/passwd"), QStringLiteral("file:///dev/zero"),
+             QStringLiteral("FILE:///tmp/v/playlist.m3u8"), QStringLiteral("/etc/passwd"),
+             QStringLiteral("rtsp://127.0.0.1/live"), QStringLiteral("http:///etc/passwd") }) {
+        SCOPED_TRACE(address.toStdString());
+        // The second source plays; its first one is where subtitles would come from.
+        auto *player
+            = new VideoPlayer2(&engine, 1, { source(address), source(address) }, QStringLiteral("v"));
+        push(player, QStringLiteral("/player"));
+        settle();
+        EXPECT_NE(errorDialog(*player), nullptr);
+        EXPECT_FALSE(player->isLoading());
+        EXPECT_EQ(player->controller(), nullptr);
+
+        click(*player, "retry");
+        settle();
+        EXPECT_NE(errorDialog(*player), nullptr);
+        test::spin(50);
+        EXPECT_EQ(plugin.count("create"), 0);
+        EXPECT_EQ(plugin.count("open"), 0);
+        EXPECT_EQ(server.requestCount(), 0);
+        click(*player, "goBack");
+        settle();
+        EXPECT_EQ(routeNames(), QStringList({ "/" }));
+    }
+}
+
 // A retry made before the first time-out is due: that time-out belongs to
 // the old controller and shows nothing; the new one's does.
 TEST_F(VideoPlayerTest, ATimeOutOfAReplacedControllerShowsNothing)
