@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 #include "platform/JsonHttpClient.h"
 #include "ui/player/MediaInfoLoader.h"
+#include "ui/player/StreamAddress.h"
 
 using namespace corvane;
 
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString stream = QString::fromUtf8(input.left(newline));
     const std::optional<QString> address = MediaInfoLoader::addressFor(stream);
     if (!address) {
-        FUZZ_CHECK(!stream.endsWith(QLatin1String("playlist.m3u8")));
+        // Not a playlist, or one named by a local path or another scheme.
+        FUZZ_CHECK(!stream.endsWith(QLatin1String("playlist.m3u8")) || !StreamAddress::isNetwork(stream));
         return 0;
     }
     const QString folder = stream.chopped(int(qstrlen("playlist.m3u8")));
