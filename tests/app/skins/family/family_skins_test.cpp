@@ -54,6 +54,31 @@ const QList<Skin> &skins()
     return list;
 }
 
+// Every page of the carousel where the layout puts it for the carousel's
+// size now, the middle one centred, and nothing else drawn inside it.
+void expectLaidOut(const Carousel *carousel)
+{
+    const QMap<int, QWidget *> pages = carousel->builtPages();
+    ASSERT_FALSE(pages.isEmpty());
+    const double pageWidth = 0.8 * carousel->width();
+    bool middle = false;
+    for (auto it = pages.begin(); it != pages.end(); ++it) {
+        const double distance = it.key() - carousel->position();
+        const QRect at = it.value()->geometry();
+        SCOPED_TRACE(distance);
+        EXPECT_NEAR(at.center().x(), carousel->width() / 2.0 + distance * pageWidth, 2.0);
+        EXPECT_NEAR(at.width(), pageWidth * carousel->scaleForDistance(distance), 2.0);
+        EXPECT_NEAR(at.height(), carousel->height() * carousel->scaleForDistance(distance), 2.0);
+        middle = middle || distance == 0.0;
+    }
+    EXPECT_TRUE(middle);
+    for (const QWidget *child : carousel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(carousel)) {
+            EXPECT_TRUE(pages.values().contains(const_cast<QWidget *>(child))) << child->geometry().x();
+        }
+    }
+}
+
 class FamilySkinsTest : public test::ScreenTest, public ::testing::WithParamInterface<Skin>
 {
 protected:
@@ -184,6 +209,27 @@ TEST_P(FamilySkinsTest, ASlideOpensFromItsTapTargetAfterTheSkinsWait)
             : QStringLiteral("ChannelDetailsScreen");
     EXPECT_EQ(
         QString::fromLatin1(top()->metaObject()->className()).section(QStringLiteral("::"), -1), expected);
+}
+
+// Growing the window, after the carousel has turned a page, lays the
+// carousel out for the new size at once, without waiting for its next turn.
+TEST_P(FamilySkinsTest, TheCarouselFollowsTheWindowAtOnce)
+{
+    open();
+    ASSERT_TRUE(waitFor([&] { return home->isDataVisible(); }, answerMs));
+    Carousel *carousel = home->slideWidget()->carousel();
+    advance(4000 + 800);
+    ASSERT_FALSE(carousel->isAnimating());
+    ASSERT_EQ(carousel->currentIndex(), 1);
+    expectLaidOut(carousel);
+    for (const QSize size : { QSize(1920, 1080), QSize(1024, 640) }) {
+        SCOPED_TRACE(size.width());
+        navigator.resize(size);
+        settle();
+        EXPECT_EQ(carousel->width(), size.width());
+        EXPECT_EQ(carousel->height(), qMin(home->slideWidget()->height(), qRound(0.7 * size.height())));
+        expectLaidOut(carousel);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, FamilySkinsTest, ::testing::ValuesIn(skins()),

@@ -76,6 +76,31 @@ const SkinCase olvaniCase { "Olvani", [](const QColor &c) -> varnel::Home * { re
     "corvane::olvani::Movies", "corvane::olvani::Series", "corvane::olvani::Search",
     "corvane::olvani::Serie" };
 
+// Every page of the carousel where the layout puts it for the carousel's
+// size now, the middle one centred, and nothing else drawn inside it.
+void expectLaidOut(const Carousel *carousel)
+{
+    const QMap<int, QWidget *> pages = carousel->builtPages();
+    ASSERT_FALSE(pages.isEmpty());
+    const double pageWidth = 0.8 * carousel->width();
+    bool middle = false;
+    for (auto it = pages.begin(); it != pages.end(); ++it) {
+        const double distance = it.key() - carousel->position();
+        const QRect at = it.value()->geometry();
+        SCOPED_TRACE(distance);
+        EXPECT_NEAR(at.center().x(), carousel->width() / 2.0 + distance * pageWidth, 2.0);
+        EXPECT_NEAR(at.width(), pageWidth * carousel->scaleForDistance(distance), 2.0);
+        EXPECT_NEAR(at.height(), carousel->height() * carousel->scaleForDistance(distance), 2.0);
+        middle = middle || distance == 0.0;
+    }
+    EXPECT_TRUE(middle);
+    for (const QWidget *child : carousel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(carousel)) {
+            EXPECT_TRUE(pages.values().contains(const_cast<QWidget *>(child))) << child->geometry().x();
+        }
+    }
+}
+
 class SkinHomeTest : public SkinScreenTest, public ::testing::WithParamInterface<SkinCase>
 {
 protected:
@@ -423,6 +448,26 @@ TEST_P(SkinHomeTest, TheUpArrowFadesWithTheCursorAndATapBringsBackTheCarousel)
     EXPECT_EQ(home->cursor().posY, -1);
     advance(250);
     EXPECT_EQ(hint->opacity(), 0.0);
+}
+
+// Growing the window, after the carousel has turned a page, lays the
+// carousel out for the new size at once, without waiting for its next turn.
+TEST_P(SkinHomeTest, TheCarouselFollowsTheWindowAtOnce)
+{
+    varnel::Home *home = openHome();
+    ASSERT_TRUE(home->isDataShown());
+    Carousel *carousel = home->slideWidget()->carousel();
+    advance(4000 + 800);
+    ASSERT_FALSE(carousel->isAnimating());
+    ASSERT_EQ(carousel->currentIndex(), 1);
+    expectLaidOut(carousel);
+    for (const QSize size : { QSize(1920, 1080), QSize(1024, 640) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        EXPECT_EQ(home->slideWidget()->geometry(), varnel::SlideWidget::boxFor(size, home->cursor().posY));
+        EXPECT_EQ(carousel->width(), size.width());
+        expectLaidOut(carousel);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, SkinHomeTest, ::testing::Values(varnelCase, olvaniCase),
