@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace corvane::test {
@@ -188,6 +189,14 @@ FixtureResponse FixtureResponse::withChunkedBody() const
     return r;
 }
 
+FixtureResponse FixtureResponse::withDrip(qint64 bytes, int intervalMs) const
+{
+    FixtureResponse r = *this;
+    r.dripBytes = qMax<qint64>(1, bytes);
+    r.dripIntervalMs = qMax(1, intervalMs);
+    return r;
+}
+
 FixtureResponse FixtureResponse::withContentType(const QByteArray &type) const
 {
     FixtureResponse r = *this;
@@ -315,6 +324,11 @@ private:
                 || (request.version == "HTTP/1.0" && request.header("Connection").toLower() != "keep-alive")
                 || !response.announceLength;
             QByteArray bytes = encode(request, response, close);
+            if (response.dripBytes > 0) {
+                it->second.busy = true;
+                drip(socket, bytes, response, close);
+                return;
+            }
             if (response.delayMs > 0 || response.stall == FixtureResponse::Stall::PartialBody) {
                 it->second.busy = true;
                 const bool stallAfter = response.stall == FixtureResponse::Stall::PartialBody;
@@ -350,6 +364,33 @@ private:
                 return;
             }
         }
+    }
+
+    // The headers after the answer's delay, then the body a few bytes per
+    // step; a client that goes away stops the drip with its socket.
+    void drip(QTcpSocket *socket, const QByteArray &bytes, const FixtureResponse &response, bool close)
+    {
+        const qsizetype headerEnd = bytes.indexOf("\r\n\r\n") + 4;
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        const qint64 step = response.dripBytes;
+        // The headers go in the first step, the body a step per interval after.
+        auto next = [this, socket, timer, bytes, headerEnd, sent, step, close] {
+            const qsizetype size = *sent == 0 ? headerEnd : qsizetype(step);
+            socket->write(bytes.mid(*sent, size));
+            *sent += size;
+            if (*sent < bytes.size())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            answered(socket, close);
+        };
+        connect(timer, &QTimer::timeout, socket, next);
+        timer->setInterval(response.dripIntervalMs);
+        QTimer::singleShot(response.delayMs, timer, [timer, next] {
+            timer->start();
+            next();
+        });
     }
 
     // A delayed answer is out: close, or take the next request on the connection.

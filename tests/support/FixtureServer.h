@@ -10,6 +10,7 @@
 //       return FixtureResponse::text("seen " + r.path); });
 //   server.route("/slow", FixtureResponse::text("x").withDelay(500));
 //   server.route("/hang", FixtureResponse::stalled());  // accepted, never answered
+//   server.route("/drip", FixtureResponse::text("...").withDrip(1, 1000)); // a byte a second
 //   QUrl u = server.url("/api/genre/all/");
 //   ... run the code under test ...
 //   server.waitForRequests(1);
@@ -72,6 +73,8 @@ struct FixtureResponse
     bool announceLength = true; // false: no Content-Length, the body ends when the connection closes
     int resumeAfterMs = -1; // PartialBody: when 0 or more, the rest of the body follows after this pause
     bool chunked = false; // sent in chunks without a Content-Length, as a stream of unknown size is
+    qint64 dripBytes = 0; // when more than 0, the body goes out this many bytes at a time...
+    int dripIntervalMs = 0; // ...one step every this many milliseconds
 
     static FixtureResponse text(const QByteArray &body, int status = 200);
     static FixtureResponse json(const QByteArray &body, int status = 200);
@@ -90,6 +93,9 @@ struct FixtureResponse
     // The body in chunks with no announced length; with PartialBody the
     // chunks stop after stallAfterBytes and the answer never ends.
     FixtureResponse withChunkedBody() const;
+    // The headers at once, then the body `bytes` at a time every `intervalMs`:
+    // a server that keeps an answer alive without ever finishing it soon.
+    FixtureResponse withDrip(qint64 bytes, int intervalMs) const;
 };
 
 class FixtureServer
