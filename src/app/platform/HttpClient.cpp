@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QTimer>
 #include <memory>
 
 namespace corvane {
@@ -39,6 +40,22 @@ QNetworkRequest HttpClient::request(const QUrl &url) const
     return request;
 }
 
+void HttpClient::armDeadline(QNetworkReply *reply, int ms, std::shared_ptr<bool> expired)
+{
+    // Qt's transfer time-out starts again at every byte, so a server that
+    // drips its answer would hold it open for ever: the whole answer has to
+    // be in this long after the request, however it trickles.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, expired] {
+        if (reply->isFinished())
+            return;
+        *expired = true;
+        reply->abort();
+    });
+    deadline->start(ms);
+}
+
 void HttpClient::get(const QUrl &url, QObject *context, Callback done)
 {
     send(manager->get(request(url)), true, context, std::move(done));
@@ -54,6 +71,8 @@ void HttpClient::postForm(const QUrl &url, const Form &form, QObject *context, C
 
 void HttpClient::send(QNetworkReply *reply, bool logFailure, QObject *context, Callback done)
 {
+    auto timedOut = std::make_shared<bool>(false);
+    armDeadline(reply, transferTimeoutMs, timedOut);
     const qint64 cap = maxBodyBytes;
     auto oversize = std::make_shared<bool>(false);
     if (cap >= 0) {
@@ -76,8 +95,8 @@ void HttpClient::send(QNetworkReply *reply, bool logFailure, QObject *context, C
     }
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    connect(
-        reply, &QNetworkReply::finished, this, [this, reply, logFailure, guard, hasContext, done, oversize] {
+    connect(reply, &QNetworkReply::finished, this,
+        [this, reply, logFailure, guard, hasContext, done, oversize, timedOut] {
             reply->deleteLater();
             tooLarge = *oversize;
             std::optional<HttpResponse> result;
@@ -96,7 +115,8 @@ void HttpClient::send(QNetworkReply *reply, bool logFailure, QObject *context, C
             } else if (transportFailure) {
                 if (logFailure) {
                     // errorString() carries the full address, key segments included: name only the kind.
-                    const char *kind = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+                    const char *kind = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
+                        *timedOut ? QNetworkReply::TimeoutError : error);
                     qInfo().noquote() << "HTTP request failed:" << (kind ? kind : "unknown error");
                 }
             } else {

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -19,6 +20,10 @@ namespace corvane {
 // status and body text, or no answer when the transfer fails before a complete
 // answer (refused, lost, TLS failure, time-out). Certificates are checked the
 // standard way; no error is ever ignored. Obtain clients from MyHttpOverrides.
+//
+// The time-out bounds the whole answer, counted from the request: an answer
+// still incomplete then is aborted and counts as no answer, however steadily
+// its bytes trickle in.
 class HttpClient : public QObject
 {
 public:
@@ -35,6 +40,10 @@ public:
     static constexpr qint64 maxAnswerBytes = 4 * 1024 * 1024;
 
     HttpClient(int transferTimeoutMs, QObject *parent = nullptr);
+
+    // Aborts `reply` unless it has finished `ms` after now, and sets `expired`
+    // when it does; shared with the JSON client.
+    static void armDeadline(QNetworkReply *reply, int ms, std::shared_ptr<bool> expired);
     ~HttpClient() override;
 
     // An answer whose body is larger than this is not read to its end: the

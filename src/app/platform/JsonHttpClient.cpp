@@ -1,5 +1,7 @@
 #include "platform/JsonHttpClient.h"
 
+#include "platform/HttpClient.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -56,6 +58,9 @@ void JsonHttpClient::getJson(const QUrl &url, QObject *context, Callback done)
     // Qt sets no limit of its own; a transfer that stalls this long counts as no answer.
     request.setTransferTimeout(transferTimeoutMs);
     QNetworkReply *reply = manager->get(request);
+    // The whole answer within the time-out, not just some byte of it; a
+    // timed-out answer is no answer, as a stalled one is.
+    HttpClient::armDeadline(reply, transferTimeoutMs, std::make_shared<bool>(false));
     const qint64 cap = maxBodyBytes;
     auto tooLarge = std::make_shared<bool>(false);
     if (cap >= 0) {

@@ -16,7 +16,8 @@ class JsonHttpClient;
 class MyHttpOverrides
 {
 public:
-    // A transfer that makes no progress for this long counts as no answer.
+    // An answer not complete this long after its request counts as no
+    // answer, whether the server is silent or drips it.
     static constexpr int defaultTransferTimeoutMs = 60000;
 
     explicit MyHttpOverrides(int transferTimeoutMs = defaultTransferTimeoutMs);

@@ -171,6 +171,38 @@ TEST(HttpClient, FactoryHandsOutClientsWithTheSixtySecondLimit)
     EXPECT_TRUE(outcome.response.has_value());
 }
 
+// The limit bounds the whole answer from its request: a server that keeps
+// sending a byte now and then (so Qt's own time-out, which restarts at each
+// byte, never fires) gets the same no-answer and line as a refused one.
+TEST(HttpClient, AnAnswerStillDrippingAtTheLimitIsNoAnswer)
+{
+    FixtureServer server;
+    const QByteArray body = R"({"genres":[)" + QByteArray(400, ' ') + "]}";
+    server.route("/drip", FixtureResponse::json(body).withDrip(1, 40));
+    // Within the limit however it arrives: slow but whole.
+    server.route("/slow", FixtureResponse::json("[1]").withDrip(1, 40));
+    constexpr int limitMs = 600;
+    corvane::test::ConsoleCapture console;
+    HttpClient client(limitMs);
+    for (const auto &[path, ok] :
+        std::vector<std::pair<QString, bool>> { { "/drip", false }, { "/slow", true } }) {
+        Outcome outcome;
+        client.get(server.url(path), nullptr, into(outcome));
+        // The dripping body would take 16 s.
+        ASSERT_TRUE(waitUntil([&] { return outcome.done; }, 8000)) << path.toStdString();
+        EXPECT_EQ(outcome.response.has_value(), ok) << path.toStdString();
+    }
+    EXPECT_EQ(console.lines(), QStringList { QStringLiteral("HTTP request failed: TimeoutError") });
+
+    // The media-information client keeps the same limit.
+    std::unique_ptr<JsonHttpClient> json(MyHttpOverrides(limitMs).createJsonClient());
+    std::optional<JsonResult> result;
+    json->getJson(server.url(QStringLiteral("/drip")), nullptr, [&](const JsonResult &r) { result = r; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 20000));
+    EXPECT_FALSE(result->ok());
+    EXPECT_EQ(result->statusCode, 0);
+}
+
 TEST(JsonHttpClient, DecodesJsonAnswersAndReportsEveryOtherOutcome)
 {
     FixtureServer server;
