@@ -25,6 +25,30 @@ QByteArray announcedFormat(const QByteArray &bytes)
 
 } // namespace
 
+bool ImageDecoder::isComplete(const QByteArray &bytes)
+{
+    const QByteArray format = announcedFormat(bytes);
+    if (format == "png") {
+        // The end chunk's type, then its four bytes of checksum.
+        const qsizetype end = bytes.lastIndexOf("IEND");
+        return end >= 0 && end + 8 <= bytes.size();
+    }
+    if (format == "jpeg") {
+        // Scan data cannot hold a marker byte pair (0xFF is stuffed with 0x00),
+        // so an end-of-image marker after the last start-of-scan is the real end.
+        const qsizetype scan = bytes.lastIndexOf("\xff\xda");
+        return scan >= 0 && bytes.indexOf("\xff\xd9", scan) >= 0;
+    }
+    if (format == "gif")
+        return bytes.endsWith(';');
+    if (format == "webp") {
+        const quint32 riff = quint8(bytes[4]) | quint32(quint8(bytes[5])) << 8
+            | quint32(quint8(bytes[6])) << 16 | quint32(quint8(bytes[7])) << 24;
+        return qint64(riff) + 8 <= bytes.size();
+    }
+    return true;
+}
+
 QSize ImageDecoder::decodedSize(const QSize &original, const QSize &box)
 {
     if (original.isEmpty() || box.isEmpty())
@@ -47,6 +71,10 @@ bool ImageDecoder::covers(const QSize &decoded, const QSize &box)
 ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, const QSize &box, const Limits &limits)
 {
     Result result;
+    if (limits.requireComplete && !isComplete(bytes)) {
+        result.outcome = Outcome::Incomplete;
+        return result;
+    }
     QByteArray data = bytes; // shared, not copied: the buffer only reads
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

@@ -16,9 +16,13 @@ public:
         // Pictures whose header announces more pixels are refused before any
         // pixel is decoded (a small file can announce an enormous picture).
         qint64 maxPixels = 4096LL * 4096;
+        // Refuse a picture whose file ends before its format says it does,
+        // though the decoder would draw it (a cut JPEG decodes, grey below
+        // the cut): for stored copies, which can be fetched again.
+        bool requireComplete = false;
     };
 
-    enum class Outcome { Decoded, NotAPicture, TooManyPixels };
+    enum class Outcome { Decoded, NotAPicture, TooManyPixels, Incomplete };
 
     struct Result
     {
@@ -33,6 +37,11 @@ public:
     // any fit inside the box has every pixel it draws. An empty box decodes
     // at the picture's own size.
     static Result decode(const QByteArray &bytes, const QSize &box, const Limits &limits);
+
+    // Whether the bytes reach the end their format marks (PNG's end chunk,
+    // JPEG's end of image after its last scan, GIF's trailer, the length in
+    // a WebP header). Other formats count as complete.
+    static bool isComplete(const QByteArray &bytes);
 
     // The size a picture of `original` pixels is decoded at for `box`.
     static QSize decodedSize(const QSize &original, const QSize &box);

@@ -1,5 +1,6 @@
 #include "toolkit/ImageLoader.h"
 
+#include "toolkit/Clock.h"
 #include "toolkit/ImageDiskCache.h"
 
 #include <QCoreApplication>
@@ -16,17 +17,25 @@
 namespace corvane {
 
 namespace {
+// A transfer that stalls this long ends even before its deadline.
 constexpr int transferTimeoutMs = 30000;
-// Requests open at once; the rest wait their turn in the loader, so bytes
-// arrive no faster than the workers turn them into pictures.
-constexpr int maxRequestsRunning = 6;
 // Fetched bytes waiting for a worker beyond which no new request starts.
 constexpr qint64 maxEncodedBytes = 32LL * 1024 * 1024;
 const char refusedProperty[] = "corvaneRefused";
+const char timedOutProperty[] = "corvaneTimedOut";
+const char abandonedProperty[] = "corvaneAbandoned";
 
 QString keyOf(const QUrl &url)
 {
     return url.toString(QUrl::FullyEncoded);
+}
+
+// Requests share slots by where they go: scheme, host and port.
+QString hostOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const int port = url.port(scheme == QLatin1String("https") ? 443 : 80);
+    return scheme + QLatin1String("://") + url.host().toLower() + QLatin1Char(':') + QString::number(port);
 }
 
 bool isResource(const QUrl &url)
@@ -172,12 +181,65 @@ void ImageLoader::load(const QUrl &url, QObject *context, Callback done, bool us
     // A view joining a prefetch wants the picture after all.
     pending->fetchOnly = false;
     pending->keepInMemory = pending->keepInMemory || keepInMemory;
-    pending->waiters.push_back(
-        Waiter { QPointer<QObject>(context), context != nullptr, std::move(done), std::move(drawnSize) });
+    addWaiter(key, *pending, context, std::move(done), std::move(drawnSize));
     if (inFlight)
         return;
-    m_queue.push_back(key);
+    enqueue(key, url);
     schedule();
+}
+
+void ImageLoader::addWaiter(
+    const QString &key, Pending &pending, QObject *context, Callback done, DrawnSize drawnSize)
+{
+    Waiter waiter { QPointer<QObject>(context), context != nullptr, std::move(done), std::move(drawnSize),
+        {} };
+    if (context) {
+        waiter.gone = connect(context, &QObject::destroyed, this, [this, key] {
+            // Looked at in the next turn: a view rebuilt at once for the same
+            // address (a row redrawn) keeps the transfer it joins.
+            QMetaObject::invokeMethod(
+                this, [this, key] { dropIfUnwanted(key); }, Qt::QueuedConnection);
+        });
+    }
+    pending.waiters.push_back(std::move(waiter));
+}
+
+void ImageLoader::enqueue(const QString &key, const QUrl &url, bool first)
+{
+    const QString host = hostOf(url);
+    auto queue = m_queues.find(host);
+    if (queue == m_queues.end()) {
+        queue = m_queues.insert(host, {});
+        if (first)
+            m_hostTurns.push_front(host);
+        else
+            m_hostTurns.push_back(host);
+    }
+    if (first)
+        queue->push_front(key);
+    else
+        queue->push_back(key);
+}
+
+void ImageLoader::dropIfUnwanted(const QString &key)
+{
+    auto pending = m_pending.find(key);
+    if (pending == m_pending.end())
+        return;
+    if (std::any_of(pending->waiters.begin(), pending->waiters.end(),
+            [](const Waiter &waiter) { return waiter.live(); }))
+        return;
+    if (!pending->started) {
+        // Its place in the queue is passed over.
+        m_pending.erase(pending);
+        return;
+    }
+    // Bytes already fetched are decoded for nobody and dropped in startDecodes;
+    // a transfer still running frees its slot now.
+    if (QNetworkReply *reply = pending->reply; reply && !reply->isFinished()) {
+        reply->setProperty(abandonedProperty, true);
+        reply->abort();
+    }
 }
 
 void ImageLoader::precache(const QUrl &url)
@@ -185,42 +247,70 @@ void ImageLoader::precache(const QUrl &url)
     load(url, nullptr, nullptr, true);
 }
 
-void ImageLoader::prefetch(const QUrl &url)
+void ImageLoader::prefetch(const QUrl &url, QObject *context)
 {
     const QString key = keyOf(url);
-    if (m_memory.contains(key) || m_pending.contains(key))
+    if (m_memory.contains(key))
         return;
     // Resources are in the program and need no fetching.
     if (!isSupported(url) || isResource(url))
         return;
+    if (auto pending = m_pending.find(key); pending != m_pending.end()) {
+        // Under way already: this caller wants it too while it lives.
+        addWaiter(key, *pending, context, nullptr, {});
+        return;
+    }
     // The disk cache keeps the bytes; the network is asked only when it has none.
     auto pending = m_pending.insert(key, Pending());
     pending->url = url;
     pending->fetchOnly = true;
-    pending->waiters.push_back(Waiter { QPointer<QObject>(), false, nullptr, {} });
-    m_queue.push_back(key);
+    addWaiter(key, *pending, context, nullptr, {});
+    enqueue(key, url);
     schedule();
 }
 
 void ImageLoader::schedule()
 {
-    while (m_requestsRunning < maxRequestsRunning && m_encodedBytes < maxEncodedBytes && !m_queue.empty()) {
-        const QString key = m_queue.front();
-        m_queue.pop_front();
-        auto pending = m_pending.find(key);
-        if (pending == m_pending.end() || pending->started)
-            continue;
-        // Views gone before their turn (a list scrolled past) cost no request.
-        std::erase_if(pending->waiters, [](const Waiter &waiter) { return !waiter.live(); });
-        if (pending->waiters.empty()) {
-            m_pending.erase(pending);
+    // Hosts take turns; one whose slots are all taken is passed over, so a
+    // host that answers slowly holds back only its own pictures. Every round
+    // starts a request, drops a host with nothing left, or passes over a host
+    // (at most once per host in a row), so the loop ends.
+    std::size_t passedOver = 0;
+    while (m_requestsRunning < maxRequestsRunning && m_encodedBytes < maxEncodedBytes
+        && passedOver < m_hostTurns.size()) {
+        const QString host = m_hostTurns.front();
+        m_hostTurns.pop_front();
+        auto queue = m_queues.find(host);
+        bool started = false;
+        if (queue != m_queues.end() && m_runningPerHost.value(host) < maxRequestsPerHost) {
+            while (!queue->empty() && !started) {
+                const QString key = queue->front();
+                queue->pop_front();
+                auto pending = m_pending.find(key);
+                if (pending == m_pending.end() || pending->started)
+                    continue;
+                // Views gone before their turn (a list scrolled past) cost no request.
+                std::erase_if(pending->waiters, [](const Waiter &waiter) { return !waiter.live(); });
+                if (pending->waiters.empty()) {
+                    m_pending.erase(pending);
+                    continue;
+                }
+                fetch(key, host, *pending);
+                started = true;
+            }
+        }
+        if (queue == m_queues.end() || queue->empty()) {
+            m_queues.remove(host);
+            if (started)
+                passedOver = 0;
             continue;
         }
-        fetch(key, *pending);
+        m_hostTurns.push_back(host);
+        passedOver = started ? 0 : passedOver + 1;
     }
 }
 
-void ImageLoader::fetch(const QString &key, Pending &pending)
+void ImageLoader::fetch(const QString &key, const QString &host, Pending &pending)
 {
     pending.started = true;
     QNetworkRequest request(pending.url);
@@ -242,7 +332,21 @@ void ImageLoader::fetch(const QString &key, Pending &pending)
         break;
     }
     ++m_requestsRunning;
+    ++m_runningPerHost[host];
     QNetworkReply *reply = network->get(request);
+    pending.reply = reply;
+    // Qt's time-out starts again at every byte; a picture dripped a byte at a
+    // time would hold its slot for ever. Counted from the start of the transfer,
+    // not from the queue, where the wait is no fault of the server.
+    auto *deadline = new ClockTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &ClockTimer::timeout, reply, [reply]() {
+        if (reply->isFinished())
+            return;
+        reply->setProperty(timedOutProperty, true);
+        reply->abort();
+    });
+    deadline->start(m_options.transferDeadlineMs);
     const qint64 cap = m_options.maxPictureBytes;
     // Refused as soon as the length is announced or the bytes pass the
     // bound, so an oversized picture is never held whole.
@@ -262,22 +366,26 @@ void ImageLoader::fetch(const QString &key, Pending &pending)
         if (received > cap || total > cap)
             refuse();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key]() { onReply(reply, key); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, key, host]() { onReply(reply, key, host); });
 }
 
-void ImageLoader::onReply(QNetworkReply *reply, const QString &key)
+void ImageLoader::onReply(QNetworkReply *reply, const QString &key, const QString &host)
 {
     reply->deleteLater();
     --m_requestsRunning;
+    if (--m_runningPerHost[host] <= 0)
+        m_runningPerHost.remove(host);
     const QUrl url = reply->request().url();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
     const bool refused = reply->property(refusedProperty).toBool();
-    const bool ok = !refused && reply->error() == QNetworkReply::NoError
+    const bool cutShort
+        = reply->property(timedOutProperty).toBool() || reply->property(abandonedProperty).toBool();
+    const bool ok = !refused && !cutShort && reply->error() == QNetworkReply::NoError
         && (status == 0 || (status >= 200 && status < 300));
     if (!ok) {
-        // Whatever part of a refused picture reached the disk does not stay.
-        if (refused)
+        // Whatever part of a refused or unfinished picture reached the disk does not stay.
+        if (refused || (cutShort && !fromCache))
             m_diskCache->remove(url);
         emit requestFinished(url, fromCache);
         finish(key, QImage());
@@ -336,7 +444,9 @@ void ImageLoader::startDecodes()
             continue;
         }
         const QSize box = decodeBox(*pending);
-        const ImageDecoder::Limits limits { m_options.maxPicturePixels };
+        // A stored copy must be whole: a file cut on disk without a length to
+        // tell would otherwise be drawn in part on every start.
+        const ImageDecoder::Limits limits { m_options.maxPicturePixels, job.fromCache };
         ++m_decodesRunning;
         m_pool->start([this, job = std::move(job), box, limits]() mutable {
             const ImageDecoder::Result result = ImageDecoder::decode(job.bytes, box, limits);
@@ -366,7 +476,7 @@ void ImageLoader::onDecoded(const Encoded &job, const ImageDecoder::Result &resu
         if (pending != m_pending.end()) {
             pending->how = Fetch::refreshCache;
             pending->started = false;
-            m_queue.push_front(job.key);
+            enqueue(job.key, job.url, true);
         }
     } else {
         // Nor is an answer that is no picture (or too large a one) kept to fail again.
@@ -381,6 +491,8 @@ void ImageLoader::onDecoded(const Encoded &job, const ImageDecoder::Result &resu
 void ImageLoader::finish(const QString &key, const QImage &image)
 {
     const Pending pending = m_pending.take(key);
+    for (const Waiter &waiter : pending.waiters)
+        disconnect(waiter.gone);
     for (const Waiter &waiter : pending.waiters) {
         if (!waiter.live())
             continue;

@@ -31,6 +31,11 @@ class ImageDiskCache;
 // over the byte bound (announced or received) or the pixel bound is refused
 // as a failure. Few requests run at once and few decoded pictures wait to be
 // shown, so memory stays bounded however many views ask at once.
+//
+// A slow server cannot hold the queue: each transfer has a deadline counted
+// from its start (on the current Clock), each host gets only part of the
+// request slots, and a transfer that no live view waits for any more (its
+// views are gone, or have moved on to other addresses) is aborted.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -48,6 +53,10 @@ public:
         // many pixels at once, so it also bounds the workers' memory.
         qint64 maxPicturePixels = 4096LL * 4096;
         int decodeThreads = 2;
+        // The whole transfer of a picture, from the request to its last
+        // byte: a 4K JPEG of a few MB arrives in this time on a slow line,
+        // while a server that drips a picture frees its slot.
+        int transferDeadlineMs = 30000;
     };
 
     using Callback = std::function<void(const QImage &image)>;
@@ -70,14 +79,18 @@ public:
     // without `drawnSize` the picture is decoded at most at the screen's size.
     // With `keepInMemory` false the decoded picture goes to the waiting views
     // only (unless another view asked to keep it), not into the memory cache.
+    // While the request runs, the loader watches `context`: once no context
+    // that waits for an address is alive, its transfer is aborted.
     void load(const QUrl &url, QObject *context, Callback done, bool useDiskCache = true,
         DrawnSize drawnSize = {}, bool keepInMemory = true);
     // Fetches into the caches without a view waiting.
     void precache(const QUrl &url);
     // Fetches into the disk cache only, without decoding: for pictures that
     // may be shown later (a rotation's next ones), so that they show from
-    // the disk without their pixels held meanwhile.
-    void prefetch(const QUrl &url);
+    // the disk without their pixels held meanwhile. With a context, the
+    // fetch is wanted only while the context lives (a screen's pictures
+    // ahead are not fetched on for a screen that is gone).
+    void prefetch(const QUrl &url, QObject *context = nullptr);
 
     // The picture when it is in the memory cache, else a null image.
     QImage cached(const QUrl &url) const;
@@ -87,6 +100,13 @@ public:
     const Options &options() const { return m_options; }
 
     static bool isSupported(const QUrl &url);
+
+    // Network transfers under way (for tests and benchmarks).
+    int requestsRunning() const { return m_requestsRunning; }
+    // Requests open at once, in all and to one host (scheme, host and port):
+    // a host that answers slowly keeps only its share of the slots.
+    static constexpr int maxRequestsRunning = 8;
+    static constexpr int maxRequestsPerHost = 4;
 
 signals:
     // For tests and benchmarks: a network request finished (from cache or not).
@@ -101,6 +121,7 @@ private:
         bool hasContext;
         Callback done;
         DrawnSize drawnSize;
+        QMetaObject::Connection gone; // tells the loader when the context goes
         bool live() const { return !hasContext || context; }
     };
     enum class Fetch { preferCache, refreshCache, withoutCache };
@@ -114,6 +135,8 @@ private:
         bool fetchOnly = false;
         // Some waiter wants the decoded picture kept in the memory cache.
         bool keepInMemory = false;
+        // The transfer while it runs.
+        QPointer<QNetworkReply> reply;
     };
     struct Encoded
     {
@@ -129,9 +152,13 @@ private:
         bool full = false;
     };
 
+    void addWaiter(
+        const QString &key, Pending &pending, QObject *context, Callback done, DrawnSize drawnSize);
+    void enqueue(const QString &key, const QUrl &url, bool first = false);
+    void dropIfUnwanted(const QString &key);
     void schedule();
-    void fetch(const QString &key, Pending &pending);
-    void onReply(QNetworkReply *reply, const QString &key);
+    void fetch(const QString &key, const QString &host, Pending &pending);
+    void onReply(QNetworkReply *reply, const QString &key, const QString &host);
     void startDecodes();
     void onDecoded(const Encoded &job, const ImageDecoder::Result &result);
     void finish(const QString &key, const QImage &image);
@@ -145,8 +172,11 @@ private:
     QThreadPool *m_pool;
     QCache<QString, Cached> m_memory;
     QHash<QString, Pending> m_pending;
-    // Addresses waiting for a free request slot, oldest first.
-    std::deque<QString> m_queue;
+    // Addresses waiting for a free request slot, oldest first, per host; the
+    // hosts take turns.
+    QHash<QString, std::deque<QString>> m_queues;
+    std::deque<QString> m_hostTurns;
+    QHash<QString, int> m_runningPerHost;
     int m_requestsRunning = 0;
     // Fetched bytes waiting for a worker; their total holds new requests back.
     std::deque<Encoded> m_encoded;

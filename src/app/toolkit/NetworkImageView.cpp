@@ -74,9 +74,16 @@ void NetworkImageView::setLoader(ImageLoader *loader)
     m_loader = loader;
 }
 
-void NetworkImageView::prefetch(const QUrl &url)
+void NetworkImageView::prefetch(const QUrl &url, QObject *context)
 {
-    ImageLoader::shared()->prefetch(url);
+    ImageLoader::shared()->prefetch(url, context);
+}
+
+QObject *NetworkImageView::newRequest()
+{
+    delete m_request;
+    m_request = new QObject(this);
+    return m_request;
 }
 
 void NetworkImageView::setUrl(const QUrl &url)
@@ -90,6 +97,8 @@ void NetworkImageView::setUrl(const QUrl &url)
 void NetworkImageView::setImage(const QImage &image)
 {
     ++m_generation;
+    delete m_request;
+    m_request = nullptr;
     m_url = QUrl();
     onImage(image, true);
 }
@@ -105,6 +114,7 @@ void NetworkImageView::startLoad()
     m_placeholderOpacity = 1.0;
     m_imageOpacity = 0.0;
     m_askedFor = QSize();
+    QObject *request = newRequest();
     if (m_url.isEmpty()) {
         onImage(QImage(), true);
         return;
@@ -112,7 +122,7 @@ void NetworkImageView::startLoad()
     // The memory cache answers inside load(); anything later came over the network.
     auto synchronous = std::make_shared<bool>(true);
     loader()->load(
-        m_url, this,
+        m_url, request,
         [this, generation, synchronous](const QImage &image) {
             // A later address replaced this one while it loaded.
             if (generation != m_generation)
@@ -310,7 +320,7 @@ void NetworkImageView::askForSharperPicture(const QSize &pixels)
     m_askedFor = pixels;
     const quint64 generation = m_generation;
     loader()->load(
-        m_url, this,
+        m_url, m_request ? m_request : newRequest(),
         [this, generation](const QImage &image) {
             if (generation != m_generation || image.isNull() || image.cacheKey() == m_image.cacheKey())
                 return;

@@ -58,8 +58,9 @@ public:
     qreal imageOpacity() const { return m_imageOpacity; }
 
     // Fetches a picture into the shared loader's disk cache, not decoded
-    // until a view shows it.
-    static void prefetch(const QUrl &url);
+    // until a view shows it. With a context, the fetch stops when the
+    // context goes (the screen that wanted the pictures ahead).
+    static void prefetch(const QUrl &url, QObject *context = nullptr);
 
     QSize sizeHint() const override;
 
@@ -86,6 +87,8 @@ private:
     void updateSpinner();
     void askForSharperPicture(const QSize &pixels);
     static ImageLoader::DrawnSize drawnSizeOf(NetworkImageView *view);
+    // A fresh stand-in for this view's interest, the previous one dropped.
+    QObject *newRequest();
 
     QUrl m_url;
     QImage m_image;
@@ -105,6 +108,9 @@ private:
     ImageLoader *m_loader = nullptr;
     QSize m_preferredSize;
     quint64 m_generation = 0;
+    // Stands for this view's interest in its present address: replaced when
+    // the address changes, so the loader can drop a transfer nobody wants.
+    QObject *m_request = nullptr;
     QSize m_askedFor; // the size a sharper copy was last asked for
 
     QPixmap m_rendered;

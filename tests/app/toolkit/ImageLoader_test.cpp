@@ -1,5 +1,6 @@
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
+#include "support/ManualClock.h"
 #include "toolkit/ImageDecoder.h"
 #include "toolkit/ImageDiskCache.h"
 #include "toolkit/ImageLoader.h"
@@ -269,17 +270,27 @@ TEST_F(ImageLoaderTest, APictureIsDecodedAtTheSizeItIsDrawnAndAgainForALargerVie
 TEST_F(ImageLoaderTest, CacheEntriesCutInHalfAreDroppedAndFetchedAgain)
 {
     // JPEG decoders show a cut file as a picture grey at the bottom, so the
-    // decoder alone cannot tell; PNG fails outright.
+    // decoder alone cannot tell; PNG fails outright. A server that announces
+    // no length leaves the stored copy nothing to be measured against.
     const QImage picture = noise({ 200, 300 });
-    server.route("/cut.png", FixtureResponse::text(encoded(picture, "PNG")).withContentType("image/png"));
-    server.route("/cut.jpg", FixtureResponse::text(encoded(picture, "JPEG")).withContentType("image/jpeg"));
-    const QUrl urls[] = { server.url("/cut.png"), server.url("/cut.jpg") };
+    const QByteArray png = encoded(picture, "PNG");
+    const QByteArray jpeg = encoded(picture, "JPEG");
+    server.route("/cut.png", FixtureResponse::text(png).withContentType("image/png"));
+    server.route("/cut.jpg", FixtureResponse::text(jpeg).withContentType("image/jpeg"));
+    server.route("/chunked.jpg", FixtureResponse::text(jpeg).withContentType("image/jpeg").withChunkedBody());
+    server.route(
+        "/unannounced.jpg", FixtureResponse::text(jpeg).withContentType("image/jpeg").withoutLength());
+    server.route("/unannounced.png", FixtureResponse::text(png).withContentType("image/png").withoutLength());
+    const QList<QUrl> urls = { server.url("/cut.png"), server.url("/cut.jpg"), server.url("/chunked.jpg"),
+        server.url("/unannounced.jpg"), server.url("/unannounced.png") };
     {
         auto loader = makeLoader();
         for (const QUrl &url : urls)
             loader->precache(url);
-        ASSERT_TRUE(test::waitUntil(
-            [&] { return !loader->cached(urls[0]).isNull() && !loader->cached(urls[1]).isNull(); }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            return std::all_of(
+                urls.begin(), urls.end(), [&](const QUrl &url) { return !loader->cached(url).isNull(); });
+        }));
     }
     int damaged = 0;
     QDirIterator files(cacheDir.path(), { QStringLiteral("*.d") }, QDir::Files, QDirIterator::Subdirectories);
@@ -288,7 +299,7 @@ TEST_F(ImageLoaderTest, CacheEntriesCutInHalfAreDroppedAndFetchedAgain)
         ASSERT_TRUE(file.resize(file.size() / 2));
         ++damaged;
     }
-    ASSERT_EQ(damaged, 2);
+    ASSERT_EQ(damaged, urls.size());
 
     auto restarted = makeLoader();
     for (const QUrl &url : urls) {
@@ -302,10 +313,19 @@ TEST_F(ImageLoaderTest, CacheEntriesCutInHalfAreDroppedAndFetchedAgain)
         ASSERT_TRUE(settled(*joined));
         EXPECT_EQ(view->state(), NetworkImageView::State::Loaded);
         EXPECT_EQ(joined->state(), NetworkImageView::State::Loaded);
-        EXPECT_EQ(requestsFor(url.path().toLatin1()), 2);
+        // Qt sends a request again now and then when a server closes its
+        // connection at the end of an answer of unannounced length.
+        EXPECT_GE(requestsFor(url.path().toLatin1()), 2);
+        // The whole picture, not its top half over grey.
+        const QImage shown = restarted->cached(url);
+        EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 2).rgb(),
+            ImageDecoder::decode(url.path().endsWith(".png") ? png : jpeg, shown.size(), {})
+                .image.pixelColor(shown.width() / 2, shown.height() - 2)
+                .rgb());
     }
 
-    // Stored whole again: the next start reads both from the disk.
+    // Stored whole again: the next start reads all from the disk.
+    const int requests = server.requestCount();
     auto again = makeLoader();
     for (const QUrl &url : urls) {
         auto view = makeView(again.get());
@@ -313,7 +333,25 @@ TEST_F(ImageLoaderTest, CacheEntriesCutInHalfAreDroppedAndFetchedAgain)
         ASSERT_TRUE(settled(*view));
         EXPECT_EQ(view->state(), NetworkImageView::State::Loaded);
     }
-    EXPECT_EQ(server.requestCount(), 4);
+    EXPECT_EQ(server.requestCount(), requests);
+}
+
+TEST(ImageDecoder, TellsAPictureCutShortFromAWholeOne)
+{
+    const QImage picture = noise({ 64, 48 });
+    for (const char *format : { "PNG", "JPEG" }) {
+        SCOPED_TRACE(format);
+        const QByteArray whole = encoded(picture, format);
+        EXPECT_TRUE(ImageDecoder::isComplete(whole));
+        EXPECT_FALSE(ImageDecoder::isComplete(whole.left(whole.size() / 2)));
+        EXPECT_FALSE(ImageDecoder::isComplete(whole.left(whole.size() - 1)));
+        // Only stored copies are held to it: fresh bytes decode as they come.
+        ImageDecoder::Limits strict;
+        strict.requireComplete = true;
+        EXPECT_EQ(ImageDecoder::decode(whole.left(whole.size() - 1), {}, strict).outcome,
+            ImageDecoder::Outcome::Incomplete);
+        EXPECT_EQ(ImageDecoder::decode(whole, {}, strict).outcome, ImageDecoder::Outcome::Decoded);
+    }
 }
 
 TEST_F(ImageLoaderTest, ManyViewsAtOnceAllGetTheirPicturesAndGoneViewsCostNoRequest)
@@ -378,6 +416,104 @@ TEST_F(ImageLoaderTest, PrefetchingStoresThePictureOnDiskWithoutDecodingIt)
     ASSERT_TRUE(settled(*shown));
     EXPECT_EQ(shown->state(), NetworkImageView::State::Loaded);
     EXPECT_EQ(requestsFor("/ad.jpg"), 1);
+}
+
+// A host that drips its pictures a byte at a time: its pictures fail at their
+// deadline, it holds only its share of the request slots meanwhile, and the
+// pictures of another host arrive as usual.
+TEST_F(ImageLoaderTest, ADrippingHostHoldsOnlyItsShareAndItsPicturesFailAtTheDeadline)
+{
+    test::ManualClock clock;
+    auto loader = makeLoader();
+    const QByteArray poster = encoded(solid({ 40, 60 }, Qt::blue), "PNG");
+    server.routePrefix("/drip/", FixtureResponse::text(poster).withContentType("image/png").withDrip(1, 500));
+    FixtureServer other;
+    other.routePrefix("/ok/", FixtureResponse::text(poster).withContentType("image/png"));
+
+    const int dripping = ImageLoader::maxRequestsPerHost + 2;
+    std::vector<std::unique_ptr<NetworkImageView>> slow;
+    for (int i = 0; i < dripping; ++i) {
+        slow.push_back(makeView(loader.get(), { 40, 60 }));
+        slow.back()->setUrl(server.url(QStringLiteral("/drip/%1.png").arg(i)));
+    }
+    // Asked for after the dripping ones, more than the slots the slow host leaves.
+    std::vector<std::unique_ptr<NetworkImageView>> ordinary;
+    for (int i = 0; i < ImageLoader::maxRequestsRunning; ++i) {
+        ordinary.push_back(makeView(loader.get(), { 40, 60 }));
+        ordinary.back()->setUrl(other.url(QStringLiteral("/ok/%1.png").arg(i)));
+    }
+    ASSERT_TRUE(test::waitUntil([&] {
+        return std::all_of(ordinary.begin(), ordinary.end(),
+            [](const auto &view) { return view->state() == NetworkImageView::State::Loaded; });
+    }));
+    ASSERT_TRUE(server.waitForRequests(ImageLoader::maxRequestsPerHost));
+    test::spin(100);
+    EXPECT_EQ(server.requestCount(), ImageLoader::maxRequestsPerHost);
+    for (const auto &view : slow)
+        EXPECT_EQ(view->state(), NetworkImageView::State::Loading);
+
+    // The deadline ends the first four; the other two take their slots and
+    // end at theirs, each with the error view.
+    const auto failed = [&] {
+        return std::count_if(slow.begin(), slow.end(),
+            [](const auto &view) { return view->state() == NetworkImageView::State::Failed; });
+    };
+    clock.advance(loader->options().transferDeadlineMs);
+    ASSERT_TRUE(test::waitUntil([&] { return failed() == ImageLoader::maxRequestsPerHost; }));
+    ASSERT_TRUE(server.waitForRequests(dripping));
+    clock.advance(loader->options().transferDeadlineMs);
+    ASSERT_TRUE(test::waitUntil([&] { return failed() == dripping; }));
+    EXPECT_EQ(loader->requestsRunning(), 0);
+    EXPECT_EQ(server.requestCount(), dripping);
+    // Nothing of a cut-off picture is stored to be shown in part later.
+    EXPECT_FALSE(loader->diskCache()->metaData(server.url("/drip/0.png")).isValid());
+}
+
+// A transfer nobody waits for any more stops at once and frees its slot: the
+// views are gone, have moved on to another address, or the screen that
+// fetched pictures ahead is gone.
+TEST_F(ImageLoaderTest, TransfersNoLiveViewWantsAreAborted)
+{
+    auto loader = makeLoader();
+    const QByteArray poster = encoded(solid({ 40, 60 }, Qt::blue), "PNG");
+    server.routePrefix("/drip/", FixtureResponse::text(poster).withContentType("image/png").withDrip(1, 500));
+    server.routePrefix("/ok/", FixtureResponse::text(poster).withContentType("image/png"));
+
+    std::vector<std::unique_ptr<NetworkImageView>> views;
+    for (int i = 0; i < 2; ++i) {
+        views.push_back(makeView(loader.get(), { 40, 60 }));
+        views.back()->setUrl(server.url(QStringLiteral("/drip/view%1.png").arg(i)));
+    }
+    auto movedOn = makeView(loader.get(), { 40, 60 });
+    movedOn->setUrl(server.url("/drip/before.png"));
+    auto screen = std::make_unique<QObject>();
+    loader->prefetch(server.url("/drip/ahead.png"), screen.get());
+    ASSERT_TRUE(server.waitForRequests(4));
+    ASSERT_TRUE(test::waitUntil([&] { return server.openConnections() == 4; }));
+    EXPECT_EQ(loader->requestsRunning(), 4);
+
+    views.clear();
+    screen.reset();
+    // The server sees their connections closed; the view still showing its
+    // picture keeps its transfer.
+    ASSERT_TRUE(test::waitUntil([&] { return server.openConnections() == 1; }));
+    EXPECT_EQ(loader->requestsRunning(), 1);
+    movedOn->setUrl(server.url("/ok/after.png"));
+    ASSERT_TRUE(settled(*movedOn));
+    EXPECT_EQ(movedOn->state(), NetworkImageView::State::Loaded);
+    EXPECT_TRUE(test::waitUntil([&] { return loader->requestsRunning() == 0; }));
+
+    // A view rebuilt at once for the same address (a row redrawn) keeps the
+    // transfer it joins.
+    auto first = makeView(loader.get(), { 40, 60 });
+    first->setUrl(server.url("/drip/kept.png"));
+    ASSERT_TRUE(server.waitForRequests(6));
+    first.reset();
+    auto second = makeView(loader.get(), { 40, 60 });
+    second->setUrl(server.url("/drip/kept.png"));
+    test::spin(100);
+    EXPECT_EQ(loader->requestsRunning(), 1);
+    EXPECT_EQ(second->state(), NetworkImageView::State::Loading);
 }
 
 } // namespace

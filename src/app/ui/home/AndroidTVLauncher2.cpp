@@ -169,7 +169,7 @@ void AndroidTVLauncher2::fetchAdvertisements()
             // turn: a rotation of full-screen pictures held decoded would be
             // most of the launcher's memory.
             for (const QString &picture : std::as_const(pictures))
-                NetworkImageView::prefetch(QUrl(picture));
+                NetworkImageView::prefetch(QUrl(picture), this);
             m_advertisements = pictures;
             if (m_advertisementIndex >= m_advertisements.size())
                 m_advertisementIndex = 0;
