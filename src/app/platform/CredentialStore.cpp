@@ -1,5 +1,11 @@
 #include "platform/CredentialStore.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDebug>
 #include <QPointer>
 #include <QTimer>
@@ -20,7 +26,7 @@ CredentialStore &CredentialStore::instance()
     return *store;
 }
 
-void CredentialStore::noteFailure(int error)
+void CredentialStore::noteFailure(int error, Job kind)
 {
     // The job's own error text may name the entry; the kind is enough here.
     switch (error) {
@@ -36,21 +42,22 @@ void CredentialStore::noteFailure(int error)
         m_lastError = QStringLiteral("the secure credential store refused access");
         break;
     default:
-        m_lastError = QStringLiteral("the secure credential store could not save it");
+        m_lastError = kind == Job::Read ? QStringLiteral("the secure credential store could not read it")
+                                        : QStringLiteral("the secure credential store could not save it");
         break;
     }
 }
 
-void CredentialStore::jobFinished(int error, bool write)
+void CredentialStore::jobFinished(int error, Job kind)
 {
     --pending;
-    noteFailure(error);
+    noteFailure(error, kind);
     // Only a write that fails, or no service at all, gives up on the secret
     // service for the session: a read or removal that fails once (a busy bus
     // timing out) would otherwise keep every later sign-in from being kept.
     const bool noService = error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented;
     const bool refused = error == QKeychain::AccessDenied || error == QKeychain::OtherError;
-    if (noService || (write && refused)) {
+    if (noService || (kind == Job::Write && refused)) {
         if (available) {
             // The error text may name the entry; the kind is enough here.
             qInfo().noquote()
@@ -106,7 +113,7 @@ void CredentialStore::startWrite(
     DoneCallback report = guarded(context, std::move(done));
     if (!available) {
         if (m_lastError.isEmpty())
-            noteFailure(QKeychain::NoBackendAvailable);
+            noteFailure(QKeychain::NoBackendAvailable, Job::Write);
         if (report)
             QTimer::singleShot(0, this, [report] { report(false); });
         return;
@@ -119,7 +126,7 @@ void CredentialStore::startWrite(
     ++pending;
     connect(job, &QKeychain::Job::finished, this, [this, job, report] {
         const int error = job->error();
-        jobFinished(error, true);
+        jobFinished(error, Job::Write);
         if (report)
             report(error == QKeychain::NoError);
     });
@@ -143,26 +150,50 @@ void CredentialStore::startRemove(const QString &key, QObject *context, DoneCall
     connect(job, &QKeychain::Job::finished, this, [this, job, report] {
         // Removing what was never there is success.
         const int error = job->error() == QKeychain::EntryNotFound ? QKeychain::NoError : job->error();
-        jobFinished(error, false);
+        jobFinished(error, Job::Remove);
         if (report)
             report(error == QKeychain::NoError);
     });
     job->start();
 }
 
+bool CredentialStore::cachedEntry(const QString &key, Entry &entry) const
+{
+    // A key written or removed in this session answers from the cache.
+    const auto cached = cache.constFind(key);
+    if (cached == cache.constEnd())
+        return false;
+    entry.state = cached->has_value() ? Entry::State::Found : Entry::State::Missing;
+    entry.value = cached->value_or(QString());
+    return true;
+}
+
 void CredentialStore::read(const QString &key, QObject *context, ReadCallback done)
+{
+    readEntry(key, context, [done = std::move(done)](const Entry &entry) {
+        if (entry.state == Entry::State::Found)
+            done(entry.value);
+        else
+            done(std::nullopt);
+    });
+}
+
+void CredentialStore::readEntry(const QString &key, QObject *context, EntryCallback done)
 {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    auto deliver = [guard, hasContext, done](std::optional<QString> value) {
+    auto deliver = [guard, hasContext, done = std::move(done)](const Entry &entry) {
         if (hasContext && !guard)
             return;
-        done(std::move(value));
+        done(entry);
     };
-    const auto cached = cache.constFind(key);
-    if (cached != cache.constEnd() || !available) {
-        const std::optional<QString> value = cached != cache.constEnd() ? *cached : std::nullopt;
-        QTimer::singleShot(0, this, [deliver, value] { deliver(value); });
+    Entry known;
+    const bool cached = cachedEntry(key, known);
+    if (cached || !available) {
+        // A service that proved unreachable cannot say the entry is not there.
+        if (!cached)
+            known.state = Entry::State::Unreadable;
+        QTimer::singleShot(0, this, [deliver, known] { deliver(known); });
         return;
     }
     auto *job = new QKeychain::ReadPasswordJob(service, this);
@@ -172,21 +203,59 @@ void CredentialStore::read(const QString &key, QObject *context, ReadCallback do
     ++pending;
     connect(job, &QKeychain::Job::finished, this, [this, job, key, deliver] {
         const int error = job->error();
-        jobFinished(error == QKeychain::EntryNotFound ? QKeychain::NoError : error, false);
+        jobFinished(error == QKeychain::EntryNotFound ? QKeychain::NoError : error, Job::Read);
+        Entry entry;
         // A write or removal made while the read ran wins over what was stored before.
-        const auto cached = cache.constFind(key);
-        if (cached != cache.constEnd()) {
-            deliver(*cached);
-            return;
-        }
-        if (error == QKeychain::NoError) {
-            cache.insert(key, job->textData());
-            deliver(job->textData());
+        if (cachedEntry(key, entry)) {
+            deliver(entry);
+        } else if (error == QKeychain::NoError) {
+            entry.state = Entry::State::Found;
+            entry.value = job->textData();
+            cache.insert(key, entry.value);
+            deliver(entry);
+        } else if (error == QKeychain::EntryNotFound) {
+            confirmMissing(key, deliver);
         } else {
-            deliver(std::nullopt);
+            entry.state = Entry::State::Unreadable;
+            deliver(entry);
         }
     });
     job->start();
+}
+
+void CredentialStore::confirmMissing(const QString &key, EntryCallback deliver)
+{
+    // The keychain says "not found" for an entry of a locked keyring too (its
+    // unlock prompt could not show, or was cancelled). The Secret Service
+    // lists the matching entries of locked keyrings apart, without opening
+    // them: one there means the token is kept but cannot be read now.
+    [[maybe_unused]] static const QMetaType registered = qDBusRegisterMetaType<QMap<QString, QString>>();
+    QDBusMessage search = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+        QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
+        QStringLiteral("SearchItems"));
+    // The attributes the keychain library files its entries under.
+    const QMap<QString, QString> attributes { { QStringLiteral("server"), service },
+        { QStringLiteral("user"), key } };
+    search << QVariant::fromValue(attributes);
+    ++pending;
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(search), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, key, deliver](QDBusPendingCallWatcher *call) {
+            call->deleteLater();
+            --pending;
+            const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> reply = *call;
+            Entry entry;
+            if (cachedEntry(key, entry)) {
+                deliver(entry);
+                return;
+            }
+            const bool locked = reply.isValid() && !reply.argumentAt<1>().isEmpty();
+            if (locked) {
+                m_lastError = QStringLiteral("the secure credential store is locked");
+                entry.state = Entry::State::Unreadable;
+            }
+            deliver(entry);
+        });
 }
 
 } // namespace corvane

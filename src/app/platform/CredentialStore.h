@@ -18,6 +18,15 @@ class CredentialStore : public QObject
 {
 public:
     using ReadCallback = std::function<void(std::optional<QString>)>;
+    // What a read found: a value, a store that says there is none, or a store
+    // that could not answer (locked, refused, timed out, not there at all).
+    struct Entry
+    {
+        enum class State { Found, Missing, Unreadable };
+        State state = State::Missing;
+        QString value;
+    };
+    using EntryCallback = std::function<void(const Entry &)>;
     // Whether the secret service now holds the change (false: kept in memory only).
     using DoneCallback = std::function<void(bool persisted)>;
 
@@ -36,6 +45,8 @@ public:
     // Later in this turn of the event loop or when the secret service answers;
     // not at all when context is gone by then. No value: absent or unreadable.
     void read(const QString &key, QObject *context, ReadCallback done);
+    // The same, telling an absent entry from one that could not be read.
+    void readEntry(const QString &key, QObject *context, EntryCallback done);
 
     // Jobs sent to the secret service and not yet finished.
     int pendingJobs() const { return pending; }
@@ -45,10 +56,13 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    void jobFinished(int error, bool write);
-    void noteFailure(int error);
+    enum class Job { Read, Write, Remove };
+    void jobFinished(int error, Job kind);
+    void noteFailure(int error, Job kind);
     void startWrite(const QString &key, const QString &value, QObject *context, DoneCallback done);
     void startRemove(const QString &key, QObject *context, DoneCallback done);
+    bool cachedEntry(const QString &key, Entry &entry) const;
+    void confirmMissing(const QString &key, EntryCallback deliver);
 
     QString service;
     // A key mapped to no value was removed in this session.

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QMutex>
+#include <QMutexLocker>
 #include <cmath>
 
 namespace corvane {
@@ -66,6 +68,25 @@ FailureReport &failureReport()
     return report;
 }
 
+// Values held for this run only, by absolute file path, then by stored key.
+struct RunOnlyValues
+{
+    QMutex mutex;
+    QHash<QString, QHash<QString, QVariant>> byFile;
+    // One settings object per file whose write failed, never deleted: while
+    // it lives, QSettings keeps the file's unwritten changes in memory and
+    // every store opened later on the file shares them. Without it, a file
+    // that does not exist yet is forgotten with its changes when the last
+    // store on it goes.
+    QHash<QString, QSettings *> heldFiles;
+};
+
+RunOnlyValues &runOnly()
+{
+    static RunOnlyValues *values = new RunOnlyValues; // lives as long as the process
+    return *values;
+}
+
 QSettings::Format jsonFormat()
 {
     static const QSettings::Format format
@@ -107,6 +128,7 @@ void PreferenceStore::prepare()
     // Every write goes to a new file that then takes the old one's place, so
     // that a crash in the middle of a write leaves the previous file whole.
     settings->setAtomicSyncRequired(true);
+    m_file = QFileInfo(settings->fileName()).absoluteFilePath();
     // An empty file is never written, so one found is damaged; a file that
     // holds anything is judged when it is read.
     const QFileInfo info(settings->fileName());
@@ -189,7 +211,7 @@ std::optional<QString> PreferenceStore::getString(const QString &key) const
 {
     if (key.isEmpty())
         return std::nullopt;
-    const QVariant value = settings->value(escapeKey(key));
+    const QVariant value = this->value(key);
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     return value.toString();
@@ -199,7 +221,7 @@ std::optional<qint64> PreferenceStore::getInt(const QString &key) const
 {
     if (key.isEmpty())
         return std::nullopt;
-    const QVariant value = settings->value(escapeKey(key));
+    const QVariant value = this->value(key);
     if (value.typeId() != QMetaType::LongLong && value.typeId() != QMetaType::Int)
         return std::nullopt;
     return value.toLongLong();
@@ -209,49 +231,102 @@ std::optional<bool> PreferenceStore::getBool(const QString &key) const
 {
     if (key.isEmpty())
         return std::nullopt;
-    const QVariant value = settings->value(escapeKey(key));
+    const QVariant value = this->value(key);
     if (value.typeId() != QMetaType::Bool)
         return std::nullopt;
     return value.toBool();
+}
+
+QVariant PreferenceStore::value(const QString &key) const
+{
+    const QString stored = escapeKey(key);
+    RunOnlyValues &held = runOnly();
+    {
+        QMutexLocker lock(&held.mutex);
+        const auto file = held.byFile.constFind(m_file);
+        if (file != held.byFile.constEnd()) {
+            const auto found = file->constFind(stored);
+            if (found != file->constEnd())
+                return *found;
+        }
+    }
+    return settings->value(stored);
 }
 
 bool PreferenceStore::contains(const QString &key) const
 {
     if (key.isEmpty())
         return false;
-    return settings->contains(escapeKey(key));
+    return value(key).isValid();
 }
 
-void PreferenceStore::setString(const QString &key, const QString &value)
+void PreferenceStore::setString(const QString &key, const QString &value, Keep keep)
+{
+    set(key, value, keep);
+}
+
+void PreferenceStore::setInt(const QString &key, qint64 value, Keep keep)
+{
+    set(key, value, keep);
+}
+
+void PreferenceStore::setBool(const QString &key, bool value, Keep keep)
+{
+    set(key, value, keep);
+}
+
+void PreferenceStore::set(const QString &key, const QVariant &value, Keep keep)
 {
     if (key.isEmpty())
         return;
+    const QString stored = escapeKey(key);
+    RunOnlyValues &held = runOnly();
+    {
+        QMutexLocker lock(&held.mutex);
+        if (keep == Keep::ForThisRun) {
+            held.byFile[m_file].insert(stored, value);
+        } else if (held.byFile.contains(m_file)) {
+            held.byFile[m_file].remove(stored);
+        }
+    }
     m_changed = true;
-    settings->setValue(escapeKey(key), value);
-}
-
-void PreferenceStore::setInt(const QString &key, qint64 value)
-{
-    if (key.isEmpty())
-        return;
-    m_changed = true;
-    settings->setValue(escapeKey(key), value);
-}
-
-void PreferenceStore::setBool(const QString &key, bool value)
-{
-    if (key.isEmpty())
-        return;
-    m_changed = true;
-    settings->setValue(escapeKey(key), value);
+    // Held for this run, the key leaves the file: it must not outlive the run.
+    if (keep == Keep::ForThisRun)
+        settings->remove(stored);
+    else
+        settings->setValue(stored, value);
 }
 
 void PreferenceStore::remove(const QString &key)
 {
     if (key.isEmpty())
         return; // QSettings would read an empty key as "everything"
+    const QString stored = escapeKey(key);
+    RunOnlyValues &held = runOnly();
+    {
+        QMutexLocker lock(&held.mutex);
+        const auto file = held.byFile.find(m_file);
+        if (file != held.byFile.end())
+            file->remove(stored);
+    }
     m_changed = true;
-    settings->remove(escapeKey(key));
+    settings->remove(stored);
+}
+
+bool PreferenceStore::isHeldForThisRun(const QString &key) const
+{
+    RunOnlyValues &held = runOnly();
+    QMutexLocker lock(&held.mutex);
+    const auto file = held.byFile.constFind(m_file);
+    return file != held.byFile.constEnd() && file->contains(escapeKey(key));
+}
+
+void PreferenceStore::holdAfterFailure()
+{
+    RunOnlyValues &held = runOnly();
+    QMutexLocker lock(&held.mutex);
+    if (!held.heldFiles.contains(m_file))
+        held.heldFiles.insert(m_file, new QSettings(m_file, jsonFormat()));
 }
 
 bool PreferenceStore::sync()
@@ -259,6 +334,7 @@ bool PreferenceStore::sync()
     settings->sync();
     if (settings->status() == QSettings::NoError)
         return true;
+    holdAfterFailure();
     FailureReport &report = failureReport();
     const QString folder = QDir::toNativeSeparators(QFileInfo(settings->fileName()).absolutePath());
     if (!report.reported) {

@@ -20,7 +20,8 @@ namespace corvane {
 // asks for (a fraction, a list, an object, a null) reads as absent and is kept
 // in the file as it was until that key is written. A write that does not
 // reach the file is reported once to the failure handler, and the store goes
-// on with what it holds in memory.
+// on with what it holds in memory: stores opened later in this run see it too.
+// A value can also be held for this run only, never written to the file.
 class PreferenceStore
 {
 public:
@@ -38,10 +39,15 @@ public:
     std::optional<bool> getBool(const QString &key) const;
     bool contains(const QString &key) const;
 
-    void setString(const QString &key, const QString &value);
-    void setInt(const QString &key, qint64 value);
-    void setBool(const QString &key, bool value);
+    // Stored: written to the file. ForThisRun: every store on the file reads
+    // it until the program closes, and the file loses the key instead.
+    enum class Keep { Stored, ForThisRun };
+    void setString(const QString &key, const QString &value, Keep keep = Keep::Stored);
+    void setInt(const QString &key, qint64 value, Keep keep = Keep::Stored);
+    void setBool(const QString &key, bool value, Keep keep = Keep::Stored);
+    // Removes the key, stored or held for this run.
     void remove(const QString &key);
+    bool isHeldForThisRun(const QString &key) const;
 
     // Writes pending changes to the file now (they are written later anyway);
     // false when they could not be written.
@@ -61,8 +67,14 @@ public:
 
 private:
     void prepare();
+    QVariant value(const QString &key) const;
+    void set(const QString &key, const QVariant &value, Keep keep);
+    // Keeps the file's shared in-memory state alive for the rest of the run.
+    void holdAfterFailure();
 
     std::unique_ptr<QSettings> settings;
+    // The file's absolute path: the key of what is held for this run.
+    QString m_file;
     bool m_changed = false;
 };
 

@@ -1,6 +1,5 @@
 #include "platform/SessionKeys.h"
 
-#include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
 
 namespace corvane {
@@ -36,16 +35,6 @@ void SessionKeys::initSettings(PreferenceStore &preferences)
         preferences.setInt(QString::fromLatin1(subtitleBackground), defaultSubtitleBackground);
     if (!preferences.contains(QString::fromLatin1(subtitleEnabled)))
         preferences.setBool(QString::fromLatin1(subtitleEnabled), defaultSubtitleEnabled);
-}
-
-void SessionKeys::logout(PreferenceStore &preferences, CredentialStore &credentials)
-{
-    for (const QString &key : logoutKeys()) {
-        if (isCredentialKey(key))
-            credentials.remove(key);
-        else
-            preferences.remove(key);
-    }
 }
 
 } // namespace corvane

@@ -5,7 +5,6 @@
 
 namespace corvane {
 
-class CredentialStore;
 class PreferenceStore;
 
 // The preference keys that several screens share, in one place: the service
@@ -58,8 +57,6 @@ public:
 
     // Writes the four subtitle defaults where they are absent.
     static void initSettings(PreferenceStore &preferences);
-    // Removes the eleven session keys from the store that holds each.
-    static void logout(PreferenceStore &preferences, CredentialStore &credentials);
 };
 
 } // namespace corvane

@@ -57,14 +57,9 @@ TEST(CredentialStore, RoundTripThroughTheSecretService)
     EXPECT_EQ(readSecretNow(reader, QStringLiteral("SALT_USER")), QStringLiteral("salt-2"));
     EXPECT_TRUE(reader.secureStorageAvailable());
 
-    QTemporaryDir dir;
-    PreferenceStore preferences(dir.filePath(QStringLiteral("prefs.json")));
-    preferences.setBool(QStringLiteral("LOGGED_USER"), true);
-    preferences.setString(QStringLiteral("NEW_SUBSCRIBE_ENABLED"), QStringLiteral("TRUE"));
-    SessionKeys::logout(preferences, reader);
+    reader.remove(QStringLiteral("TOKEN_USER"));
+    reader.remove(QStringLiteral("SALT_USER"));
     ASSERT_TRUE(waitUntil([&] { return reader.pendingJobs() == 0; }, 30000));
-    EXPECT_FALSE(preferences.contains(QStringLiteral("LOGGED_USER")));
-    EXPECT_EQ(preferences.getString(QStringLiteral("NEW_SUBSCRIBE_ENABLED")), QStringLiteral("TRUE"));
 
     CredentialStore after(service);
     EXPECT_EQ(readSecretNow(after, QStringLiteral("TOKEN_USER")), std::nullopt);

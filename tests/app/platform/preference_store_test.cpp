@@ -113,38 +113,84 @@ TEST(PreferenceStore, AValueOfTheWrongTypeReadsAsAbsentAndStaysInTheFileUntilIts
 
 TEST(PreferenceStore, AWriteThatFailsIsReportedOnceAndTheStoreGoesOnWithWhatItHolds)
 {
+    // With a file, and with none yet: either way what was written holds for
+    // the run, in every store opened later on the same file.
+    for (const bool fileFirst : { true, false }) {
+        SCOPED_TRACE(fileFirst ? "a file" : "no file yet");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("config"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/prefs.json");
+        const QByteArray original = "{\n    \"api_name\": \"Old\"\n}\n";
+        if (fileFirst) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(original);
+        }
+        QStringList lines;
+        PreferenceStore::setWriteFailureHandler([&](const QString &line) { lines << line; });
+        {
+            corvane::test::ReadOnlyFolder readOnly(folder);
+            {
+                PreferenceStore store(path);
+                store.setString(QStringLiteral("api_name"), QStringLiteral("New"));
+                EXPECT_FALSE(store.sync());
+                EXPECT_EQ(store.getString(QStringLiteral("api_name")), QStringLiteral("New"));
+            }
+            {
+                PreferenceStore store(path);
+                EXPECT_EQ(store.getString(QStringLiteral("api_name")), QStringLiteral("New"));
+                store.setInt(QStringLiteral("subtitle_size"), 20);
+            }
+            EXPECT_EQ(PreferenceStore(path).getInt(QStringLiteral("subtitle_size")), 20);
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Could not save your settings in ")));
+            if (fileFirst) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll(), original);
+            } else {
+                EXPECT_FALSE(QFile::exists(path));
+            }
+        }
+        PreferenceStore::setWriteFailureHandler({});
+    }
+}
+
+TEST(PreferenceStore, AValueHeldForThisRunIsReadButNeverReachesTheFile)
+{
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("config"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = folder + QStringLiteral("/prefs.json");
-    const QByteArray original = "{\n    \"api_name\": \"Old\"\n}\n";
+    const QString path = dir.filePath(QStringLiteral("prefs.json"));
     {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(original);
+        PreferenceStore store(path);
+        store.setBool(QStringLiteral("LOGGED_USER"), true);
+        store.setString(QStringLiteral("NAME_USER"), QStringLiteral("Ana"));
     }
-    QStringList lines;
-    PreferenceStore::setWriteFailureHandler([&](const QString &line) { lines << line; });
     {
-        corvane::test::ReadOnlyFolder readOnly(folder);
-        {
-            PreferenceStore store(path);
-            store.setString(QStringLiteral("api_name"), QStringLiteral("New"));
-            EXPECT_FALSE(store.sync());
-            EXPECT_EQ(store.getString(QStringLiteral("api_name")), QStringLiteral("New"));
-        }
-        {
-            PreferenceStore store(path);
-            EXPECT_EQ(store.getString(QStringLiteral("api_name")), QStringLiteral("New"));
-            store.setInt(QStringLiteral("subtitle_size"), 20);
-        }
-        ASSERT_EQ(lines.size(), 1);
-        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Could not save your settings in ")));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), original);
+        PreferenceStore store(path);
+        store.setBool(QStringLiteral("LOGGED_USER"), true, PreferenceStore::Keep::ForThisRun);
+        EXPECT_TRUE(store.isHeldForThisRun(QStringLiteral("LOGGED_USER")));
+        EXPECT_FALSE(store.isHeldForThisRun(QStringLiteral("NAME_USER")));
     }
-    PreferenceStore::setWriteFailureHandler({});
+    EXPECT_EQ(PreferenceStore(path).getBool(QStringLiteral("LOGGED_USER")), true);
+    EXPECT_TRUE(PreferenceStore(path).contains(QStringLiteral("LOGGED_USER")));
+    EXPECT_FALSE(fileContent(path).contains(QStringLiteral("LOGGED_USER")));
+    EXPECT_EQ(fileContent(path).value(QStringLiteral("NAME_USER")), QJsonValue("Ana"));
+
+    // Removing ends it; a stored write takes its place.
+    {
+        PreferenceStore store(path);
+        store.remove(QStringLiteral("LOGGED_USER"));
+    }
+    EXPECT_FALSE(PreferenceStore(path).contains(QStringLiteral("LOGGED_USER")));
+    {
+        PreferenceStore store(path);
+        store.setString(
+            QStringLiteral("NAME_USER"), QStringLiteral("Run"), PreferenceStore::Keep::ForThisRun);
+        store.setString(QStringLiteral("NAME_USER"), QStringLiteral("Kept"));
+    }
+    EXPECT_FALSE(PreferenceStore(path).isHeldForThisRun(QStringLiteral("NAME_USER")));
+    EXPECT_EQ(fileContent(path).value(QStringLiteral("NAME_USER")), QJsonValue("Kept"));
 }
 
 TEST(PreferenceStore, KeysHoldingAddressesRoundTripIntact)

@@ -1,14 +1,10 @@
 #include "Edit.h"
 
 #include "AccountNavigation.h"
-#include "AccountStyle.h"
 #include "Login.h"
 #include "UserSession.h"
-#include "api/apiRest.h"
 #include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
-#include "platform/SessionKeys.h"
-#include "toolkit/Toast.h"
 
 namespace corvane {
 
@@ -45,31 +41,27 @@ void Edit::send()
     const QString name = field(0)->text();
     PreferenceStore preferences;
     UserSession::readCredentials(preferences, CredentialStore::instance(), UserSession::Require::IdAndToken,
-        this, [this, name](std::optional<UserSession::Credentials> session) {
-            if (!session) {
+        this, [this, name](const UserSession::SessionRead &read) {
+            if (!read.unreadable.isEmpty()) {
+                setBusy(false);
+                showMessage(UserSession::unreadableMessage(read.unreadable));
+                return;
+            }
+            if (!read.credentials) {
                 setBusy(false);
                 AccountNavigation::push(this, new Login);
                 return;
             }
-            apiRest::editProfile(QString::number(session->id), session->token, name, this,
-                [this, name](apiRest::Response response) {
-                    // An answer for a form the user has left changes nothing.
-                    if (!AccountNavigation::isOnTop(this)) {
-                        setBusy(false);
-                        return;
-                    }
-                    const AccountAnswer answer = AccountAnswer::readForm(response);
+            // The session layer stores and tells a success even when the
+            // user has left; what follows is only this form's part.
+            UserSession::changeName(read.credentials->id, read.credentials->token, name, this,
+                [this](const UserSession::Outcome &outcome) {
                     setBusy(false);
-                    if (answer.accepted()) {
-                        PreferenceStore().setString(QString::fromLatin1(SessionKeys::nameUser), name);
-                        Toast::show(this, QStringLiteral("Your information has been successfully updated!"),
-                            AccountStyle::green());
+                    if (outcome.answer.accepted()) {
                         hideMessage();
                         AccountNavigation::popIfOnTop(this);
-                    } else if (answer.outcome == AccountAnswer::Outcome::Refused) {
-                        showMessage(answer.message);
-                        Toast::show(
-                            this, QStringLiteral("The operation has been cancelled!"), AccountStyle::red());
+                    } else if (outcome.answer.outcome == AccountAnswer::Outcome::Refused) {
+                        showMessage(outcome.answer.message);
                     }
                 });
         });

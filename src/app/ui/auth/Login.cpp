@@ -55,8 +55,6 @@ void Login::send()
             AccountNavigation::popIfOnTop(this);
         } else if (outcome.answer.outcome == AccountAnswer::Outcome::Refused) {
             showMessage(outcome.answer.message);
-        } else if (!outcome.storeError.isEmpty()) {
-            showMessage(UserSession::notKeptMessage(outcome.storeError));
         }
     });
 }

@@ -65,12 +65,18 @@ void Password::send()
     const QString newPassword = field(New)->text();
     PreferenceStore preferences;
     UserSession::readCredentials(preferences, CredentialStore::instance(), UserSession::Require::IdAndToken,
-        this, [this, oldPassword, newPassword](std::optional<UserSession::Credentials> session) {
-            if (!session) {
+        this, [this, oldPassword, newPassword](const UserSession::SessionRead &read) {
+            if (!read.unreadable.isEmpty()) {
+                setBusy(false);
+                showMessage(UserSession::unreadableMessage(read.unreadable));
+                return;
+            }
+            if (!read.credentials) {
                 setBusy(false);
                 AccountNavigation::push(this, new Login);
                 return;
             }
+            const UserSession::Credentials *session = &*read.credentials;
             // The confirmation stays here: only the two passwords travel. The
             // session layer stores a success even when the user has left.
             UserSession::changePassword(
@@ -86,10 +92,6 @@ void Password::send()
                         showMessage(outcome.answer.message);
                         break;
                     case AccountAnswer::Outcome::Accepted:
-                        if (!outcome.storeError.isEmpty()) {
-                            showMessage(UserSession::notKeptMessage(outcome.storeError));
-                            break;
-                        }
                         hideMessage();
                         AccountNavigation::popIfOnTop(this);
                         break;

@@ -172,11 +172,11 @@ void Profile::logout()
     m_loggingOut = true;
     PreferenceStore preferences;
     // The toast and the close wait for the removals, so that what the toast
-    // says is already true.
-    UserSession::logout(preferences, CredentialStore::instance(), this, [this](bool wasSignedIn) {
+    // says is already true; with nobody signed in the removals find nothing
+    // and the toast shows all the same.
+    UserSession::logout(preferences, CredentialStore::instance(), this, [this](bool) {
         m_loggingOut = false;
-        if (wasSignedIn)
-            Toast::show(this, QStringLiteral("You have logout in successfully !"), AccountStyle::green());
+        Toast::show(this, QStringLiteral("You have logout in successfully !"), AccountStyle::green());
         AccountNavigation::popIfOnTop(this);
     });
 }

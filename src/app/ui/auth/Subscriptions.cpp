@@ -54,7 +54,13 @@ void Subscriptions::getList()
     m_subscriptions.clear();
     PreferenceStore preferences;
     UserSession::readCredentials(preferences, CredentialStore::instance(), UserSession::Require::IdAndToken,
-        this, [this](std::optional<UserSession::Credentials> session) {
+        this, [this](const UserSession::SessionRead &read) {
+            // The session layer has said why the token could not be read.
+            if (!read.unreadable.isEmpty()) {
+                showTryAgain();
+                return;
+            }
+            const std::optional<UserSession::Credentials> &session = read.credentials;
             if (!session) {
                 // Nobody to ask for: sign in first.
                 showTryAgain();

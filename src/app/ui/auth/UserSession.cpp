@@ -74,51 +74,44 @@ UserSession::Shown whileAlive(QWidget *form, UserSession::Shown shown)
     };
 }
 
-using StoreDone = std::function<void(QString error)>;
+using StoreDone = UserSession::StoreDone;
+using Keep = PreferenceStore::Keep;
 
 // Writes the salt and token to the credential store. Once it has reported on
-// both, `kept` writes the rest to the preferences; when it could not keep them,
-// `dropped` goes from the preferences and the secrets from the store, and
-// `done` learns why. Preferences are read from the file each time, so the
-// continuation opens the program's store anew.
+// both, `kept` writes the rest to the preferences: stored when the secret
+// service holds them, held for this run only when it does not (the secrets
+// stay in the credential store's memory), so that the file never says signed
+// in without a kept token. Preferences are read from the file each time, so
+// the continuation opens the program's store anew.
 void keepSecrets(const QString &salt, const QString &token, PreferenceStore &preferences,
-    CredentialStore &credentials, QObject *context, StoreDone done, const char *dropped,
-    std::function<void(PreferenceStore &)> kept)
+    CredentialStore &credentials, QObject *context, StoreDone done,
+    std::function<void(PreferenceStore &, Keep)> kept)
 {
     const QString file = preferences.fileName();
     auto finish = guard(context, std::move(done));
     CredentialStore *store = &credentials;
-    auto both = afterAll(2, [file, finish, store, dropped, kept = std::move(kept)](bool persisted) {
+    auto both = afterAll(2, [file, finish, store, kept = std::move(kept)](bool persisted) {
         PreferenceStore preferences(file);
-        if (!persisted) {
-            const QString error = storeFailure(*store);
-            preferences.remove(key(dropped));
-            preferences.sync();
-            store->remove(key(SessionKeys::saltUser));
-            store->remove(key(SessionKeys::tokenUser));
-            finish(error);
-            return;
-        }
-        kept(preferences);
+        kept(preferences, persisted ? Keep::Stored : Keep::ForThisRun);
         preferences.sync();
-        finish(QString());
+        finish(persisted ? QString() : storeFailure(*store));
     });
     credentials.write(key(SessionKeys::saltUser), salt, nullptr, both);
     credentials.write(key(SessionKeys::tokenUser), token, nullptr, both);
 }
 
-// What the sign-in and the password change differ in when their answer comes.
+// What the requests differ in when their answer comes.
 struct AnswerHandling
 {
     AccountAnswer (*read)(const apiRest::Response &) = nullptr;
     // Whether a request without an answer is told by the red toast.
     bool toastNoAnswer = false;
-    // The green toast once an accepted answer is kept.
+    // The green toast once an accepted answer is stored.
     QString keptText;
     std::function<void(const AccountAnswer &, PreferenceStore &, StoreDone)> store;
 };
 
-// The answer handler both requests share: refusals are toasted, an accepted
+// The answer handler the requests share: refusals are toasted, an accepted
 // answer is stored and toasted over the form's window, and the form's own
 // part runs last, only while the form exists.
 apiRest::Callback handleAnswer(QWidget *form, UserSession::Shown shown, AnswerHandling handling)
@@ -145,12 +138,12 @@ apiRest::Callback handleAnswer(QWidget *form, UserSession::Shown shown, AnswerHa
         }
         PreferenceStore preferences;
         handling.store(outcome.answer, preferences,
-            [window, show, outcome, kept = handling.keptText](const QString &error) mutable {
-                outcome.storeError = error;
-                if (error.isEmpty())
-                    toast(window, kept, AccountStyle::green());
-                else
-                    toast(window, UserSession::notKeptMessage(error), AccountStyle::red());
+            [window, show, outcome, kept = handling.keptText](const QString &notRemembered) mutable {
+                outcome.notRemembered = notRemembered;
+                toast(window, kept, AccountStyle::green());
+                if (!notRemembered.isEmpty() && window)
+                    Toast::show(window, UserSession::notRememberedMessage(notRemembered),
+                        AccountStyle::amber(), Toast::longMs, Qt::black);
                 show(outcome);
             });
     };
@@ -170,9 +163,14 @@ UserSession *UserSession::instance()
     return session;
 }
 
-QString UserSession::notKeptMessage(const QString &reason)
+QString UserSession::notRememberedMessage(const QString &reason)
 {
-    return QStringLiteral("Could not keep the session: ") + reason;
+    return QStringLiteral("The sign-in will not be remembered after the program closes: ") + reason;
+}
+
+QString UserSession::unreadableMessage(const QString &reason)
+{
+    return QStringLiteral("Could not read your session: ") + reason;
 }
 
 void UserSession::login(const QString &code, QWidget *form, Shown shown)
@@ -202,38 +200,58 @@ void UserSession::changePassword(
         id, oldPassword, newPassword, instance(), handleAnswer(form, std::move(shown), std::move(handling)));
 }
 
+void UserSession::changeName(qint64 id, const QString &token, const QString &name, QWidget *form, Shown shown)
+{
+    AnswerHandling handling;
+    handling.read = &AccountAnswer::readForm;
+    handling.toastNoAnswer = false;
+    handling.keptText = QStringLiteral("Your information has been successfully updated!");
+    handling.store = [name](const AccountAnswer &, PreferenceStore &preferences, StoreDone done) {
+        // A session held for this run only keeps its name there too.
+        const Keep keep
+            = preferences.isHeldForThisRun(key(SessionKeys::loggedUser)) ? Keep::ForThisRun : Keep::Stored;
+        preferences.setString(key(SessionKeys::nameUser), name, keep);
+        preferences.sync();
+        done(QString());
+    };
+    apiRest::editProfile(QString::number(id), token, name, instance(),
+        handleAnswer(form, std::move(shown), std::move(handling)));
+}
+
 void UserSession::storeLogin(const AccountValues &values, PreferenceStore &preferences,
-    CredentialStore &credentials, QObject *context, std::function<void(QString error)> done)
+    CredentialStore &credentials, QObject *context, StoreDone done)
 {
     preferences.setInt(key(SessionKeys::idUser), values.id);
     // The rest waits for the credential store, so that "LOGGED_USER" never
-    // stands without its token. Kept in memory only, the session would be gone
-    // after a restart while the flag still said signed in: stay signed out.
+    // stands in the file without its token.
     keepSecrets(values.salt, values.token.value_or(QString()), preferences, credentials, context,
-        std::move(done), SessionKeys::idUser, [values](PreferenceStore &kept) {
-            kept.setString(key(SessionKeys::nameUser), values.name);
-            kept.setString(key(SessionKeys::typeUser), values.type);
-            kept.setString(key(SessionKeys::usernameUser), values.username);
-            kept.setString(key(SessionKeys::imageUser), values.url);
-            kept.setString(key(SessionKeys::emailUser), QString());
-            kept.setString(key(SessionKeys::newSubscribeEnabled), values.subscribed);
-            kept.setBool(key(SessionKeys::loggedUser), true);
+        std::move(done), [values](PreferenceStore &kept, Keep keep) {
+            if (keep == Keep::ForThisRun)
+                kept.setInt(key(SessionKeys::idUser), values.id, keep);
+            kept.setString(key(SessionKeys::nameUser), values.name, keep);
+            kept.setString(key(SessionKeys::typeUser), values.type, keep);
+            kept.setString(key(SessionKeys::usernameUser), values.username, keep);
+            kept.setString(key(SessionKeys::imageUser), values.url, keep);
+            kept.setString(key(SessionKeys::emailUser), QString(), keep);
+            kept.setString(key(SessionKeys::newSubscribeEnabled), values.subscribed, keep);
+            kept.setBool(key(SessionKeys::loggedUser), true, keep);
         });
 }
 
 void UserSession::storePassword(const QString &salt, const QString &token, PreferenceStore &preferences,
-    CredentialStore &credentials, QObject *context, std::function<void(QString error)> done)
+    CredentialStore &credentials, QObject *context, StoreDone done)
 {
-    // The old token no longer works and a new one that would not outlive this
-    // run is no session: sign out rather than pretend.
-    keepSecrets(salt, token, preferences, credentials, context, std::move(done), SessionKeys::loggedUser,
-        [](PreferenceStore &kept) { kept.setBool(key(SessionKeys::loggedUser), true); });
+    // A new token kept in memory only would be gone after a restart while the
+    // file still said signed in (with the old token, which no longer works):
+    // the flag then lasts for this run only.
+    keepSecrets(salt, token, preferences, credentials, context, std::move(done),
+        [](PreferenceStore &kept, Keep keep) { kept.setBool(key(SessionKeys::loggedUser), true, keep); });
 }
 
 void UserSession::logout(PreferenceStore &preferences, CredentialStore &credentials, QObject *context,
-    std::function<void(bool wasSignedIn)> done)
+    std::function<void(bool hadFlag)> done)
 {
-    const bool wasSignedIn = isSignedIn(preferences);
+    const bool hadFlag = preferences.contains(key(SessionKeys::loggedUser));
     QStringList secure;
     // "LOGGED_USER" comes first in the list: nobody counts as signed in while
     // the rest goes.
@@ -243,14 +261,13 @@ void UserSession::logout(PreferenceStore &preferences, CredentialStore &credenti
         else
             preferences.remove(name);
     }
-    preferences.remove(key(SessionKeys::newSubscribeEnabled));
     preferences.sync();
     QPointer<QObject> alive(context);
     const bool hasContext = context != nullptr;
-    auto report = afterAll(int(secure.size()), [alive, hasContext, done, wasSignedIn](bool) {
+    auto report = afterAll(int(secure.size()), [alive, hasContext, done, hadFlag](bool) {
         if ((hasContext && !alive) || !done)
             return;
-        done(wasSignedIn);
+        done(hadFlag);
     });
     for (const QString &name : secure)
         credentials.remove(name, nullptr, report);
@@ -265,17 +282,24 @@ void UserSession::dropSessionWithoutToken(
         return;
     }
     const QString file = preferences.fileName();
-    credentials.read(key(SessionKeys::tokenUser), nullptr, [file, done](std::optional<QString> token) {
-        bool dropped = false;
-        if (!token) {
-            PreferenceStore preferences(file);
-            preferences.remove(key(SessionKeys::loggedUser));
-            preferences.sync();
-            dropped = true;
-        }
-        if (done)
-            done(dropped);
-    });
+    CredentialStore *store = &credentials;
+    credentials.readEntry(
+        key(SessionKeys::tokenUser), nullptr, [file, store, done](const CredentialStore::Entry &token) {
+            using State = CredentialStore::Entry::State;
+            // Only a store that says the token is not there signs the user out: a
+            // locked keyring or a bus that timed out says nothing about it.
+            const bool dropped = token.state == State::Missing;
+            if (dropped) {
+                PreferenceStore preferences(file);
+                preferences.remove(key(SessionKeys::loggedUser));
+                preferences.sync();
+            } else if (token.state == State::Unreadable) {
+                qInfo().noquote() << "The sign-in token could not be read (" + store->lastError()
+                        + "): still signed in";
+            }
+            if (done)
+                done(dropped);
+        });
 }
 
 bool UserSession::isSignedIn(const PreferenceStore &preferences)
@@ -285,24 +309,32 @@ bool UserSession::isSignedIn(const PreferenceStore &preferences)
 
 bool UserSession::isPremium(const PreferenceStore &preferences)
 {
-    const std::optional<QString> value = preferences.getString(key(SessionKeys::newSubscribeEnabled));
-    return value && !value->isEmpty() && value->compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0;
+    return preferences.getString(key(SessionKeys::newSubscribeEnabled)) != QLatin1String("FALSE");
 }
 
 void UserSession::readCredentials(PreferenceStore &preferences, CredentialStore &credentials, Require require,
-    QObject *context, std::function<void(std::optional<Credentials>)> done)
+    QObject *context, std::function<void(const SessionRead &)> done)
 {
     const std::optional<qint64> id = preferences.getInt(key(SessionKeys::idUser));
     const std::optional<QString> name = preferences.getString(key(SessionKeys::nameUser));
     const std::optional<QString> image = preferences.getString(key(SessionKeys::imageUser));
     const bool profileMissing = require == Require::Profile && (!name || !image);
-    credentials.read(key(SessionKeys::tokenUser), context,
-        [id, name, image, profileMissing, done](std::optional<QString> token) {
-            if (!id || !token || profileMissing) {
-                done(std::nullopt);
-                return;
+    QPointer<QWidget> screen = qobject_cast<QWidget *>(context);
+    CredentialStore *store = &credentials;
+    credentials.readEntry(key(SessionKeys::tokenUser), context,
+        [id, name, image, profileMissing, screen, store, done](const CredentialStore::Entry &token) {
+            SessionRead read;
+            if (token.state == CredentialStore::Entry::State::Unreadable) {
+                read.unreadable = store->lastError();
+                if (read.unreadable.isEmpty())
+                    read.unreadable = QStringLiteral("the secure credential store could not read it");
+                if (screen)
+                    Toast::show(screen, unreadableMessage(read.unreadable), AccountStyle::red());
+            } else if (id && token.state == CredentialStore::Entry::State::Found && !profileMissing) {
+                read.credentials
+                    = Credentials { *id, token.value, name.value_or(QString()), image.value_or(QString()) };
             }
-            done(Credentials { *id, *token, name.value_or(QString()), image.value_or(QString()) });
+            done(read);
         });
 }
 

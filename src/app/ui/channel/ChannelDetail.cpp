@@ -7,6 +7,8 @@
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/ScrollList.h"
 #include "toolkit/StarRatingBar.h"
+#include "toolkit/Toast.h"
+#include "ui/auth/UserSession.h"
 #include "ui/dialogs/SourcesDialog.h"
 #include "ui/dialogs/SubscribeDialog.h"
 #include "ui/movie/DetailButtonRow.h"
@@ -323,8 +325,18 @@ void ChannelDetail::addMyList()
         return;
     m_myListBusy = true;
     redraw();
-    CredentialStore::instance().read(QString::fromLatin1(SessionKeys::tokenUser), this,
-        [this](std::optional<QString> token) { sendMyList(token.value_or(QString())); });
+    CredentialStore::instance().readEntry(
+        QString::fromLatin1(SessionKeys::tokenUser), this, [this](const CredentialStore::Entry &token) {
+            // A locked keyring: say so rather than send without the token.
+            if (token.state == CredentialStore::Entry::State::Unreadable) {
+                Toast::show(this, UserSession::unreadableMessage(CredentialStore::instance().lastError()),
+                    QColor(0xF4, 0x43, 0x36));
+                m_myListBusy = false;
+                redraw();
+                return;
+            }
+            sendMyList(token.value);
+        });
 }
 
 void ChannelDetail::sendMyList(const QString &token)

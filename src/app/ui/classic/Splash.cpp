@@ -9,9 +9,11 @@
 #include "toolkit/ClockAnimation.h"
 #include "toolkit/DelayedAction.h"
 #include "toolkit/Toast.h"
+#include "ui/auth/UserSession.h"
 #include "widget/ClassicRoutes.h"
 
 #include <QPainter>
+#include <QPointer>
 
 namespace corvane::classic {
 
@@ -87,19 +89,15 @@ void Splash::check()
 
 void Splash::logout()
 {
+    // The intro has left by the time the removals finish: the toast goes over
+    // the window, and only when "LOGGED_USER" had a value.
+    QPointer<QWidget> window = this->window();
     PreferenceStore preferences;
-    if (preferences.contains(SessionKeys::loggedUser))
-        Toast::show(this, QStringLiteral("You have logout in successfully !"), QColor(0x4c, 0xaf, 0x50));
-    for (const char *key :
-        { SessionKeys::idUser, SessionKeys::saltUser, SessionKeys::tokenUser, SessionKeys::nameUser,
-            SessionKeys::typeUser, SessionKeys::usernameUser, SessionKeys::imageUser, SessionKeys::emailUser,
-            SessionKeys::dateUser, SessionKeys::genderUser, SessionKeys::loggedUser }) {
-        const QString name = QString::fromLatin1(key);
-        if (name == QLatin1String(SessionKeys::saltUser) || name == QLatin1String(SessionKeys::tokenUser))
-            CredentialStore::instance().remove(name);
-        else
-            preferences.remove(name);
-    }
+    UserSession::logout(preferences, CredentialStore::instance(), nullptr, [window](bool hadFlag) {
+        if (hadFlag && window)
+            Toast::show(
+                window, QStringLiteral("You have logout in successfully !"), QColor(0x4c, 0xaf, 0x50));
+    });
 }
 
 void Splash::redirect()

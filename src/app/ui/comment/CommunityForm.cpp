@@ -152,12 +152,18 @@ void CommunityForm::send(Post post)
     m_sending = true;
     PreferenceStore preferences;
     UserSession::readCredentials(preferences, CredentialStore::instance(), UserSession::Require::Profile,
-        this, [this, post = std::move(post)](std::optional<UserSession::Credentials> session) {
-            if (!session) {
+        this, [this, post = std::move(post)](const UserSession::SessionRead &read) {
+            // The session layer has said why the token could not be read.
+            if (!read.unreadable.isEmpty()) {
+                m_sending = false;
+                return;
+            }
+            if (!read.credentials) {
                 m_sending = false;
                 AccountNavigation::push(this, new Login);
                 return;
             }
+            const UserSession::Credentials *session = &*read.credentials;
             post(session->id, session->token, [this](apiRest::Response response) {
                 m_sending = false;
                 // What people wrote stays out of the log: status and length only.

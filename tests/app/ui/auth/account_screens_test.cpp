@@ -124,35 +124,6 @@ TEST_F(LoginTest, NoAnswerOrAServerErrorEndsTheBusyStateQuietly)
     }
 }
 
-TEST_F(LoginTest, ASendInFlightIgnoresFurtherSendsAndALateSuccessAfterBackIsStoredAndTold)
-{
-    HeldAnswer held(FixtureResponse::json(acceptedLogin));
-    server.routeHandler("/api/user/login/", held.handler());
-    QPointer<Login> login = openLogin();
-    typeInto(login->field(0)->editor(), "123456");
-    tap(login->sendButton());
-    tap(login->sendButton());
-    QTest::keyClick(login, Qt::Key_Return);
-    ASSERT_TRUE(server.waitForRequests(1));
-    navigator.pop(); // Back while busy
-    settle();
-    ASSERT_TRUE(login.isNull());
-    held.release();
-    ASSERT_TRUE(waitUntil([] { return PreferenceStore().getBool(SessionKeys::loggedUser) == true; }, 30000));
-    EXPECT_EQ(server.requestCount(), 1);
-    // Nothing else closed in the form's place; the user is told.
-    EXPECT_TRUE(onStart());
-    EXPECT_EQ(depth(), 1);
-    EXPECT_TRUE(toasts().contains("You have logged in successfully !"));
-    EXPECT_EQ(PreferenceStore().getInt(SessionKeys::idUser), 7);
-    EXPECT_EQ(PreferenceStore().getString(SessionKeys::nameUser), "Ana");
-    // "LOGGED_USER" is written only once the Secret Service holds both secrets.
-    EXPECT_EQ(CredentialStore::instance().pendingJobs(), 0);
-    EXPECT_TRUE(CredentialStore::instance().secureStorageAvailable());
-    EXPECT_EQ(readSecret(CredentialStore::instance(), SessionKeys::tokenUser), "t1");
-    EXPECT_EQ(readSecret(CredentialStore::instance(), SessionKeys::saltUser), "s1");
-}
-
 TEST_F(LoginTest, KeysMoveTheCursorAndOpeningWhileSignedInCloses)
 {
     ConsoleCapture console;
@@ -217,33 +188,89 @@ TEST_F(AccountScreenTest, PasswordSendsTheIdAndBothPasswordsAsSegmentsButNeverTh
     ASSERT_TRUE(waitUntil([&] { return read; }));
 }
 
-TEST_F(AccountScreenTest, APasswordChangeAcceptedAfterBackReplacesTheStoredTokenAndSalt)
+// Back while the service works, whichever form sent: the session layer
+// stores and tells the success, one request went out however often the user
+// pressed, and nothing closes in the form's place.
+TEST_F(AccountScreenTest, AnAnswerAcceptedAfterBackIsStoredAndToldForEveryForm)
 {
-    signIn(7, "tok-7");
-    HeldAnswer held(FixtureResponse::json(
-        R"({"code":"200","message":"ok","values":[{"name":"salt","value":"s2"},{"name":"token","value":"t2"}]})"));
-    server.routeHandler("/api/user/password/", held.handler());
-    QPointer<Password> form = open(new Password);
-    form->field(Password::Old)->setText("old-secret");
-    form->field(Password::New)->setText("new-secret");
-    form->field(Password::Confirm)->setText("new-secret");
-    tap(form->sendButton());
-    ASSERT_TRUE(server.waitForRequests(1));
-    navigator.pop(); // Back while the service works
-    settle();
-    ASSERT_TRUE(form.isNull());
-    held.release();
-    ASSERT_TRUE(waitUntil(
-        [] {
-            return CredentialStore::instance().pendingJobs() == 0
-                && readSecret(CredentialStore::instance(), SessionKeys::tokenUser) == "t2";
-        },
-        30000));
-    EXPECT_TRUE(onStart());
-    EXPECT_TRUE(toasts().contains("You password has been changed successfully !"));
-    EXPECT_EQ(PreferenceStore().getBool(SessionKeys::loggedUser), true);
-    EXPECT_TRUE(CredentialStore::instance().secureStorageAvailable());
-    EXPECT_EQ(readSecret(CredentialStore::instance(), SessionKeys::saltUser), "s2");
+    auto tokenIs = [](const QString &token) {
+        return CredentialStore::instance().pendingJobs() == 0
+            && readSecret(CredentialStore::instance(), SessionKeys::tokenUser) == token;
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray route;
+        QByteArray body;
+        bool signedInFirst;
+        std::function<AccountForm *()> open; // opens the form, filled in
+        QString toast;
+        std::function<bool()> stored;
+    };
+    const QList<Case> cases {
+        { "sign-in", "/api/user/login/", acceptedLogin, false,
+            [&] {
+                auto *form = open(new Login);
+                typeInto(form->field(0)->editor(), "123456");
+                return form;
+            },
+            "You have logged in successfully !",
+            [&] {
+                PreferenceStore p;
+                return p.getBool(SessionKeys::loggedUser) == true
+                    && p.getString(SessionKeys::nameUser) == "Ana" && p.getInt(SessionKeys::idUser) == 7
+                    && tokenIs("t1");
+            } },
+        { "password", "/api/user/password/",
+            R"({"code":"200","message":"ok","values":[{"name":"salt","value":"s2"},{"name":"token","value":"t2"}]})",
+            true,
+            [&] {
+                auto *form = open(new Password);
+                for (int f : { Password::Old, Password::New, Password::Confirm })
+                    form->field(f)->setText(f == Password::Old ? "old-secret" : "new-secret");
+                return form;
+            },
+            "You password has been changed successfully !",
+            [&] {
+                return PreferenceStore().getBool(SessionKeys::loggedUser) == true && tokenIs("t2")
+                    && readSecret(CredentialStore::instance(), SessionKeys::saltUser) == "s2";
+            } },
+        { "name", "/api/user/edit/", R"({"code":200,"message":"ok"})", true,
+            [&] {
+                auto *form = open(new Edit);
+                typeInto(form->field(0)->editor(), "Ali");
+                return form;
+            },
+            "Your information has been successfully updated!",
+            [] { return PreferenceStore().getString(SessionKeys::nameUser) == "Ali"; } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferenceStore p;
+        for (const QString &key : SessionKeys::logoutKeys())
+            p.remove(key);
+        if (c.signedInFirst)
+            signIn(7, "tok-7");
+        server.clearRoutes();
+        server.clearLog();
+        HeldAnswer held(FixtureResponse::json(c.body));
+        server.routeHandler(c.route, held.handler());
+        QPointer<AccountForm> form = c.open();
+        tap(form->sendButton());
+        ASSERT_TRUE(server.waitForRequests(1));
+        tap(form->sendButton());
+        QTest::keyClick(form, Qt::Key_Return);
+        navigator.pop(); // Back while busy
+        settle();
+        ASSERT_TRUE(form.isNull());
+        held.release();
+        ASSERT_TRUE(waitUntil(c.stored, 30000));
+        EXPECT_TRUE(onStart());
+        EXPECT_EQ(depth(), 1);
+        EXPECT_TRUE(toasts().contains(c.toast));
+        EXPECT_EQ(apiRequests().size(), 1);
+        EXPECT_TRUE(CredentialStore::instance().secureStorageAvailable());
+    }
 }
 
 TEST_F(AccountScreenTest, PasswordRefusalOrNoAnswerKeepsTheToken)
@@ -330,6 +357,46 @@ TEST_F(AccountScreenTest, ProfileMenuEditNameAndLogOut)
     PreferenceStore p;
     for (const QString &key : SessionKeys::logoutKeys())
         EXPECT_FALSE(p.contains(key)) << key.toStdString();
+    EXPECT_FALSE(readSecret(CredentialStore::instance(), SessionKeys::tokenUser).has_value());
+    // The premium state outlives the session.
+    EXPECT_EQ(p.getString(SessionKeys::newSubscribeEnabled), "FALSE");
+}
+
+TEST_F(AccountScreenTest, ProfileShowsPremiumUnlessTheStoredStateIsFALSE)
+{
+    const struct
+    {
+        std::optional<QString> stored;
+        bool premium;
+    } cases[] = { { "FALSE", false }, { std::nullopt, true }, { "TRUE", true }, { "false", true } };
+    signIn();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.value_or("missing").toStdString());
+        if (c.stored)
+            PreferenceStore().setString(SessionKeys::newSubscribeEnabled, *c.stored);
+        else
+            PreferenceStore().remove(SessionKeys::newSubscribeEnabled);
+        auto *profile = open(new Profile);
+        tap(profile->menuItem(Profile::InfoEntry));
+        ASSERT_TRUE(profile->infoShown());
+        EXPECT_EQ(profile->infoItem(2)->subtitle(),
+            c.premium ? " You are now premium" : "you are not registered yet!");
+        EXPECT_EQ(profile->infoItem(2)->icon(), c.premium ? "star" : "star_border");
+        navigator.pop();
+        settle();
+    }
+}
+
+TEST_F(AccountScreenTest, LogOutWithNobodySignedInIsToldAndCloses)
+{
+    auto *profile = open(new Profile);
+    EXPECT_FALSE(profile->panel()->isVisible());
+    // The menu is not drawn, but the keys still run the entry under the cursor.
+    for (int i = 0; i < Profile::LogoutEntry; ++i)
+        QTest::keyClick(profile, Qt::Key_Down);
+    QTest::keyClick(profile, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
+    EXPECT_TRUE(toasts().contains("You have logout in successfully !"));
 }
 
 TEST_F(AccountScreenTest, SubscriptionsInTheAnswersOrderWithTheirPanels)

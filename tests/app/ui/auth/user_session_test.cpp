@@ -155,14 +155,14 @@ TEST(UserSession, FormChecks)
     EXPECT_FALSE(Password::confirmationValid("abc", "abc"));
 }
 
-TEST(UserSession, PremiumOnlyForAnExplicitValue)
+TEST(UserSession, PremiumUnlessTheStoredStateIsFALSE)
 {
     QTemporaryDir dir;
     PreferenceStore store(dir.filePath("p.json"));
     const QString key = SessionKeys::newSubscribeEnabled;
-    EXPECT_FALSE(UserSession::isPremium(store)); // absent
+    EXPECT_TRUE(UserSession::isPremium(store)); // absent
     for (const auto &[value, premium] : QList<QPair<QString, bool>> {
-             { "FALSE", false }, { "false", false }, { "", false }, { "TRUE", true }, { "monthly", true } }) {
+             { "FALSE", false }, { "false", true }, { "", true }, { "TRUE", true }, { "monthly", true } }) {
         store.setString(key, value);
         EXPECT_EQ(UserSession::isPremium(store), premium) << value.toStdString();
     }
@@ -214,32 +214,33 @@ TEST_F(SessionStoreTest, LoginWritesLoggedUserLastAfterTheSecretServiceHoldsTheT
     EXPECT_EQ(readSecretNow(fresh, SessionKeys::saltUser), "s1");
 
     // Log-out: "LOGGED_USER" goes at once, success only after the removals.
-    bool wasSignedIn = false;
+    bool hadFlag = false;
     bool loggedOut = false;
-    UserSession::logout(preferences, credentials, &context, [&](bool signedIn) {
-        wasSignedIn = signedIn;
+    UserSession::logout(preferences, credentials, &context, [&](bool flag) {
+        hadFlag = flag;
         loggedOut = true;
     });
     EXPECT_FALSE(preferences.contains(SessionKeys::loggedUser));
     EXPECT_FALSE(loggedOut);
     ASSERT_TRUE(waitUntil([&] { return loggedOut; }, 30000));
-    EXPECT_TRUE(wasSignedIn);
+    EXPECT_TRUE(hadFlag);
     EXPECT_EQ(credentials.pendingJobs(), 0);
     for (const QString &key : SessionKeys::logoutKeys())
         EXPECT_FALSE(preferences.contains(key)) << key.toStdString();
-    EXPECT_FALSE(preferences.contains(SessionKeys::newSubscribeEnabled));
+    // The premium state outlives the session.
+    EXPECT_EQ(preferences.getString(SessionKeys::newSubscribeEnabled), "TRUE");
     CredentialStore afterwards(service);
     EXPECT_EQ(readSecretNow(afterwards, SessionKeys::tokenUser), std::nullopt);
     EXPECT_EQ(readSecretNow(afterwards, SessionKeys::saltUser), std::nullopt);
 
-    // Logging out again: nobody was signed in.
+    // Logging out again: "LOGGED_USER" had no value.
     loggedOut = false;
-    UserSession::logout(preferences, credentials, &context, [&](bool signedIn) {
-        wasSignedIn = signedIn;
+    UserSession::logout(preferences, credentials, &context, [&](bool flag) {
+        hadFlag = flag;
         loggedOut = true;
     });
     ASSERT_TRUE(waitUntil([&] { return loggedOut; }, 30000));
-    EXPECT_FALSE(wasSignedIn);
+    EXPECT_FALSE(hadFlag);
 }
 
 TEST_F(SessionStoreTest, APasswordChangeReplacesTheSecretsBeforeSigningIn)

@@ -1,10 +1,12 @@
 #include "demo-service/DemoCatalogue.h"
+#include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SessionKeys.h"
 #include "support/EventLoop.h"
 #include "support/ScreenTest.h"
 #include "toolkit/Carousel.h"
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/Toast.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/classic/Home.h"
 #include "ui/classic/NavigationWidget.h"
@@ -424,23 +426,42 @@ TEST_F(ClassicIntro, LeavesAtTheLaterOfTheCheckAndFiveSeconds)
 
 TEST_F(ClassicIntro, StoresThePremiumStateAndSignsOutOn403)
 {
-    preferences().setBool(SessionKeys::loggedUser, true);
-    preferences().setInt(SessionKeys::idUser, 7);
-    preferences().setString(SessionKeys::nameUser, "Demo");
-    server.routePrefix("/api/version/check/",
-        test::FixtureResponse::json(QJsonDocument(
-            checkAnswer(QJsonArray { QJsonObject { { "name", "subscription" }, { "value", "TRUE" } },
-                QJsonObject { { "name", "user" }, { "value", 403 } } }))
-                                        .toJson()));
-    push(new Splash, "/splash");
-    advance(0);
-    ASSERT_TRUE(waitLong([&] { return !preferences().contains(SessionKeys::loggedUser); }));
-    EXPECT_TRUE(restRequests().contains("GET /version/check/0/7/"));
-    EXPECT_EQ(preferences().getString(SessionKeys::newSubscribeEnabled), "TRUE");
-    EXPECT_FALSE(preferences().contains(SessionKeys::nameUser));
-    EXPECT_FALSE(preferences().contains(SessionKeys::idUser));
-    // Subtitle defaults are written as the launcher writes them.
-    EXPECT_EQ(preferences().getInt(SessionKeys::subtitleSize), SessionKeys::defaultSubtitleSize);
+    // Signed in, the sign-out is told; signed out, the check carries user 0
+    // and the sign-out it asks for is not.
+    for (const bool signedIn : { false, true }) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        if (signedIn) {
+            preferences().setBool(SessionKeys::loggedUser, true);
+            preferences().setInt(SessionKeys::idUser, 7);
+            preferences().setString(SessionKeys::nameUser, "Demo");
+        }
+        server.clearLog();
+        server.routePrefix("/api/version/check/",
+            test::FixtureResponse::json(QJsonDocument(
+                checkAnswer(QJsonArray { QJsonObject { { "name", "subscription" }, { "value", "TRUE" } },
+                    QJsonObject { { "name", "user" }, { "value", 403 } } }))
+                                            .toJson()));
+        push(new Splash, "/splash");
+        advance(0);
+        auto checks = [&] { return restRequests().filter("/version/check/"); };
+        ASSERT_TRUE(waitLong([&] { return checks().size() == 1; }));
+        ASSERT_TRUE(
+            waitLong([&] { return preferences().getString(SessionKeys::newSubscribeEnabled) == "TRUE"; }));
+        // The toast waits for the removals.
+        ASSERT_TRUE(waitLong([] { return CredentialStore::instance().pendingJobs() == 0; }));
+        test::spin(20);
+        EXPECT_EQ(checks().first(), signedIn ? "GET /version/check/0/7/" : "GET /version/check/0/0/");
+        EXPECT_FALSE(preferences().contains(SessionKeys::loggedUser));
+        EXPECT_FALSE(preferences().contains(SessionKeys::nameUser));
+        EXPECT_FALSE(preferences().contains(SessionKeys::idUser));
+        QStringList toasts;
+        for (const Toast *toast : navigator.window()->findChildren<Toast *>())
+            toasts << toast->text();
+        EXPECT_EQ(toasts.contains("You have logout in successfully !"), signedIn);
+        // Subtitle defaults are written as the launcher writes them.
+        EXPECT_EQ(preferences().getInt(SessionKeys::subtitleSize), SessionKeys::defaultSubtitleSize);
+        preferences().remove(SessionKeys::newSubscribeEnabled);
+    }
 }
 
 } // namespace

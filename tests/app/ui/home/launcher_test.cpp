@@ -14,6 +14,8 @@
 #include "ui/home/ServiceCard.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -462,6 +464,24 @@ TEST_F(LauncherTest, WithAReadOnlyConfigurationFolderChoosingAServiceSaysSoOnceA
     QFile after(file);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), original);
+    PreferenceStore::setWriteFailureHandler({});
+}
+
+TEST_F(LauncherTest, WithAReadOnlyConfigurationFolderAndNoFileYetTheChosenServiceOpens)
+{
+    const QString file = PreferenceStore().fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    MyApp::reportStorageFailures(&navigator);
+    test::ReadOnlyFolder readOnly(QFileInfo(file).absolutePath());
+    start(); // the subtitle defaults are the first write, and it fails
+    ASSERT_TRUE(loaded(5));
+    press(Qt::Key_Return); // Varnel
+    EXPECT_EQ(topName(), "home Varnel");
+    // The home is built after the store that wrote the choice has gone.
+    EXPECT_EQ(urlAtOpen, "http://second.example/api/");
+    EXPECT_EQ(PreferenceStore().getInt("subtitle_size"), 33);
+    EXPECT_FALSE(QFile::exists(file));
     PreferenceStore::setWriteFailureHandler({});
 }
 

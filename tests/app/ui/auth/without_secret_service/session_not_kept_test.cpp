@@ -2,9 +2,12 @@
 #include "ui/auth/AccountSendButton.h"
 #include "ui/auth/Login.h"
 #include "ui/auth/Password.h"
+#include "ui/auth/Subscriptions.h"
 #include "ui/auth/UserSession.h"
 
+#include <QFile>
 #include <QLabel>
+#include <algorithm>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -14,32 +17,61 @@ namespace {
 const QByteArray acceptedLogin = R"({"code":200,"message":"Welcome","values":[{"name":"id","value":7},)"
                                  R"({"name":"salt","value":"s1"},{"name":"token","value":"t1"},)"
                                  R"({"name":"enabled","value":true}]})";
-const QString notKept = "Could not keep the session: ";
-
-TEST_F(AccountScreenTest, ASignInTheSecretServiceCannotKeepLeavesNobodySignedInAndSaysWhy)
+// Whether a toast tells that the sign-in will not be remembered, and why.
+bool toldNotRemembered(const QStringList &toasts)
 {
-    server.routePrefix("/api/user/login/", FixtureResponse::json(acceptedLogin));
-    auto *login = open(new Login);
-    typeInto(login->field(0)->editor(), "123456");
-    tap(login->sendButton());
-    ASSERT_TRUE(waitUntil([&] { return !login->isBusy(); }, 30000));
-    EXPECT_FALSE(CredentialStore::instance().secureStorageAvailable());
-    EXPECT_EQ(top(), login);
-    EXPECT_TRUE(login->isMessageShown());
-    // The reason follows, the same on the form and in the toast.
-    EXPECT_TRUE(login->message().startsWith(notKept));
-    EXPECT_GT(login->message().size(), notKept.size());
-    EXPECT_TRUE(toasts().contains(login->message()));
-    EXPECT_FALSE(toasts().contains("You have logged in successfully !"));
-    PreferenceStore p;
-    EXPECT_FALSE(p.contains(SessionKeys::loggedUser));
-    EXPECT_FALSE(p.contains(SessionKeys::idUser));
-    EXPECT_EQ(readSecret(CredentialStore::instance(), SessionKeys::tokenUser), std::nullopt);
-    EXPECT_FALSE(UserSession::isSignedIn(p));
+    const QString told = UserSession::notRememberedMessage(QString());
+    return std::any_of(toasts.begin(), toasts.end(),
+        [&](const QString &text) { return text.startsWith(told) && text.size() > told.size(); });
 }
 
-TEST_F(AccountScreenTest, APasswordChangeTheSecretServiceCannotKeepSignsOut)
+// What the preference file on disk holds, as the next start would read it.
+QByteArray fileOnDisk()
 {
+    QFile file(PreferenceStore().fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(AccountScreenTest, WithoutASecretServiceASignInLastsForThisRunOnlyAndSignsInAgainLater)
+{
+    server.routePrefix("/api/user/login/", FixtureResponse::json(acceptedLogin));
+    server.routePrefix("/api/subscription/user/", FixtureResponse::json("[]"));
+    // The second round is the sign-in after a log-out, which used to be refused.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto *login = open(new Login);
+        typeInto(login->field(0)->editor(), "123456");
+        tap(login->sendButton());
+        ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
+        EXPECT_FALSE(CredentialStore::instance().secureStorageAvailable());
+        EXPECT_TRUE(toasts().contains("You have logged in successfully !"));
+        EXPECT_TRUE(toldNotRemembered(toasts()));
+        EXPECT_TRUE(UserSession::isSignedIn(PreferenceStore()));
+        EXPECT_EQ(PreferenceStore().getInt(SessionKeys::idUser), 7);
+        // The file never says signed in: the next start is signed out.
+        const QByteArray disk = fileOnDisk();
+        EXPECT_FALSE(disk.contains("LOGGED_USER")) << disk.toStdString();
+        EXPECT_FALSE(disk.contains("ID_USER")) << disk.toStdString();
+
+        // Within the run the token is there for the screens that send it.
+        server.clearLog();
+        auto *history = open(new Subscriptions);
+        ASSERT_TRUE(waitUntil([&] { return history->hasData() || history->hasError(); }, 30000));
+        EXPECT_EQ(server.lastRequest().body, "id=7&key=t1");
+        navigator.pop();
+        settle();
+
+        bool loggedOut = false;
+        PreferenceStore p;
+        UserSession::logout(p, CredentialStore::instance(), nullptr, [&](bool) { loggedOut = true; });
+        ASSERT_TRUE(waitUntil([&] { return loggedOut; }, 30000));
+        EXPECT_FALSE(UserSession::isSignedIn(PreferenceStore()));
+    }
+}
+
+TEST_F(AccountScreenTest, WithoutASecretServiceAPasswordChangeKeepsTheNewTokenForThisRunOnly)
+{
+    PreferenceStore().setBool(SessionKeys::loggedUser, true); // from a run that kept its token
     signIn(7, "tok-7"); // in memory only here
     server.routePrefix("/api/user/password/",
         FixtureResponse::json(
@@ -49,32 +81,31 @@ TEST_F(AccountScreenTest, APasswordChangeTheSecretServiceCannotKeepSignsOut)
     form->field(Password::New)->setText("new-secret");
     form->field(Password::Confirm)->setText("new-secret");
     tap(form->sendButton());
-    ASSERT_TRUE(waitUntil([&] { return !form->isBusy() && server.requestCount() == 1; }, 30000));
-    EXPECT_EQ(top(), form);
-    EXPECT_TRUE(form->message().startsWith(notKept));
-    EXPECT_TRUE(toasts().contains(form->message()));
-    EXPECT_FALSE(PreferenceStore().contains(SessionKeys::loggedUser));
-    EXPECT_EQ(readSecret(CredentialStore::instance(), SessionKeys::tokenUser), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
+    EXPECT_TRUE(toasts().contains("You password has been changed successfully !"));
+    EXPECT_TRUE(toldNotRemembered(toasts()));
+    EXPECT_TRUE(UserSession::isSignedIn(PreferenceStore()));
+    EXPECT_FALSE(fileOnDisk().contains("LOGGED_USER"));
+    EXPECT_EQ(readSecret(CredentialStore::instance(), SessionKeys::tokenUser), "t2");
 }
 
-TEST_F(AccountScreenTest, AtStartAFlagWithoutAStoredTokenCountsAsSignedOutAndLoginStaysOpen)
+TEST_F(AccountScreenTest, WithoutASecretServiceAtStartTheUserStaysSignedIn)
 {
     PreferenceStore p;
     p.setBool(SessionKeys::loggedUser, true);
     p.setInt(SessionKeys::idUser, 7);
-    bool dropped = false;
+    // A new run's store: nothing written or removed in it yet.
+    CredentialStore atStart;
+    bool dropped = true;
     bool done = false;
-    UserSession::dropSessionWithoutToken(p, CredentialStore::instance(), [&](bool d) {
+    UserSession::dropSessionWithoutToken(p, atStart, [&](bool d) {
         dropped = d;
         done = true;
     });
     ASSERT_TRUE(waitUntil([&] { return done; }, 30000));
-    EXPECT_TRUE(dropped);
-    EXPECT_FALSE(PreferenceStore().contains(SessionKeys::loggedUser));
-    // Login no longer closes at once: the user can sign in again.
-    auto *login = open(new Login);
-    spin(20);
-    EXPECT_EQ(top(), login);
+    EXPECT_FALSE(dropped);
+    EXPECT_TRUE(UserSession::isSignedIn(PreferenceStore()));
+    EXPECT_FALSE(atStart.lastError().isEmpty());
 }
 
 } // namespace
