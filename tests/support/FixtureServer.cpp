@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace corvane::test {
 
@@ -161,6 +162,15 @@ FixtureResponse FixtureResponse::withPauseAfter(qint64 bytes, int ms) const
     return r;
 }
 
+FixtureResponse FixtureResponse::withHoldAfter(qint64 bytes, const QByteArray &gate) const
+{
+    FixtureResponse r = *this;
+    r.stall = Stall::PartialBody;
+    r.stallAfterBytes = bytes;
+    r.holdGate = gate;
+    return r;
+}
+
 FixtureResponse FixtureResponse::withDelay(int ms) const
 {
     FixtureResponse r = *this;
@@ -225,12 +235,42 @@ public:
 
     void shutdown()
     {
+        held.clear();
         connections.clear();
         delete server; // its children are the connection sockets
         server = nullptr;
     }
 
+    // Sends the rest of the answers held at the gate, which the owner has marked released.
+    void releaseHeld(const QByteArray &gate)
+    {
+        std::vector<Held> due;
+        for (auto it = held.begin(); it != held.end();) {
+            if (it->gate == gate) {
+                due.push_back(std::move(*it));
+                it = held.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const Held &h : due) {
+            // A client that went away meanwhile has nothing to receive.
+            if (!h.socket || connections.count(h.socket.data()) == 0)
+                continue;
+            h.socket->write(h.rest);
+            answered(h.socket.data(), h.close);
+        }
+    }
+
 private:
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray gate;
+        QByteArray rest;
+        bool close = false;
+    };
+
     struct Connection
     {
         QByteArray buffer;
@@ -333,7 +373,8 @@ private:
                 it->second.busy = true;
                 const bool stallAfter = response.stall == FixtureResponse::Stall::PartialBody;
                 QByteArray rest;
-                if (stallAfter && response.resumeAfterMs >= 0) {
+                const QByteArray holdGate = response.holdGate;
+                if (stallAfter && (response.resumeAfterMs >= 0 || !holdGate.isEmpty())) {
                     const qsizetype headerEnd = bytes.indexOf("\r\n\r\n") + 4;
                     const qsizetype cut = qMin<qsizetype>(
                         bytes.size(), headerEnd + qMax<qint64>(0, response.stallAfterBytes));
@@ -341,14 +382,18 @@ private:
                     bytes.truncate(cut);
                 }
                 const int resumeAfterMs = response.resumeAfterMs;
-                QTimer::singleShot(
-                    response.delayMs, socket, [this, socket, bytes, rest, close, stallAfter, resumeAfterMs] {
+                QTimer::singleShot(response.delayMs, socket,
+                    [this, socket, bytes, rest, close, stallAfter, resumeAfterMs, holdGate] {
                         socket->write(bytes);
-                        if (stallAfter && resumeAfterMs < 0)
+                        if (stallAfter && resumeAfterMs < 0 && holdGate.isEmpty())
                             return; // stays busy: the rest never comes
                         // A body no longer than the part before the pause has nothing to pause for.
                         if (!stallAfter || rest.isEmpty()) {
                             answered(socket, close);
+                            return;
+                        }
+                        if (!holdGate.isEmpty()) {
+                            hold(socket, holdGate, rest, close);
                             return;
                         }
                         QTimer::singleShot(resumeAfterMs, socket, [this, socket, rest, close] {
@@ -416,6 +461,20 @@ private:
         socket->disconnectFromHost();
     }
 
+    // Keeps the rest until the gate is released, or sends it now when it already was.
+    void hold(QTcpSocket *socket, const QByteArray &gate, const QByteArray &rest, bool close)
+    {
+        {
+            QMutexLocker lock(&owner->mutex);
+            if (!owner->releasedGates.contains(gate)) {
+                held.push_back(Held { socket, gate, rest, close });
+                return;
+            }
+        }
+        socket->write(rest);
+        answered(socket, close);
+    }
+
     // The bytes on the wire; for a partial answer, only the part sent before stalling.
     QByteArray encode(const FixtureRequest &request, const FixtureResponse &response, bool close)
     {
@@ -466,8 +525,8 @@ private:
             out += h.first + ": " + h.second + "\r\n";
         out += "\r\n";
         if (request.method != "HEAD") {
-            const bool partial
-                = response.stall == FixtureResponse::Stall::PartialBody && response.resumeAfterMs < 0;
+            const bool partial = response.stall == FixtureResponse::Stall::PartialBody
+                && response.resumeAfterMs < 0 && response.holdGate.isEmpty();
             const QByteArray sent = partial ? body.left(qMax<qint64>(0, response.stallAfterBytes)) : body;
             if (response.chunked) {
                 constexpr qsizetype chunk = 64 * 1024;
@@ -487,6 +546,7 @@ private:
     FixtureServer *owner;
     QTcpServer *server = nullptr;
     std::map<QTcpSocket *, Connection> connections;
+    std::vector<Held> held; // answers whose rest waits at a gate
 };
 
 FixtureServer::FixtureServer(quint16 preferredPort)
@@ -642,6 +702,20 @@ bool FixtureServer::waitForRequests(int n, int timeoutMs) const
         QThread::msleep(1);
     }
     return true;
+}
+
+void FixtureServer::release(const QByteArray &gate)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (!releasedGates.contains(gate))
+            releasedGates.append(gate);
+    }
+    // The worker checks the released gates under the same lock before it holds
+    // an answer, so one that reaches the gate now is either held and sent here or
+    // never held.
+    QMetaObject::invokeMethod(
+        worker, [this, gate] { worker->releaseHeld(gate); }, Qt::QueuedConnection);
 }
 
 int FixtureServer::openConnections() const

@@ -11,6 +11,8 @@
 //   server.route("/slow", FixtureResponse::text("x").withDelay(500));
 //   server.route("/hang", FixtureResponse::stalled());  // accepted, never answered
 //   server.route("/drip", FixtureResponse::text("...").withDrip(1, 1000)); // a byte a second
+//   server.route("/held", FixtureResponse::text("abcdef").withHoldAfter(2, "rest"));
+//   ... server.release("rest");                      // now "cdef" follows
 //   QUrl u = server.url("/api/genre/all/");
 //   ... run the code under test ...
 //   server.waitForRequests(1);
@@ -68,6 +70,8 @@ struct FixtureResponse
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers
     QString filePath; // when set, the body is this file's content (404 when missing)
     int delayMs = 0; // wait before answering
+    QByteArray
+        holdGate; // PartialBody: when set, the rest of the body waits for FixtureServer::release(holdGate)
     Stall stall = Stall::None;
     qint64 stallAfterBytes = 0;
     bool announceLength = true; // false: no Content-Length, the body ends when the connection closes
@@ -87,6 +91,9 @@ struct FixtureResponse
     // Sends the first `bytes` of the body, pauses `ms`, then sends the rest (a slow, not a dead, server).
     // A ranged answer counts from the start of its own body; one no longer than `bytes` does not pause.
     FixtureResponse withPauseAfter(qint64 bytes, int ms) const;
+    // As withPauseAfter, but the rest waits until the test calls release(gate), so
+    // the pause lasts exactly until the test has seen what it waits for.
+    FixtureResponse withHoldAfter(qint64 bytes, const QByteArray &gate) const;
     FixtureResponse withHeader(const QByteArray &name, const QByteArray &value) const;
     FixtureResponse withContentType(const QByteArray &type) const;
     FixtureResponse withoutLength() const;
@@ -131,6 +138,9 @@ public:
     // Runs the calling thread's event loop until n requests were logged.
     bool waitForRequests(int n, int timeoutMs = 10000) const;
     int openConnections() const;
+    // Sends the rest of every answer held at `gate`; answers that reach the
+    // gate later pass it without pausing.
+    void release(const QByteArray &gate);
 
     static QByteArray contentTypeFor(const QString &fileName);
 
@@ -153,6 +163,7 @@ private:
     FixtureResponse fallback;
     QList<FixtureRequest> received;
     int connections = 0;
+    QList<QByteArray> releasedGates;
     quint16 listenPort = 0;
     QThread *thread = nullptr;
     FixtureServerWorker *worker = nullptr;

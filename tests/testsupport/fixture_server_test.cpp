@@ -275,6 +275,28 @@ TEST(FixtureServer, StallsDropsAndAnswersPartBodies)
     EXPECT_EQ(server.requestCount(), 3);
 }
 
+TEST(FixtureServer, HoldsTheRestOfABodyUntilItsGateIsReleased)
+{
+    FixtureServer server;
+    server.route("/held", FixtureResponse::text("0123456789").withHoldAfter(4, "rest"));
+    RawClient client(server.port());
+    client.send(get("/held"));
+    QDeadlineTimer deadline(10000);
+    while (!client.received.endsWith("0123") && !deadline.hasExpired()) {
+        if (client.socket.waitForReadyRead(50))
+            client.received += client.socket.readAll();
+    }
+    EXPECT_TRUE(client.received.endsWith("\r\n\r\n0123")) << client.received.constData();
+    EXPECT_FALSE(client.socket.waitForReadyRead(300));
+
+    server.release("rest");
+    ASSERT_EQ(RawClient::complete(client.readAnswers()), 1) << client.received.constData();
+    EXPECT_TRUE(client.received.endsWith("0123456789"));
+    // The gate stays open: the same connection's next answer comes whole at once.
+    client.send(get("/held"));
+    EXPECT_EQ(RawClient::complete(client.readAnswers(2)), 2) << client.received.constData();
+}
+
 TEST(FixtureServer, ServesManyConnectionsAtOnceToAnEventDrivenClient)
 {
     FixtureServer server;

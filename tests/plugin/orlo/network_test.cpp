@@ -162,10 +162,11 @@ TEST_F(OrloNetwork, AStalledServerMakesThePlayerWaitAndSayLoading)
 
 TEST_F(OrloNetwork, AProgressiveFileWhoseServerPausesSaysLoadingThenReady)
 {
-    // Half the file comes at once; the rest after a pause longer than what the player holds ahead.
+    // Half the file comes at once; the rest only once the player has said it waits for it, so the
+    // wait happens however slowly the open goes.
     const QString file = TestMedia::path("two-audio.mp4");
     server.route("/slow/clip.mp4",
-        FixtureResponse::file(file, "video/mp4").withPauseAfter(QFileInfo(file).size() / 2, 5000));
+        FixtureResponse::file(file, "video/mp4").withHoldAfter(QFileInfo(file).size() / 2, "rest"));
     orlo.openReady(id, log, url("/slow/clip.mp4"));
     const size_t from = log->events.size();
     play();
@@ -185,6 +186,7 @@ TEST_F(OrloNetwork, AProgressiveFileWhoseServerPausesSaysLoadingThenReady)
     EXPECT_FALSE(log->positions(from).empty());
     EXPECT_LT(log->positions(from).back(), TestMedia::twoAudioDurationMs - 500);
     const int64_t standing = log->positions(from).back();
+    server.release("rest");
     ASSERT_TRUE(waitUntil([&] { return loadingSaid(false, stalled).has_value(); }, patienceMs));
     QElapsedTimer sinceMoving;
     sinceMoving.start();
