@@ -45,7 +45,9 @@ struct Shown
 {
     Kind kind;
     QString text;
-    const QLabel *label = nullptr;
+    // What the label was set to, read while it lived.
+    Qt::TextFormat format = Qt::PlainText;
+    bool wraps = false;
 };
 
 bool isDirectionMark(char16_t c)
@@ -57,7 +59,7 @@ void expectSafe(const Shown &shown)
 {
     QString text = shown.text;
     if (shown.kind == Kind::label) {
-        EXPECT_EQ(shown.label->textFormat(), Qt::PlainText) << "markup would be rendered";
+        EXPECT_EQ(shown.format, Qt::PlainText) << "markup would be rendered";
     }
     // Qt shows a tooltip that looks like markup as rich text: what the user reads is its plain text.
     if (shown.kind == Kind::toolTip && Qt::mightBeRichText(text))
@@ -65,7 +67,9 @@ void expectSafe(const Shown &shown)
     SCOPED_TRACE(text.toStdString());
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
-        EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c <= 0x9F)) << "control character " << int(c);
+        // A label of several lines keeps the text's own line breaks, and nothing else below a space.
+        const bool lineBreak = c == u'\n' && shown.kind == Kind::label && shown.wraps;
+        EXPECT_FALSE(!lineBreak && (c < 0x20 || (c >= 0x7F && c <= 0x9F))) << "control character " << int(c);
         if (shown.kind == Kind::console) {
             EXPECT_FALSE(isDirectionMark(c)) << "direction mark " << int(c);
         }
@@ -87,12 +91,14 @@ class ServerTextPlaces : public test::ScreenTest, public ::testing::WithParamInt
 {
 protected:
     // The labels of `screen` that show the text.
-    static QList<Shown> labelsShowing(const QWidget *screen)
+    static QList<Shown> labelsShowing(const QWidget *screen, bool visibleOnly = false)
     {
         QList<Shown> found;
         for (const QLabel *label : screen->findChildren<QLabel *>()) {
+            if (visibleOnly && !label->isVisibleTo(screen))
+                continue;
             if (label->text().contains(QStringLiteral("Bold")))
-                found.append({ Kind::label, label->text(), label });
+                found.append({ Kind::label, label->text(), label->textFormat(), label->wordWrap() });
         }
         return found;
     }
@@ -190,11 +196,8 @@ std::pair<QList<Shown>, int> ServerTextPlaces::showIn(const QString &place)
         auto *detail = new olvani::TVDetailScreen(channel);
         push(detail, "/tv");
         settle();
-        QList<Shown> shown;
-        for (const Shown &label : labelsShowing(detail)) {
-            if (label.label->isVisibleTo(detail))
-                shown.append(label);
-        }
+        // The wide arrangement's labels are there too, hidden.
+        const QList<Shown> shown = labelsShowing(detail, true);
         return { shown, 3 }; // title, the description with the rating, the description
     }
     if (place == "player") {
@@ -207,7 +210,8 @@ std::pair<QList<Shown>, int> ServerTextPlaces::showIn(const QString &place)
         auto *player
             = new VideoPlayer2(&engine, 0, { source }, "v", VideoPlayer2::Options { poster, {}, {}, {} });
         push(player, "/player");
-        EXPECT_TRUE(waitFor([&] { return player->controller()->id().has_value(); }));
+        // Reports reach the screen once its player listens and has been asked to open.
+        EXPECT_TRUE(waitFor([&] { return plugin.count("open") == 1; }));
         test::ConsoleCapture capture;
         // The player's own errors quote what the server said.
         plugin.event(*player->controller()->id(),
