@@ -139,15 +139,16 @@ void ScrollList::makeItemsAround(double from, double to)
         makeItem(i);
     // Before the list has its size nothing is far yet.
     if (m_releaseFar && viewportExtent() > 0) {
-        // What shows now stays, and a scroll in flight keeps what it ends on.
-        double keepFrom = std::min(from, m_offset);
-        double keepTo = std::max(to, m_offset + viewportExtent());
+        // Kept: what the span asked for, what shows now and, while a scroll
+        // is in flight, what it ends on; each apart, so that what lies
+        // between a lagging view and a far target still goes.
+        std::vector<std::pair<double, double>> keep { { from, to },
+            { m_offset, m_offset + viewportExtent() } };
         if (isScrolling()) {
             const double end = m_animation->endValue().toDouble();
-            keepFrom = std::min(keepFrom, end);
-            keepTo = std::max(keepTo, end + viewportExtent());
+            keep.emplace_back(end, end + viewportExtent());
         }
-        releaseItemsAway(keepFrom, keepTo);
+        releaseItemsAway(keep);
     }
 }
 
@@ -158,7 +159,7 @@ void ScrollList::releaseFarItems(ItemReleased released)
     makeItemsAround(m_offset, m_offset + viewportExtent());
 }
 
-void ScrollList::releaseItemsAway(double from, double to)
+void ScrollList::releaseItemsAway(const std::vector<std::pair<double, double>> &keep)
 {
     // Twice the making margin, so that an item is not let go and made again
     // at every step back and forth.
@@ -170,7 +171,10 @@ void ScrollList::releaseItemsAway(double from, double to)
             continue;
         const double leading = m_leading[i];
         const double trailing = leading + madeExtent(int(i));
-        if (trailing >= from - margin && leading <= to + margin)
+        const bool near = std::any_of(keep.begin(), keep.end(), [&](const std::pair<double, double> &span) {
+            return trailing >= span.first - margin && leading <= span.second + margin;
+        });
+        if (near)
             continue;
         m_items[i] = nullptr;
         if (m_released)

@@ -5,6 +5,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -95,8 +96,8 @@ private:
     void relayout();
     // Makes the on-demand items that lie within a viewport of [from, to].
     void makeItemsAround(double from, double to);
-    // Lets go of the made-on-demand items that lie far from [from, to].
-    void releaseItemsAway(double from, double to);
+    // Lets go of the made-on-demand items that lie far from every span kept.
+    void releaseItemsAway(const std::vector<std::pair<double, double>> &keep);
     void place(size_t index, double position, int extent, int cross);
     int itemExtent(QWidget *item) const;
     // The size along the axis of a made-on-demand item, made or not.
