@@ -12,6 +12,7 @@
 #include "skins/nomix/Channels.h"
 #include "skins/nomix/NomixValues.h"
 #include "skins/olvani/TVDetailScreen.h"
+#include "support/CarouselLayout.h"
 #include "support/ConsoleCapture.h"
 #include "support/ScreenTest.h"
 #include "toolkit/Carousel.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 
 using namespace corvane;
+using corvane::test::expectLaidOut;
 
 namespace {
 
@@ -52,31 +54,6 @@ const QList<Skin> &skins()
             "corvane::drumel::MovieDetailsScreen", cadrix::CadrixValues::SlideItem::WatchChip },
     };
     return list;
-}
-
-// Every page of the carousel where the layout puts it for the carousel's
-// size now, the middle one centred, and nothing else drawn inside it.
-void expectLaidOut(const Carousel *carousel)
-{
-    const QMap<int, QWidget *> pages = carousel->builtPages();
-    ASSERT_FALSE(pages.isEmpty());
-    const double pageWidth = 0.8 * carousel->width();
-    bool middle = false;
-    for (auto it = pages.begin(); it != pages.end(); ++it) {
-        const double distance = it.key() - carousel->position();
-        const QRect at = it.value()->geometry();
-        SCOPED_TRACE(distance);
-        EXPECT_NEAR(at.center().x(), carousel->width() / 2.0 + distance * pageWidth, 2.0);
-        EXPECT_NEAR(at.width(), pageWidth * carousel->scaleForDistance(distance), 2.0);
-        EXPECT_NEAR(at.height(), carousel->height() * carousel->scaleForDistance(distance), 2.0);
-        middle = middle || distance == 0.0;
-    }
-    EXPECT_TRUE(middle);
-    for (const QWidget *child : carousel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->isVisibleTo(carousel)) {
-            EXPECT_TRUE(pages.values().contains(const_cast<QWidget *>(child))) << child->geometry().x();
-        }
-    }
 }
 
 class FamilySkinsTest : public test::ScreenTest, public ::testing::WithParamInterface<Skin>

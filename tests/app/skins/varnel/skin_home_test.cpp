@@ -21,6 +21,7 @@
 #include "skins/varnel/SlideItemWidget.h"
 #include "skins/varnel/SlideWidget.h"
 #include "skins/varnel/VarnelValues.h"
+#include "support/CarouselLayout.h"
 #include "support/ConsoleCapture.h"
 #include "toolkit/Carousel.h"
 #include "ui/home/AndroidTVLauncher2.h"
@@ -75,31 +76,6 @@ const SkinCase olvaniCase { "Olvani", [](const QColor &c) -> varnel::Home * { re
     [](const QColor &c) -> QWidget * { return new olvani::Series(c); }, &olvani::values,
     "corvane::olvani::Movies", "corvane::olvani::Series", "corvane::olvani::Search",
     "corvane::olvani::Serie" };
-
-// Every page of the carousel where the layout puts it for the carousel's
-// size now, the middle one centred, and nothing else drawn inside it.
-void expectLaidOut(const Carousel *carousel)
-{
-    const QMap<int, QWidget *> pages = carousel->builtPages();
-    ASSERT_FALSE(pages.isEmpty());
-    const double pageWidth = 0.8 * carousel->width();
-    bool middle = false;
-    for (auto it = pages.begin(); it != pages.end(); ++it) {
-        const double distance = it.key() - carousel->position();
-        const QRect at = it.value()->geometry();
-        SCOPED_TRACE(distance);
-        EXPECT_NEAR(at.center().x(), carousel->width() / 2.0 + distance * pageWidth, 2.0);
-        EXPECT_NEAR(at.width(), pageWidth * carousel->scaleForDistance(distance), 2.0);
-        EXPECT_NEAR(at.height(), carousel->height() * carousel->scaleForDistance(distance), 2.0);
-        middle = middle || distance == 0.0;
-    }
-    EXPECT_TRUE(middle);
-    for (const QWidget *child : carousel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->isVisibleTo(carousel)) {
-            EXPECT_TRUE(pages.values().contains(const_cast<QWidget *>(child))) << child->geometry().x();
-        }
-    }
-}
 
 class SkinHomeTest : public SkinScreenTest, public ::testing::WithParamInterface<SkinCase>
 {
