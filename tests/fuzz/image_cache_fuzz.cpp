@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
             entryFile = path;
     }
     FUZZ_CHECK(!entryFile.isEmpty());
+    // The cache checks a file before Qt reads it only where Qt keeps it.
+    FUZZ_CHECK(cache.entryFile(address) == entryFile);
     return 0;
 }
 

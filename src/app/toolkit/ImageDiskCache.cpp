@@ -1,9 +1,13 @@
 #include "toolkit/ImageDiskCache.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaType>
+#include <QtEndian>
 #include <algorithm>
 #include <vector>
 
@@ -14,6 +18,148 @@ namespace {
 constexpr qint64 entryOverhead = 1024;
 // How long a stored picture is used without asking the server again.
 constexpr int keepDays = 30;
+
+// How the stock cache lays out its folder and starts each entry file.
+constexpr qint32 entryMarker = 0xe8;
+constexpr qint32 entryFormat = 8;
+const QLatin1String dataFolder("data8/");
+constexpr quint32 nullLength = 0xffffffffu;
+
+// Reads an entry file's header as the stock cache writes it (QDataStream, big
+// endian), checking each count and length against what is left of the file
+// and keeping none of the values. Any read that fails leaves it not ok.
+class EntryReader
+{
+public:
+    explicit EntryReader(QIODevice &device)
+        : m_device(device)
+    { }
+
+    bool ok() const { return m_ok; }
+
+    template <typename T> T number()
+    {
+        uchar raw[sizeof(T)];
+        if (!m_ok || m_device.read(reinterpret_cast<char *>(raw), sizeof(T)) != qint64(sizeof(T))) {
+            m_ok = false;
+            return T();
+        }
+        return qFromBigEndian<T>(raw);
+    }
+
+    // QByteArray and QUrl (its encoded form): a length, then as many bytes.
+    void bytes()
+    {
+        const quint32 length = number<quint32>();
+        if (length != nullLength)
+            skip(length);
+    }
+
+    // QString: a length in bytes of UTF-16, then the characters. True when
+    // they are the expected text.
+    bool text(QStringView expected = {})
+    {
+        const quint32 length = number<quint32>();
+        if (!m_ok || length == nullLength)
+            return false;
+        if (length % 2 != 0) {
+            m_ok = false;
+            return false;
+        }
+        if (length != quint32(expected.size()) * 2) {
+            skip(length);
+            return false;
+        }
+        QString read(expected.size(), Qt::Uninitialized);
+        if (m_device.read(reinterpret_cast<char *>(read.data()), length) != length) {
+            m_ok = false;
+            return false;
+        }
+        qFromBigEndian<quint16>(read.constData(), read.size(), read.data());
+        return read == expected;
+    }
+
+    void dateTime()
+    {
+        number<qint64>(); // day
+        number<quint32>(); // time of day
+        const qint8 spec = number<qint8>();
+        if (spec == Qt::OffsetFromUTC) {
+            number<qint32>();
+        } else if (spec == Qt::TimeZone && text(u"OffsetFromUtc")) {
+            // A zone by offset carries its name, offset, names, country and comment.
+            text();
+            number<qint32>();
+            text();
+            text();
+            number<qint32>();
+            text();
+        }
+    }
+
+    // The cache stores an answer's status code and reason phrase; a damaged
+    // type may name a list that its made-up count would reserve room for.
+    void variant()
+    {
+        const quint32 type = number<quint32>();
+        number<qint8>(); // null flag
+        if (!m_ok)
+            return;
+        switch (type) {
+        case QMetaType::UnknownType:
+            break; // an empty value: nothing follows
+        case QMetaType::Bool:
+            skip(1);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+            skip(4);
+            break;
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            skip(8);
+            break;
+        case QMetaType::QString:
+            text();
+            break;
+        case QMetaType::QByteArray:
+        case QMetaType::QUrl:
+            bytes();
+            break;
+        case QMetaType::QDateTime:
+            dateTime();
+            break;
+        default:
+            m_ok = false;
+        }
+    }
+
+    // A compressed body: a length, then the length it inflates to and the data.
+    void compressed(qint64 maxInflated)
+    {
+        const quint32 length = number<quint32>();
+        if (!m_ok || length == nullLength || length < 4) {
+            skip(length == nullLength ? 0 : length);
+            return;
+        }
+        if (qint64(number<quint32>()) > maxInflated)
+            m_ok = false;
+        skip(length - 4);
+    }
+
+private:
+    qint64 left() const { return m_device.size() - m_device.pos(); }
+
+    void skip(qint64 length)
+    {
+        if (!m_ok || length > left() || m_device.skip(length) != length)
+            m_ok = false;
+    }
+
+    QIODevice &m_device;
+    bool m_ok = true;
+};
 } // namespace
 
 ImageDiskCache::ImageDiskCache(QObject *parent)
@@ -38,8 +184,73 @@ qint64 ImageDiskCache::announcedLength(const QNetworkCacheMetaData &metaData)
     return -1;
 }
 
+QString ImageDiskCache::entryFile(const QUrl &url) const
+{
+    if (!url.isValid() || cacheDirectory().isEmpty())
+        return {};
+    // The stock cache names a file after the start of the SHA-1 of the address
+    // without password and fragment, in base 36, one folder per last character.
+    QUrl clean = url;
+    clean.setPassword({});
+    clean.setFragment({});
+    const QByteArray hash = QCryptographicHash::hash(clean.toEncoded(), QCryptographicHash::Sha1);
+    const QByteArray id = QByteArray::number(qFromUnaligned<qlonglong>(hash.constData()), 36).left(8);
+    const uint folder = uint(id.back()) % 16;
+    return cacheDirectory() + dataFolder + QString::number(folder, 16) + QLatin1Char('/') + QLatin1String(id)
+        + QLatin1String(".d");
+}
+
+bool ImageDiskCache::entryIsSound(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // nothing there
+    EntryReader in(file);
+    if (in.number<qint32>() != entryMarker || in.number<qint32>() != entryFormat)
+        return false;
+    // Older stream versions lay out dates differently; newer ones this Qt cannot read.
+    const qint32 streamVersion = in.number<qint32>();
+    if (streamVersion < QDataStream::Qt_5_2 || streamVersion > QDataStream::Qt_DefaultCompiledVersion)
+        return false;
+    in.bytes(); // address
+    in.dateTime(); // expiry
+    in.dateTime(); // last modified
+    in.number<qint8>(); // saved to disk
+    // Every attribute and header takes some bytes, so a made-up count runs
+    // out of file after a few steps.
+    for (quint32 count = in.number<quint32>(); in.ok() && count > 0; --count) {
+        in.number<qint32>();
+        in.variant();
+    }
+    for (quint32 count = in.number<quint32>(); in.ok() && count > 0; --count) {
+        in.bytes();
+        in.bytes();
+    }
+    if (in.number<qint8>() != 0) // compressed: no entry inflates to more than the whole cache
+        in.compressed(maximumCacheSize());
+    return in.ok();
+}
+
+bool ImageDiskCache::keepIfSound(const QUrl &url)
+{
+    const QString path = entryFile(url);
+    if (path.isEmpty() || entryIsSound(path))
+        return true;
+    remove(url);
+    return false;
+}
+
+QNetworkCacheMetaData ImageDiskCache::metaData(const QUrl &url)
+{
+    if (!keepIfSound(url))
+        return {};
+    return QNetworkDiskCache::metaData(url);
+}
+
 QIODevice *ImageDiskCache::data(const QUrl &url)
 {
+    if (!keepIfSound(url))
+        return nullptr;
     QIODevice *device = QNetworkDiskCache::data(url);
     if (!device)
         return nullptr;
@@ -134,6 +345,13 @@ qint64 ImageDiskCache::expire()
         for (Candidate &candidate : candidates) {
             FileEntry entry = m_files.value(candidate.path);
             if (entry.url.isEmpty() || entry.size != candidate.size) {
+                if (!entryIsSound(candidate.path)) {
+                    // Damaged: removed now, as reading it would.
+                    if (QFile::remove(candidate.path))
+                        total -= candidate.size;
+                    candidate.path.clear();
+                    continue;
+                }
                 entry.url = fileMetaData(candidate.path).url();
                 entry.size = candidate.size;
             }
@@ -151,7 +369,7 @@ qint64 ImageDiskCache::expire()
         for (const Candidate &candidate : candidates) {
             if (total <= goal)
                 break;
-            if (QFile::remove(candidate.path)) {
+            if (!candidate.path.isEmpty() && QFile::remove(candidate.path)) {
                 total -= candidate.size;
                 m_lastUse.remove(m_files.take(candidate.path).url);
             }

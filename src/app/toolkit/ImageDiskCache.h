@@ -16,6 +16,16 @@ class ImageDiskCache : public QNetworkDiskCache
 public:
     explicit ImageDiskCache(QObject *parent = nullptr);
 
+    // The file that holds the entry of an address (it may not exist).
+    QString entryFile(const QUrl &url) const;
+
+    // Every entry file is checked before the stock reader sees it: the header
+    // of a damaged one (a count or length that the file cannot hold, a value of
+    // a type no answer stores) is removed and the entry reported as absent, so
+    // the picture is fetched again. Qt's reader reserves room for a list's
+    // count before reading any of it: one damaged count asks for gigabytes.
+    QNetworkCacheMetaData metaData(const QUrl &url) override;
+
     // An entry whose body is shorter or longer than the length its answer
     // announced (a file cut short, damaged on disk) is removed and reported
     // as absent, so the picture is fetched again instead of shown in part
@@ -29,6 +39,9 @@ public:
 
 private:
     static qint64 announcedLength(const QNetworkCacheMetaData &metaData);
+    bool entryIsSound(const QString &path) const;
+    // False, with the file removed, when the entry of the address is damaged.
+    bool keepIfSound(const QUrl &url);
 
     struct FileEntry
     {

@@ -7,10 +7,14 @@
 #include "toolkit/NetworkImageView.h"
 
 #include <QBuffer>
+#include <QDataStream>
+#include <QDateTime>
 #include <QDirIterator>
+#include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace corvane {
@@ -334,6 +338,84 @@ TEST_F(ImageLoaderTest, CacheEntriesCutInHalfAreDroppedAndFetchedAgain)
         EXPECT_EQ(view->state(), NetworkImageView::State::Loaded);
     }
     EXPECT_EQ(server.requestCount(), requests);
+}
+
+// An entry file as the stock cache lays it out, with what comes between the
+// flag "saved to disk" and the flag "compressed" written by the caller.
+QByteArray entryBytes(const QUrl &url, const std::function<void(QDataStream &)> &attributesAndHeaders)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint32(0xe8) << qint32(8) << qint32(out.version()) << url.toEncoded() << QDateTime() << QDateTime()
+        << true;
+    attributesAndHeaders(out);
+    out << false;
+    return bytes + "\x89PNG body";
+}
+
+TEST_F(ImageLoaderTest, CacheEntriesWithDamagedHeadersAreDroppedAndFetchedAgain)
+{
+    // Counts no file of this size can hold: the stock reader reserves room
+    // for them before reading any (a 204-byte file asked for 93 GB).
+    const struct
+    {
+        const char *path;
+        std::function<void(QDataStream &)> write;
+    } cases[] = {
+        { "/headers.png",
+            [](QDataStream &out) {
+                out << quint32(0) << quint32(0x7465722f) << QByteArray("Content-Type")
+                    << QByteArray("image/png");
+            } },
+        { "/reason-list.png",
+            [](QDataStream &out) {
+                out << quint32(1) << qint32(QNetworkRequest::HttpReasonPhraseAttribute)
+                    << quint32(QMetaType::QStringList) << qint8(0) << quint32(0x20000000)
+                    << QStringLiteral("OK") << quint32(0);
+            } },
+    };
+    const QByteArray png = encoded(solid({ 60, 90 }, Qt::green), "PNG");
+    server.route("/sound.png", FixtureResponse::text(png).withContentType("image/png"));
+    for (const auto &c : cases)
+        server.route(c.path, FixtureResponse::text(png).withContentType("image/png"));
+    {
+        auto loader = makeLoader();
+        QList<QUrl> urls = { server.url("/sound.png") };
+        for (const auto &c : cases)
+            urls << server.url(QString::fromLatin1(c.path));
+        for (const QUrl &url : urls)
+            loader->precache(url);
+        ASSERT_TRUE(test::waitUntil([&] {
+            return std::all_of(
+                urls.begin(), urls.end(), [&](const QUrl &url) { return !loader->cached(url).isNull(); });
+        }));
+        for (const auto &c : cases) {
+            const QUrl url = server.url(QString::fromLatin1(c.path));
+            QFile file(loader->diskCache()->entryFile(url));
+            ASSERT_TRUE(file.exists()) << c.path;
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(entryBytes(url, c.write));
+        }
+    }
+
+    auto restarted = makeLoader();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QUrl url = server.url(QString::fromLatin1(c.path));
+        auto view = makeView(restarted.get());
+        view->setUrl(url);
+        ASSERT_TRUE(settled(*view));
+        EXPECT_EQ(view->state(), NetworkImageView::State::Loaded);
+        EXPECT_EQ(requestsFor(c.path), 2);
+        // Stored again, whole.
+        EXPECT_TRUE(restarted->diskCache()->metaData(url).isValid());
+    }
+    // A sound entry beside them is kept and read from the disk.
+    auto sound = makeView(restarted.get());
+    sound->setUrl(server.url("/sound.png"));
+    ASSERT_TRUE(settled(*sound));
+    EXPECT_EQ(sound->state(), NetworkImageView::State::Loaded);
+    EXPECT_EQ(requestsFor("/sound.png"), 1);
 }
 
 TEST(ImageDecoder, TellsAPictureCutShortFromAWholeOne)
