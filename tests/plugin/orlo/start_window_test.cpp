@@ -176,9 +176,10 @@ TEST_F(OrloStartWindow, EveryKindOfSourceReadiesOrReportsItsErrorWithTheSourceBi
                 const auto at = log->find("error", from);
                 ASSERT_TRUE(at) << c.source.toStdString() << " (events: " << log->namesFrom(from) << ")";
                 EXPECT_EQ(log->events[*at].find("value")->toString(), c.error);
-            } else {
-                EXPECT_EQ(log->count("error", from), 0)
-                    << c.source.toStdString() << " (events: " << log->namesFrom(from) << ")";
+            } else if (const auto at = log->find("error", from)) {
+                ADD_FAILURE() << c.source.toStdString() << " round " << round << ": "
+                              << log->events[*at].find("value")->toString()
+                              << " (events: " << log->namesFrom(from) << ")";
             }
         }
     }
