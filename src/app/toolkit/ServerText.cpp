@@ -97,6 +97,11 @@ QString ServerText::toolTip(const QString &text)
     return Qt::mightBeRichText(line) ? Qt::convertFromPlainText(line, Qt::WhiteSpaceNormal) : line;
 }
 
+QString ServerText::buttonText(const QString &text)
+{
+    return prepared(text, Lines::One).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QString ServerText::forConsole(const QString &text)
 {
     QString out;

@@ -29,6 +29,10 @@ QString prepared(const QString &text, Lines lines = Lines::One);
 // rich text that shows those characters literally. Plain titles stay as they are.
 QString toolTip(const QString &text);
 
+// For a button, which reads an ampersand as the mark of its shortcut key:
+// prepared as one line, with each ampersand doubled so it shows as itself.
+QString buttonText(const QString &text);
+
 // For a console line: control characters out (an escape sequence would act on
 // the terminal), line breaks as spaces (a break would forge a line of its own)
 // and every direction mark out (a terminal has no isolation to offer).

@@ -2,6 +2,7 @@
 
 #include "toolkit/ScrollList.h"
 #include "toolkit/ScrollListController.h"
+#include "toolkit/ServerText.h"
 #include "widget/CardBase.h"
 #include "widget/ClassicStyle.h"
 
@@ -19,7 +20,8 @@ constexpr int firstCardLeft = 40;
 CardRow::CardRow(const QString &title, const Look &look, int posY, int posX, int rowIndex,
     ScrollListController *controller, QWidget *parent)
     : QWidget(parent)
-    , m_title(title)
+    // A genre's name from the catalogue on the home's rows.
+    , m_title(ServerText::prepared(title))
     , m_look(look)
     , m_posY(posY)
     , m_posX(posX)

@@ -2,6 +2,7 @@
 
 #include "corvane/BuildSettings.h"
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ServerText.h"
 #include "widget/CardHighlight.h"
 #include "widget/ClassicStyle.h"
 
@@ -26,6 +27,8 @@ CastWidget::CastWidget(int index, int posX, int posY, int row, const Actor &acto
     , m_index(index)
     , m_row(row)
     , m_actor(actor)
+    , m_name(ServerText::prepared(actor.name.value_or(QString())))
+    , m_role(ServerText::prepared(actor.role.value_or(QString())))
     , m_highlight(
           new CardHighlight(this, CardHighlight::purple(circleSize / 2.0, 5), posY == row && posX == index))
     , m_picture(new NetworkImageView(this))
@@ -91,14 +94,12 @@ void CastWidget::paintEvent(QPaintEvent *)
     painter.setFont(classicFont(9, 700));
     const QRectF nameRect(left - textSpill, c.bottom() + 5, column + 2 * textSpill, 12);
     painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop,
-        painter.fontMetrics().elidedText(
-            m_actor.name.value_or(QString()), Qt::ElideRight, int(nameRect.width())));
+        painter.fontMetrics().elidedText(m_name, Qt::ElideRight, int(nameRect.width())));
     painter.setPen(palette::softText);
     painter.setFont(classicFont(7, 400));
     const QRectF roleRect(left - textSpill, nameRect.bottom(), column + 2 * textSpill, 10);
     painter.drawText(roleRect, Qt::AlignHCenter | Qt::AlignTop,
-        painter.fontMetrics().elidedText(
-            m_actor.role.value_or(QString()), Qt::ElideRight, int(roleRect.width())));
+        painter.fontMetrics().elidedText(m_role, Qt::ElideRight, int(roleRect.width())));
 }
 
 void CastWidget::mousePressEvent(QMouseEvent *event)

@@ -26,6 +26,9 @@ public:
     void setCursor(int posY, int posX);
     bool isFocused() const;
     const Actor &actor() const { return m_actor; }
+    // The name and the role as drawn, before eliding.
+    const QString &nameText() const { return m_name; }
+    const QString &roleText() const { return m_role; }
     NetworkImageView *picture() const { return m_picture; }
 
     QSize sizeHint() const override;
@@ -45,6 +48,8 @@ private:
     int m_index;
     int m_row;
     Actor m_actor;
+    QString m_name;
+    QString m_role;
     CardHighlight *m_highlight;
     NetworkImageView *m_picture;
     bool m_pressed = false;

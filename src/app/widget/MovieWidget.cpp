@@ -12,6 +12,7 @@ namespace corvane::classic {
 MovieWidget::MovieWidget(bool focused, const Poster &poster, QWidget *parent)
     : CardBase(focused, CardHighlight::white(), poster.image, parent)
     , m_poster(poster)
+    , m_tab(ServerText::prepared(poster.sublabel.value_or(QString())))
 {
     picture()->setFit(NetworkImageView::Fit::Cover);
     setToolTip(ServerText::toolTip(poster.title.value_or(QString())));
@@ -22,7 +23,7 @@ void MovieWidget::paintOverPicture(QPainter &painter)
     if (!hasTab())
         return;
     const QFont font = classicFont(10, 700);
-    const QString text = *m_poster.sublabel;
+    const QString &text = m_tab;
     const int width = QFontMetrics(font).horizontalAdvance(text) + 8;
     const QRectF tab(box().left(), box().top() + 10, width, 15);
     QPainterPath path;

@@ -17,6 +17,8 @@ public:
 
     const Poster &poster() const { return m_poster; }
     bool hasTab() const { return m_poster.label.has_value() && m_poster.sublabel.has_value(); }
+    // The sublabel as drawn on the tab.
+    const QString &tabText() const { return m_tab; }
 
     QSize sizeHint() const override { return { 110, 180 }; }
 
@@ -25,6 +27,7 @@ protected:
 
 private:
     Poster m_poster;
+    QString m_tab;
 };
 
 } // namespace corvane::classic

@@ -2,6 +2,7 @@
 
 #include "toolkit/IconFont.h"
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ServerText.h"
 #include "widget/ClassicStyle.h"
 
 #include <QMouseEvent>
@@ -23,7 +24,8 @@ PanelLine::PanelLine(bool focused, int selected, int index, const QString &title
     , m_focused(focused)
     , m_selected(selected)
     , m_index(index)
-    , m_title(title)
+    // A genre, category or country name from the catalogue.
+    , m_title(ServerText::prepared(title))
 {
     if (hasFlag) {
         m_flag = new NetworkImageView(this);

@@ -1,6 +1,7 @@
 #include "skins/cadrix/FilterBox.h"
 
 #include "toolkit/IconFont.h"
+#include "toolkit/ServerText.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -22,9 +23,11 @@ FilterBox::FilterBox(QWidget *parent)
 
 void FilterBox::setText(const QString &text)
 {
-    if (text == m_text)
+    // A genre, category or country name from the catalogue.
+    const QString prepared = ServerText::prepared(text);
+    if (prepared == m_text)
         return;
-    m_text = text;
+    m_text = prepared;
     updateGeometry();
     resize(sizeHint());
     update();

@@ -4,6 +4,7 @@
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/NumberFormat.h"
 #include "toolkit/ScrollList.h"
+#include "toolkit/ServerText.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -57,6 +58,16 @@ QStringList twoLines(const QString &text, const QFont &font, int width)
     }
     layout.endLayout();
     return lines;
+}
+
+// The catalogue's names, each kept to itself on the card's one line.
+QString episodeLine(const ContinueWatchingEntry &entry)
+{
+    if (!entry.episode)
+        return {};
+    const QString season = entry.season ? entry.season->title.value_or(QString()) : QString();
+    return ServerText::prepared(season) + QStringLiteral(" • ")
+        + ServerText::prepared(entry.episode->title.value_or(QString()));
 }
 
 } // namespace
@@ -152,6 +163,8 @@ ContinueWatchingCard::ContinueWatchingCard(
     : QWidget(parent)
     , m_style(style)
     , m_entry(entry)
+    , m_title(ServerText::prepared(entry.poster.title.value_or(QString()), ServerText::Lines::Wrapped))
+    , m_episode(episodeLine(entry))
     , m_cover(new NetworkImageView(this))
     , m_overlay(new Overlay(this))
 {
@@ -187,19 +200,6 @@ double ContinueWatchingCard::progress() const
     if (m_entry.duration <= 0)
         return 0.0;
     return qBound(0.0, double(m_entry.position) / double(m_entry.duration), 1.0);
-}
-
-QString ContinueWatchingCard::titleText() const
-{
-    return m_entry.poster.title.value_or(QString());
-}
-
-QString ContinueWatchingCard::episodeText() const
-{
-    if (!m_entry.episode)
-        return {};
-    const QString season = m_entry.season ? m_entry.season->title.value_or(QString()) : QString();
-    return season + QStringLiteral(" • ") + m_entry.episode->title.value_or(QString());
 }
 
 QSize ContinueWatchingCard::sizeHint() const

@@ -28,8 +28,9 @@ public:
     void setWide(bool wide);
     // Position over duration, 0 to 1; an entry without a duration shows an empty bar.
     double progress() const;
-    QString titleText() const;
-    QString episodeText() const; // empty for an entry without an episode
+    // The texts as drawn, before wrapping and eliding.
+    QString titleText() const { return m_title; }
+    QString episodeText() const { return m_episode; } // empty for an entry without an episode
     const ContinueWatchingEntry &entry() const { return m_entry; }
 
     QSize sizeHint() const override;
@@ -46,6 +47,8 @@ private:
 
     const Style &m_style;
     ContinueWatchingEntry m_entry;
+    QString m_title;
+    QString m_episode;
     NetworkImageView *m_cover;
     Overlay *m_overlay;
     bool m_focused = false;

@@ -8,6 +8,7 @@
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/ScrollList.h"
+#include "toolkit/ServerText.h"
 #include "ui/actor/ActorDetail.h"
 #include "ui/auth/Login.h"
 #include "ui/movie/CastStrip.h"
@@ -166,8 +167,9 @@ QString SeriePage::playLabel() const
     if (m_seasons.isEmpty() || m_seasons.first().episodes.isEmpty())
         return {};
     const Season &first = m_seasons.first();
-    return first.title.value_or(QString()) + QStringLiteral(" | ")
-        + first.episodes.first().title.value_or(QString());
+    // Two names from the catalogue, each kept to itself.
+    return ServerText::prepared(first.title.value_or(QString())) + QStringLiteral(" | ")
+        + ServerText::prepared(first.episodes.first().title.value_or(QString()));
 }
 
 QList<Episode> SeriePage::episodesOfSelected() const

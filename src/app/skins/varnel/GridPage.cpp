@@ -15,6 +15,7 @@
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/ScrollList.h"
+#include "toolkit/ServerText.h"
 #include "widget/GenresDialog.h"
 
 #include <QDebug>
@@ -334,7 +335,7 @@ void GridPage::redraw()
     m_hint->setVisible(m_kind == Kind::Series || (!m_posters.isEmpty() && !m_cursor.tryAgainShown));
     m_hint->setShown(posY >= 0);
     auto *box = static_cast<GenreBox *>(m_genreBox);
-    box->title = m_genres.value(m_genreIndex).title.value_or(QString());
+    box->title = ServerText::prepared(m_genres.value(m_genreIndex).title.value_or(QString()));
     box->lit = posY == -1 && m_cursor.posX == 0 && !m_cursor.tryAgainShown;
     box->update();
     for (int line = 0; line < m_cards.size(); ++line) {

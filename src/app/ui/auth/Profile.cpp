@@ -230,7 +230,8 @@ void Profile::redraw()
     m_info.at(0)->setTexts(QStringLiteral("First name"), m_name);
     m_info.at(0)->setIcon(QStringLiteral("person"));
     m_info.at(1)->setTexts(
-        QStringLiteral("E-mail user identifier (") + m_type + QStringLiteral(")"), m_username);
+        QStringLiteral("E-mail user identifier (") + ServerText::prepared(m_type) + QStringLiteral(")"),
+        m_username);
     m_info.at(1)->setIcon(QStringLiteral("email"));
     m_info.at(2)->setTexts(QStringLiteral("Subscriptions"),
         m_premium ? QStringLiteral(" You are now premium") : QStringLiteral("you are not registered yet!"));

@@ -2,6 +2,7 @@
 
 #include "AccountStyle.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ServerText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,8 +13,8 @@ ProfileItemWidget::ProfileItemWidget(bool selected, const QString &title, const 
     const QString &icon, std::function<void()> onTap, QWidget *parent)
     : QWidget(parent)
     , m_selected(selected)
-    , m_title(title)
-    , m_subtitle(subtitle)
+    , m_title(ServerText::prepared(title))
+    , m_subtitle(ServerText::prepared(subtitle))
     , m_icon(icon)
     , m_onTap(std::move(onTap))
 {
@@ -29,8 +30,9 @@ void ProfileItemWidget::setSelected(bool selected)
 
 void ProfileItemWidget::setTexts(const QString &title, const QString &subtitle)
 {
-    m_title = title;
-    m_subtitle = subtitle;
+    // The profile's rows show the account's name, identifier and type.
+    m_title = ServerText::prepared(title);
+    m_subtitle = ServerText::prepared(subtitle);
     update();
 }
 

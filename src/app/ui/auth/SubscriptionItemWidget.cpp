@@ -1,6 +1,7 @@
 #include "SubscriptionItemWidget.h"
 
 #include "AccountStyle.h"
+#include "toolkit/ServerText.h"
 
 #include <QPainter>
 
@@ -11,6 +12,12 @@ SubscriptionItemWidget::SubscriptionItemWidget(
     : QWidget(parent)
     , m_focused(focused)
     , m_subscription(subscription)
+    // The account service's texts; a missing one shows as nothing rather than failing the row.
+    , m_price(ServerText::prepared(subscription.price.value_or(QString())))
+    , m_pack(ServerText::prepared(subscription.pack.value_or(QString())))
+    , m_date(ServerText::prepared(subscription.date.value_or(QString())))
+    , m_expired(ServerText::prepared(subscription.expired.value_or(QString())))
+    , m_state(ServerText::prepared(subscription.state.value_or(QString())))
 { }
 
 void SubscriptionItemWidget::setFocused(bool focused)
@@ -25,12 +32,6 @@ void SubscriptionItemWidget::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_focused)
         painter.fillRect(rect(), QColor(0, 0, 0, 128));
-    // A missing text shows as nothing rather than failing the row.
-    const QString price = m_subscription.price.value_or(QString());
-    const QString pack = m_subscription.pack.value_or(QString());
-    const QString date = m_subscription.date.value_or(QString());
-    const QString expired = m_subscription.expired.value_or(QString());
-    const QString state = m_subscription.state.value_or(QString());
     const int bottom = height() - 10;
 
     auto pill = [&](const QString &text, int right, bool alignRight) {
@@ -45,21 +46,21 @@ void SubscriptionItemWidget::paintEvent(QPaintEvent *)
         painter.drawText(box, Qt::AlignCenter, text);
         return box;
     };
-    const QRectF priceBox = pill(price, 10, false);
-    const QRectF stateBox = pill(state, width() - 10, true);
+    const QRectF priceBox = pill(m_price, 10, false);
+    const QRectF stateBox = pill(m_state, width() - 10, true);
     painter.setFont(AccountStyle::font(9));
-    const int expiredWidth = QFontMetrics(painter.font()).horizontalAdvance(expired);
+    const int expiredWidth = QFontMetrics(painter.font()).horizontalAdvance(m_expired);
     painter.setPen(AccountStyle::dimWhite());
     painter.drawText(QRectF(stateBox.left() - 10 - expiredWidth, bottom - 16, expiredWidth, 16),
-        Qt::AlignRight | Qt::AlignBottom, expired);
+        Qt::AlignRight | Qt::AlignBottom, m_expired);
     const qreal left = priceBox.right() + 10;
     const qreal free = stateBox.left() - 20 - expiredWidth - left;
     painter.setPen(Qt::white);
     painter.setFont(AccountStyle::font(11, QFont::Bold));
-    painter.drawText(QRectF(left, bottom - 34, free, 18), Qt::AlignLeft | Qt::AlignBottom, pack);
+    painter.drawText(QRectF(left, bottom - 34, free, 18), Qt::AlignLeft | Qt::AlignBottom, m_pack);
     painter.setPen(AccountStyle::dimWhite());
     painter.setFont(AccountStyle::font(9));
-    painter.drawText(QRectF(left, bottom - 14, free, 14), Qt::AlignLeft | Qt::AlignBottom, date);
+    painter.drawText(QRectF(left, bottom - 14, free, 14), Qt::AlignLeft | Qt::AlignBottom, m_date);
 }
 
 } // namespace corvane

@@ -18,6 +18,8 @@ public:
     void setFocused(bool focused);
     bool isFocused() const { return m_focused; }
     const Subscription &subscription() const { return m_subscription; }
+    // The texts as drawn: the price, the pack, the date, the expiry and the state.
+    QStringList texts() const { return { m_price, m_pack, m_date, m_expired, m_state }; }
 
     QSize sizeHint() const override { return { 300, 52 }; }
 
@@ -27,6 +29,11 @@ protected:
 private:
     bool m_focused;
     Subscription m_subscription;
+    QString m_price;
+    QString m_pack;
+    QString m_date;
+    QString m_expired;
+    QString m_state;
 };
 
 } // namespace corvane

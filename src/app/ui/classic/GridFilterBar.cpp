@@ -2,6 +2,7 @@
 
 #include "toolkit/ClockAnimation.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ServerText.h"
 #include "widget/ClassicStyle.h"
 
 #include <QMouseEvent>
@@ -31,7 +32,7 @@ GridFilterBar::GridFilterBar(const QStringList &sortLabels, QWidget *parent)
 
 void GridFilterBar::setState(const QString &genreTitle, int selectedOrder, int posY, int posX)
 {
-    m_genre = genreTitle;
+    m_genre = ServerText::prepared(genreTitle);
     m_selectedOrder = selectedOrder;
     m_posY = posY;
     m_posX = posX;

@@ -19,6 +19,8 @@ public:
     explicit GridFilterBar(const QStringList &sortLabels, QWidget *parent = nullptr);
 
     void setState(const QString &genreTitle, int selectedOrder, int posY, int posX);
+    // The chosen genre's name as drawn in its box.
+    const QString &genreText() const { return m_genre; }
     QRect genreBoxRect() const;
     QRect sortButtonRect(int column) const; // 1 to 6
     bool isLit(int column) const;

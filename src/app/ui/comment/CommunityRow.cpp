@@ -2,6 +2,7 @@
 
 #include "toolkit/IconFont.h"
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ServerText.h"
 #include "ui/auth/AccountStyle.h"
 
 #include <QPainter>
@@ -20,9 +21,11 @@ CommunityRow::CommunityRow(bool focused, const QString &user, const QString &ima
     const QString &body, bool dimBody, QWidget *parent)
     : QWidget(parent)
     , m_focused(focused)
-    , m_user(user)
-    , m_created(created)
-    , m_body(body)
+    // Names, dates and texts as the service wrote them: a comment may hold
+    // line breaks of its own, the rest is one line.
+    , m_user(ServerText::prepared(user))
+    , m_created(ServerText::prepared(created))
+    , m_body(ServerText::prepared(body, ServerText::Lines::Many))
     , m_dimBody(dimBody)
     , m_picture(new NetworkImageView(this))
 {

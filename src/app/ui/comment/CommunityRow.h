@@ -17,6 +17,9 @@ class CommunityRow : public QWidget
 public:
     void setFocused(bool focused);
     bool isFocused() const { return m_focused; }
+    // The texts as drawn (the name before eliding).
+    QString userText() const { return m_user; }
+    QString createdText() const { return m_created; }
     QString bodyText() const { return m_body; }
 
     QSize sizeHint() const override;

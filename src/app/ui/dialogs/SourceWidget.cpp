@@ -1,6 +1,7 @@
 #include "SourceWidget.h"
 
 #include "toolkit/IconFont.h"
+#include "toolkit/ServerText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +30,9 @@ SourceWidget::SourceWidget(bool selected, Source source, QWidget *parent)
     : QWidget(parent)
     , m_selected(selected)
     , m_source(std::move(source))
+    // The source's name and type as the catalogue wrote them.
+    , m_title(ServerText::prepared(m_source.title.value_or(QString())))
+    , m_type(ServerText::prepared(m_source.type.value_or(QString()).toUpper()))
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(rowHeight);
@@ -56,12 +60,12 @@ QString SourceWidget::badgeText() const
 {
     if (showsSharingLogo())
         return {};
-    return m_source.type.value_or(QString()).toUpper();
+    return m_type;
 }
 
 QString SourceWidget::titleText() const
 {
-    return m_source.title.value_or(QString());
+    return m_title;
 }
 
 bool SourceWidget::showsPremiumStar() const

@@ -50,6 +50,8 @@ protected:
 private:
     bool m_selected;
     Source m_source;
+    QString m_title;
+    QString m_type;
     std::function<void()> m_onTap;
 };
 

@@ -215,7 +215,7 @@ void PlayerControls::setState(const State &state)
 
     m_nextButton->setVisible(state.nextTitle.has_value());
     if (state.nextTitle) {
-        const QString label = QStringLiteral("Next: ") + ServerText::prepared(*state.nextTitle);
+        const QString label = QStringLiteral("Next: ") + ServerText::buttonText(*state.nextTitle);
         if (m_nextButton->text() != label)
             m_nextButton->setText(label);
     }

@@ -1,5 +1,7 @@
 #include "PlayerMenu.h"
 
+#include "toolkit/ServerText.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -36,7 +38,9 @@ PlayerMenu::PlayerMenu(const QStringList &labels, const QRect &anchor, int lift,
     column->setContentsMargins(0, kMargin, 0, kMargin);
     column->setSpacing(0);
     for (int i = 0; i < labels.size(); ++i) {
-        auto *button = new QPushButton(labels[i], m_list);
+        // Track languages, subtitle names and qualities come from the stream
+        // and the catalogue.
+        auto *button = new QPushButton(ServerText::buttonText(labels[i]), m_list);
         button->setObjectName(QStringLiteral("menuEntry"));
         button->setFixedHeight(entryHeight);
         button->setFocusPolicy(Qt::NoFocus);

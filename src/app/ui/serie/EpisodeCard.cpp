@@ -1,6 +1,7 @@
 #include "ui/serie/EpisodeCard.h"
 
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ServerText.h"
 #include "widget/CardHighlight.h"
 #include "widget/ClampedText.h"
 #include "widget/ClassicStyle.h"
@@ -47,8 +48,7 @@ protected:
         painter.drawText(
             QRectF(box.left() + 7, description.top() - 5 - titleHeight, box.width() - 14, titleHeight),
             Qt::AlignLeft | Qt::AlignVCenter,
-            painter.fontMetrics().elidedText(
-                m_card->m_episode.title.value_or(QString()), Qt::ElideRight, int(box.width()) - 14));
+            painter.fontMetrics().elidedText(m_card->m_title, Qt::ElideRight, int(box.width()) - 14));
         m_card->m_highlight->paintRing(painter, box);
     }
 
@@ -61,6 +61,7 @@ EpisodeCard::EpisodeCard(int index, bool focused, const Episode &episode, QWidge
     : QWidget(parent)
     , m_index(index)
     , m_episode(episode)
+    , m_title(ServerText::prepared(episode.title.value_or(QString())))
     , m_highlight(new CardHighlight(this, CardHighlight::purple(7, 5), focused))
     , m_picture(new NetworkImageView(this))
 {

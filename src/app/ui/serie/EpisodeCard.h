@@ -26,6 +26,8 @@ public:
     void setFocused(bool focused);
     bool isFocused() const;
     NetworkImageView *picture() const { return m_picture; }
+    // The episode's title as drawn, before eliding.
+    const QString &title() const { return m_title; }
 
     QSize sizeHint() const override { return { (m_index == 0 ? 50 : 5) + 250 + 5, 160 }; }
 
@@ -47,6 +49,7 @@ private:
     class Overlay;
     int m_index;
     Episode m_episode;
+    QString m_title;
     CardHighlight *m_highlight;
     NetworkImageView *m_picture;
     QWidget *m_overlay;

@@ -1,5 +1,6 @@
 #include "ui/serie/SeasonChip.h"
 
+#include "toolkit/ServerText.h"
 #include "widget/ClassicStyle.h"
 
 #include <QMouseEvent>
@@ -10,7 +11,7 @@ namespace corvane::classic {
 SeasonChip::SeasonChip(int index, const QString &title, QWidget *parent)
     : QWidget(parent)
     , m_index(index)
-    , m_title(title)
+    , m_title(ServerText::prepared(title))
 {
     // A focus target of the toolkit's traversal (Tab), not of a tap: a tap
     // chooses the season only after its delay.

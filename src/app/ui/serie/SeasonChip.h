@@ -18,6 +18,8 @@ public:
     void setState(bool focused, bool selected);
     bool isFocused() const { return m_focused; }
     bool isSelected() const { return m_selected; }
+    // The season's name as drawn.
+    const QString &title() const { return m_title; }
 
     QSize sizeHint() const override;
 

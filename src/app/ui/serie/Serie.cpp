@@ -2,6 +2,7 @@
 
 #include "core/Route.h"
 #include "toolkit/ScrollList.h"
+#include "toolkit/ServerText.h"
 #include "ui/movie/CastStrip.h"
 #include "ui/movie/DetailButtonRow.h"
 #include "ui/movie/DetailLoads.h"
@@ -336,8 +337,10 @@ void Serie::redraw()
 {
     const bool hasPlay = !m_seasons.items.isEmpty() && !m_seasons.items.first().episodes.isEmpty();
     if (hasPlay) {
-        m_buttonRow->button(0)->setLabel(m_seasons.items.first().title.value_or(QString())
-            + QStringLiteral(" | ") + m_seasons.items.first().episodes.first().title.value_or(QString()));
+        // Two names from the catalogue, each kept to itself.
+        m_buttonRow->button(0)->setLabel(
+            ServerText::prepared(m_seasons.items.first().title.value_or(QString())) + QStringLiteral(" | ")
+            + ServerText::prepared(m_seasons.items.first().episodes.first().title.value_or(QString())));
     }
     m_buttonRow->button(0)->setVisible(hasPlay);
     // Without the play button column 0 highlights nothing.
