@@ -241,7 +241,8 @@ TEST_F(DrumelMovieDetailTest, SelectReturnAndEnterPlayAndOneSwitchExpandsBothTex
     poster.title = QStringLiteral("Silent Harbor");
     poster.year = 2020;
     poster.rating = 7.5;
-    poster.description = QString(120, QLatin1Char('d'));
+    // Words, so that the open text wraps and its " Less" stays on the label.
+    poster.description = QStringLiteral("Harbor lights ").repeated(9);
     Source trailer;
     trailer.type = QStringLiteral("youtube");
     trailer.url = QStringLiteral("ftp://127.0.0.1/t");
@@ -272,6 +273,13 @@ TEST_F(DrumelMovieDetailTest, SelectReturnAndEnterPlayAndOneSwitchExpandsBothTex
     EXPECT_TRUE(detail->isExpanded());
     EXPECT_TRUE(detail->castLine()->isExpanded());
     EXPECT_TRUE(detail->description()->text().contains("&nbsp;Less"));
+
+    // And a tap on its " Less" closes both again.
+    ASSERT_TRUE(tapLink(detail->description()));
+    EXPECT_FALSE(detail->isExpanded());
+    EXPECT_FALSE(detail->description()->isExpanded());
+    EXPECT_FALSE(detail->castLine()->isExpanded());
+    EXPECT_TRUE(detail->description()->text().contains("&nbsp;More"));
 }
 
 // The Drumel and Nomix slide items size their texts and icons from the
