@@ -15,6 +15,8 @@
 #include "skins/drumel/MovieDetailsScreen.h"
 #include "skins/nomix/NomixValues.h"
 #include "skins/olvani/TVDetailScreen.h"
+#include "skins/varnel/GridPage.h"
+#include "skins/varnel/VarnelValues.h"
 #include "support/ConsoleCapture.h"
 #include "support/ScreenTest.h"
 #include "toolkit/ScrollList.h"
@@ -367,6 +369,21 @@ std::pair<QList<Shown>, int> ServerTextPlaces::showIn(const QString &place)
                      { Kind::drawn, card ? card->tabText() : QString() } },
             7 };
     }
+    if (place == "Varnel genre box") {
+        // The genre chosen in the panel, by keys, names the filter bar's box.
+        const QJsonObject genre { { "id", 5 }, { "title", hostile } };
+        server.routePrefix(
+            "/api/genre/all/", FixtureResponse::json(QJsonDocument(QJsonArray { genre }).toJson()));
+        auto *grid = new varnel::GridPage(varnel::values(), varnel::GridPage::Kind::Movies, Qt::red);
+        push(grid, "/grid");
+        EXPECT_TRUE(waitFor([&] { return grid->isDataShown() && grid->genres().size() == 2; }));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return); // the genre box opens the panel
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        EXPECT_EQ(grid->genreIndex(), 1);
+        return { { { Kind::drawn, grid->genreBoxText() } }, 1 };
+    }
     if (place == "account rows and continue watching") {
         auto *page = new QWidget;
         push(page, "/rows");
@@ -438,8 +455,8 @@ TEST_P(ServerTextPlaces, ShowServerTextAsPlainTextThatStaysInItsPlace)
 INSTANTIATE_TEST_SUITE_P(Places, ServerTextPlaces,
     ::testing::Values("splash", "launcher", "slides", "Cadrix movie detail", "Drumel and Nomix movie detail",
         "Olvani television detail, narrow", "player", "classic cards", "classic series",
-        "comments and reviews", "genre and source rows", "account rows and continue watching",
-        "player buttons"),
+        "comments and reviews", "genre and source rows", "Varnel genre box",
+        "account rows and continue watching", "player buttons"),
     [](const ::testing::TestParamInfo<const char *> &info) {
         QString name = QString::fromLatin1(info.param);
         name.remove(QRegularExpression("[^A-Za-z]"));

@@ -159,6 +159,11 @@ GridPage::GridPage(const skins::SkinValues &values, Kind kind, const QColor &col
     redraw();
 }
 
+QString GridPage::genreBoxText() const
+{
+    return static_cast<GenreBox *>(m_genreBox)->title;
+}
+
 skins::PosterCard *GridPage::card(int poster) const
 {
     const int line = poster / GridCursor::perLine;

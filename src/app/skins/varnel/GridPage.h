@@ -55,6 +55,8 @@ public:
     skins::SkinTryAgainPanel *tryAgainPanel() const { return m_tryAgain; }
     classic::GenresDialog *genresPanel() const { return m_genresPanel; }
     QWidget *genreBox() const { return m_genreBox; }
+    // The chosen genre's name as its box draws it.
+    QString genreBoxText() const;
     // The filter bar and the lines, anchored to the bottom; it grows while the cursor is on a line.
     QWidget *gridPanel() const { return m_panel; }
     skins::UpHint *upHint() const { return m_hint; }
