@@ -5,8 +5,14 @@
 #include "support/LivePlaylist.h"
 #include "support/TestMedia.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace orlo::test;
 using corvane::test::FixtureResponse;
@@ -241,4 +247,57 @@ TEST_F(OrloNetwork, DisposeWhileAnHlsStreamStartsIsClean)
     }
     // The last player still plays.
     orlo.openReady(id, log, url("/hls/playlist.m3u8"));
+}
+
+TEST_F(OrloNetwork, APlaylistFromAServerThatNamesLocalFilesReadsNone)
+{
+    // A server's playlist may name file:// addresses; none may be read.
+    // Copies that no other program touches are watched for any open.
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    const QString hls = TestMedia::path("hls");
+    for (const QString &name : QDir(hls).entryList({ "video*", "audio_en*" }, QDir::Files))
+        ASSERT_TRUE(QFile::copy(hls + '/' + name, local.filePath(name))) << name.toStdString();
+    const QByteArray folder = "file://" + QFile::encodeName(local.path()) + '/';
+    QFile videoPlaylist(local.filePath("video.m3u8"));
+    ASSERT_TRUE(videoPlaylist.open(QIODevice::ReadOnly));
+    const QByteArray localSegments = videoPlaylist.readAll().replace("\nvideo_", "\n" + folder + "video_");
+    ASSERT_TRUE(localSegments.contains(folder + "video_002.ts"));
+    const int opens = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(opens, 0);
+    ASSERT_GE(inotify_add_watch(opens, QFile::encodeName(local.path()).constData(), IN_OPEN | IN_ACCESS), 0);
+
+    auto playlist = [](const QByteArray &body) {
+        return FixtureResponse::text(body).withContentType("application/vnd.apple.mpegurl");
+    };
+    server.serveDirectory("/remote/", hls);
+    server.route("/remote/local-segments.m3u8", playlist(localSegments));
+    server.route("/remote/local-variant.m3u8",
+        playlist(
+            "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=300000,RESOLUTION=320x240\n" + folder + "video.m3u8\n"));
+    server.route("/remote/local-audio.m3u8",
+        playlist("#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",LANGUAGE=\"en\",NAME=\"English\","
+                 "DEFAULT=YES,AUTOSELECT=YES,URI=\""
+            + folder + "audio_en.m3u8\"\n#EXT-X-STREAM-INF:BANDWIDTH=300000,AUDIO=\"aud\"\nvideo.m3u8\n"));
+
+    // Local segments: the demuxer cannot fetch them and waits with nothing to
+    // play (the app's load time-out ends the wait). It tries as soon as it has
+    // the playlist, long before the other two cases end.
+    EventLog *segmentsLog = nullptr;
+    const int64_t segmentsPlayer = orlo.createAndListen(&segmentsLog);
+    server.clearLog();
+    orlo.open(segmentsPlayer, url("/remote/local-segments.m3u8"));
+    ASSERT_TRUE(server.waitForRequests(1, patienceMs));
+    // A local variant or rendition playlist fails the item.
+    for (const char *path : { "/remote/local-variant.m3u8", "/remote/local-audio.m3u8" }) {
+        const size_t from = log->events.size();
+        orlo.open(id, url(path));
+        ASSERT_TRUE(orlo.waitForEvent(log, "error", from))
+            << path << " (events: " << log->namesFrom(from) << ")";
+        EXPECT_EQ(log->count("mediaInfo", from), 0) << path;
+    }
+    EXPECT_EQ(segmentsLog->count("mediaInfo"), 0) << segmentsLog->namesFrom(0);
+    char events[4096];
+    EXPECT_LE(read(opens, events, sizeof events), 0) << "a local file named by the server was opened";
+    close(opens);
 }
