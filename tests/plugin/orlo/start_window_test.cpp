@@ -4,7 +4,9 @@
 // source bin's start, so that a local file's type is found before the
 // source bin is started. A tracer of the test's own holds the thread that
 // starts the pipeline and notes the state the decoding bin was in when the
-// source bin had started.
+// source bin had started. And an HLS start with the adaptive demuxer's output
+// thread held, as a busy machine leaves it waiting, so that the streams run
+// ahead of their outputs.
 #include "OrloHarness.h"
 #include "support/FixtureServer.h"
 #include "support/TestMedia.h"
@@ -90,6 +92,48 @@ void afterLink(GObject *, GstClockTime, GstPad *sourcePad, GstPad *, GstPadLinkR
         g_usleep(holdMs * 1000);
 }
 
+// The adaptive demuxer's output thread is held as its loop starts while the
+// demuxer has no output pads yet, until a stream has reached the end of its
+// playlist or holdOutputsMs have passed. GStreamer gives no hook there; its
+// debug log does: the loop's first message, on that thread, is "enter".
+constexpr int holdOutputsMs = 2000;
+std::atomic<bool> holdDemuxerOutputs { false };
+std::atomic<bool> playlistEnded { false };
+std::atomic<int> outputHolds { 0 };
+// Whether the demuxer posted its streams (and so started them) while its outputs were held.
+std::atomic<bool> holding { false };
+std::atomic<bool> streamsPostedWhileHeld { false };
+
+void holdDemuxerOutputThread(GstDebugCategory *, GstDebugLevel, const gchar *, const gchar *function, gint,
+    GObject *object, GstDebugMessage *message, gpointer)
+{
+    if (!holdDemuxerOutputs)
+        return;
+    if (g_strcmp0(function, "gst_adaptive_demux2_stream_end_of_manifest") == 0) {
+        playlistEnded = true;
+        return;
+    }
+    if (g_strcmp0(function, "gst_adaptive_demux_post_collection") == 0) {
+        if (holding)
+            streamsPostedWhileHeld = true;
+        return;
+    }
+    if (g_strcmp0(function, "gst_adaptive_demux_output_loop") != 0 || !GST_IS_ELEMENT(object)
+        || g_strcmp0(gst_debug_message_get(message), "enter") != 0)
+        return;
+    GST_OBJECT_LOCK(object);
+    const bool hasOutputs = GST_ELEMENT(object)->numsrcpads > 0;
+    GST_OBJECT_UNLOCK(object);
+    if (hasOutputs)
+        return;
+    ++outputHolds;
+    holding = true;
+    const gint64 until = g_get_monotonic_time() + gint64(holdOutputsMs) * 1000;
+    while (!playlistEnded && g_get_monotonic_time() < until)
+        g_usleep(5000);
+    holding = false;
+}
+
 struct HoldTracer
 {
     GstTracer parent;
@@ -135,6 +179,7 @@ protected:
     {
         holdAfterSourceBin = false;
         holdAfterFileSource = false;
+        holdDemuxerOutputs = false;
     }
 
     QString url(const char *path) const { return server.url(QString::fromLatin1(path)).toString(); }
@@ -209,4 +254,40 @@ TEST_F(OrloStartWindow, ALocalFileTypedBeforeItsSourceBinStartedSeeksAndPlays)
             << "round " << round << " (events: " << log->namesFrom(from) << ")";
         EXPECT_GE(log->positions(from).back(), 2000) << "round " << round;
     }
+}
+
+TEST_F(OrloStartWindow, AnHlsStreamWhoseSubtitlesEndBeforeTheDemuxerHasOutputsReadies)
+{
+    // The demuxer's debug messages go to the hold alone, unless someone asked for a log.
+    const bool quiet = qEnvironmentVariableIsEmpty("GST_DEBUG");
+    if (quiet)
+        gst_debug_remove_log_function(gst_debug_log_default);
+    gst_debug_add_log_function(&holdDemuxerOutputThread, nullptr, nullptr);
+    gst_debug_set_threshold_for_name("adaptivedemux2", GST_LEVEL_DEBUG);
+    holdDemuxerOutputs = true;
+    // The test stream's subtitle playlist is one small segment: unless its
+    // data waits for the outputs, it is read to its end while they are held.
+    for (int round = 0; round < 2; ++round) {
+        playlistEnded = false;
+        streamsPostedWhileHeld = false;
+        const int holdsBefore = outputHolds;
+        const size_t from = log->events.size();
+        orlo.open(id, url("/hls/playlist.m3u8"));
+        const bool answered
+            = waitUntil([&] { return log->find("mediaInfo", from) || log->find("error", from); }, patienceMs);
+        EXPECT_TRUE(answered) << "round " << round << " never readied (events: " << log->namesFrom(from)
+                              << ")";
+        if (const auto at = log->find("error", from))
+            ADD_FAILURE() << "round " << round << ": " << log->events[*at].find("value")->toString()
+                          << " (events: " << log->namesFrom(from) << ")";
+        EXPECT_GT(outputHolds - holdsBefore, 0) << "round " << round;
+        EXPECT_TRUE(streamsPostedWhileHeld) << "round " << round;
+        if (!answered)
+            break;
+    }
+    holdDemuxerOutputs = false;
+    gst_debug_unset_threshold_for_name("adaptivedemux2");
+    gst_debug_remove_log_function(&holdDemuxerOutputThread);
+    if (quiet)
+        gst_debug_add_log_function(&gst_debug_log_default, nullptr, nullptr);
 }

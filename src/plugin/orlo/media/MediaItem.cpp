@@ -272,6 +272,18 @@ struct MediaItemCallbacks
             prepareDecodingBin(bin);
             return;
         }
+        if (hasFactoryName(factory, "parsebin")) {
+            if (insideAdaptiveDemuxer(element)) {
+                g_signal_connect(element, "pad-added", G_CALLBACK(&onDemuxerStreamParsed), data);
+                if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
+                    gst_pad_add_probe(sinkPad,
+                        GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                        &onDemuxerStreamInput, data, nullptr);
+                    gst_object_unref(sinkPad);
+                }
+            }
+            return;
+        }
         if (hasFactoryName(factory, "subparse")) {
             if (insideAdaptiveDemuxer(element)) {
                 if (GstPad *sinkPad = gst_element_get_static_pad(element, "sink")) {
@@ -338,8 +350,48 @@ struct MediaItemCallbacks
     {
         if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
             return;
+        {
+            auto *item = static_cast<MediaItem *>(data);
+            std::lock_guard lock(item->m_outputsMutex);
+            item->m_demuxerHasOutputs = true;
+            item->m_outputsMade.notify_all();
+        }
         gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
             &onDemuxedData, data, nullptr);
+    }
+
+    // GStreamer 1.22's adaptive demuxer makes its output pads on a thread of
+    // its own, once it has posted its streams. A stream that reaches the end
+    // of its playlist before that thread has run cannot push its end of
+    // stream and fails the whole item with "Couldn't download fragments"; a
+    // short subtitle playlist (one small segment) gets there in a few
+    // milliseconds, so a busy machine met it now and then. Once the streams
+    // are known (a parser inside the demuxer has exposed a pad), the data
+    // going into the demuxer's parsers waits for its first output pad;
+    // the wait is bounded and ends at teardown.
+    static void onDemuxerStreamParsed(GstElement *, GstPad *pad, gpointer data)
+    {
+        if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
+            return;
+        auto *item = static_cast<MediaItem *>(data);
+        std::lock_guard lock(item->m_outputsMutex);
+        item->m_demuxerParsed = true;
+    }
+
+    static GstPadProbeReturn onDemuxerStreamInput(GstPad *, GstPadProbeInfo *, gpointer data)
+    {
+        auto *item = static_cast<MediaItem *>(data);
+        std::unique_lock lock(item->m_outputsMutex);
+        if (item->m_demuxerHasOutputs || item->m_outputWaitOver)
+            return GST_PAD_PROBE_REMOVE;
+        if (!item->m_demuxerParsed)
+            return GST_PAD_PROBE_OK;
+        const bool made = item->m_outputsMade.wait_for(lock, std::chrono::seconds(5),
+            [item] { return item->m_demuxerHasOutputs || item->m_outputWaitOver; });
+        // A wait that ran out is not repeated for every later buffer.
+        if (!made)
+            item->m_outputWaitOver = true;
+        return GST_PAD_PROBE_OK;
     }
 
     static GstPadProbeReturn onDemuxedData(GstPad *pad, GstPadProbeInfo *info, gpointer data)
@@ -443,6 +495,12 @@ void MediaItem::stopTypeReports()
 MediaItem::~MediaItem()
 {
     if (pipeline) {
+        {
+            // A stream held for the demuxer's outputs would keep the demuxer from stopping.
+            std::lock_guard lock(m_outputsMutex);
+            m_outputWaitOver = true;
+            m_outputsMade.notify_all();
+        }
         stopTypeReports();
         // Joins the streaming threads: after this nothing calls into the item.
         gst_element_set_state(pipeline, GST_STATE_NULL);

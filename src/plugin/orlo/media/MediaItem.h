@@ -97,6 +97,14 @@ private:
     std::map<GstPad *, Nanoseconds> m_demuxedEnds;
     Nanoseconds m_demuxedStart = 0;
 
+    // Whether the adaptive demuxer has made its output pads, for the data
+    // that waits for them (MediaItemCallbacks::onDemuxerStreamInput).
+    std::mutex m_outputsMutex;
+    std::condition_variable m_outputsMade;
+    bool m_demuxerParsed = false; // a stream inside the demuxer has exposed its tracks
+    bool m_demuxerHasOutputs = false;
+    bool m_outputWaitOver = false; // teardown, or a wait that ran out
+
     // The adaptive demuxer, its master playlist and the limits that turn into
     // its bit-rate cap; the playlist arrives on a streaming thread.
     std::mutex m_demuxerMutex;
