@@ -25,6 +25,11 @@ void BusRelay::uninstall(GstBus *bus)
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
 }
 
+void BusRelay::setObserver(std::function<void(GstMessage *)> observer)
+{
+    m_observer = std::move(observer);
+}
+
 void BusRelay::detach()
 {
     std::lock_guard lock(m_mutex);
@@ -61,6 +66,8 @@ void BusRelay::waitUntilSettled(int ms)
 int BusRelay::onBusSync(GstBus *, GstMessage *message, void *data)
 {
     BusRelay *relay = static_cast<std::shared_ptr<BusRelay> *>(data)->get();
+    if (relay->m_observer)
+        relay->m_observer(message);
     std::lock_guard lock(relay->m_mutex);
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
         relay->m_failed = true;

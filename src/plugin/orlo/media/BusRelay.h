@@ -34,6 +34,9 @@ public:
     // Main thread: installs the sync handler on `bus` (the relay must be held
     // by a shared_ptr; the handler keeps it alive until it is removed).
     static void install(const std::shared_ptr<BusRelay> &relay, GstBus *bus, Wake wake);
+    // Main thread, before the pipeline starts: called with every message on
+    // the thread that posts it, before it is queued. It must not block.
+    void setObserver(std::function<void(GstMessage *)> observer);
     // Main thread: no more wake-ups; queued and later messages are dropped.
     void detach();
     // Main thread, after the pipeline reached NULL: removes the sync handler.
@@ -53,6 +56,7 @@ private:
 
     mutable std::mutex m_mutex;
     Wake m_wake; // empty once detached
+    std::function<void(GstMessage *)> m_observer; // set before the pipeline starts
     bool m_wakePending = false;
     std::deque<GstMessage *> m_messages;
     bool m_failed = false;

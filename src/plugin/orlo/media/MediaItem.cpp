@@ -270,6 +270,12 @@ struct MediaItemCallbacks
             if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "parse-streams"))
                 g_object_set(element, "parse-streams", FALSE, nullptr);
             prepareDecodingBin(bin);
+            auto *item = static_cast<MediaItem *>(data);
+            std::lock_guard lock(item->m_demuxerMutex);
+            if (!item->m_sourceBin) {
+                item->m_sourceBin = GST_ELEMENT(gst_object_ref(element));
+                g_signal_connect(element, "pad-added", G_CALLBACK(&onSourcePadAdded), data);
+            }
             return;
         }
         if (hasFactoryName(factory, "parsebin")) {
@@ -344,6 +350,21 @@ struct MediaItemCallbacks
         std::lock_guard lock(item->m_typefindMutex);
         --item->m_typeReports;
         item->m_typefindDone.notify_all();
+    }
+
+    // A pad the source bin adds while teardown flushes its outputs (the
+    // demuxer's output thread adding a stream late) is flushed before that
+    // thread pushes anything through it.
+    static void onSourcePadAdded(GstElement *, GstPad *pad, gpointer data)
+    {
+        auto *item = static_cast<MediaItem *>(data);
+        bool flushing = false;
+        {
+            std::lock_guard lock(item->m_demuxerMutex);
+            flushing = item->m_flushingSource;
+        }
+        if (flushing && GST_PAD_DIRECTION(pad) == GST_PAD_SRC)
+            gst_pad_push_event(pad, gst_event_new_flush_start());
     }
 
     static void onDemuxerPadAdded(GstElement *, GstPad *pad, gpointer data)
@@ -474,7 +495,39 @@ bool MediaItem::build(const QByteArray &uri, const std::string &audioSink, float
         pipeline, "deep-element-added", G_CALLBACK(&MediaItemCallbacks::onDeepElementAdded), this);
     bus = gst_element_get_bus(pipeline);
     relay = std::make_shared<BusRelay>();
+    relay->setObserver([this](GstMessage *message) { observe(message); });
     return true;
+}
+
+// Any thread that posts a message.
+void MediaItem::observe(GstMessage *message)
+{
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STREAM_COLLECTION && GST_IS_ELEMENT(GST_MESSAGE_SRC(message))
+        && isAdaptiveDemuxer(GST_ELEMENT(GST_MESSAGE_SRC(message))))
+        waitForManifestEnd(GST_ELEMENT(GST_MESSAGE_SRC(message)));
+}
+
+// GStreamer 1.22's adaptive demuxer handles the end of its playlist (the
+// EOS on its sink pad) by reading it and starting its streams, and then, when
+// the streams' tracks are not all known yet (always so for HLS, whose
+// variant's tracks come from its first segment), forwards that EOS to
+// whatever outputs it has. Normally it has none yet. But when the thread
+// that brought the playlist was held up between starting the streams and
+// that forward, the first segment was parsed, the collection went out and
+// the output thread added outputs meanwhile: the EOS reached them before any
+// data, so the item never readied, and decodebin3, taking those inputs for
+// ended, dropped their streams but kept their elements, which its reset at
+// teardown then met without a stream (a SEGV). The collection is posted on
+// the thread that parsed the segment, before the outputs can be added: it
+// waits there until the playlist's EOS has been handled, which holds the
+// sink pad's stream lock throughout and needs nothing from this thread.
+void MediaItem::waitForManifestEnd(GstElement *demuxer)
+{
+    if (GstPad *sinkPad = gst_element_get_static_pad(demuxer, "sink")) {
+        GST_PAD_STREAM_LOCK(sinkPad);
+        GST_PAD_STREAM_UNLOCK(sinkPad);
+        gst_object_unref(sinkPad);
+    }
 }
 
 void MediaItem::detach()
@@ -492,6 +545,51 @@ void MediaItem::stopTypeReports()
     m_typefindDone.wait_for(lock, std::chrono::seconds(5), [this] { return m_typeReports == 0; });
 }
 
+// GStreamer 1.22 stops a pipeline from its sinks towards its sources, so
+// decodebin3 resets its inputs while the adaptive demuxer upstream still runs.
+// That reset takes none of decodebin3's locks: when the demuxer's output
+// thread adds or feeds an input meanwhile (an output it exposes late, e.g.
+// right after a start that failed), the reset finds an input element whose
+// stream is not listed (yet, or any more) and dereferences a null stream. So
+// the source bin that holds the demuxer is stopped first. Its outputs are
+// flushed before, so that no thread of the demuxer stays blocked in a full
+// queue downstream, which stopping it would otherwise wait for.
+void MediaItem::stopSourceFirst()
+{
+    GstElement *source = nullptr;
+    {
+        std::lock_guard lock(m_demuxerMutex);
+        if (!m_demuxer || !m_sourceBin)
+            return;
+        source = GST_ELEMENT(gst_object_ref(m_sourceBin));
+        m_flushingSource = true;
+    }
+    GstIterator *pads = gst_element_iterate_src_pads(source);
+    GValue value = G_VALUE_INIT;
+    bool done = false;
+    while (!done) {
+        switch (gst_iterator_next(pads, &value)) {
+        case GST_ITERATOR_OK:
+            gst_pad_push_event(GST_PAD(g_value_get_object(&value)), gst_event_new_flush_start());
+            g_value_reset(&value);
+            break;
+        case GST_ITERATOR_RESYNC:
+            // Pads flushed twice take no harm.
+            gst_iterator_resync(pads);
+            break;
+        default:
+            done = true;
+            break;
+        }
+    }
+    g_value_unset(&value);
+    gst_iterator_free(pads);
+    // Left alone by the pipeline's own stop below.
+    gst_element_set_locked_state(source, TRUE);
+    gst_element_set_state(source, GST_STATE_NULL);
+    gst_object_unref(source);
+}
+
 MediaItem::~MediaItem()
 {
     if (pipeline) {
@@ -502,6 +600,7 @@ MediaItem::~MediaItem()
             m_outputsMade.notify_all();
         }
         stopTypeReports();
+        stopSourceFirst();
         // Joins the streaming threads: after this nothing calls into the item.
         gst_element_set_state(pipeline, GST_STATE_NULL);
         BusRelay::uninstall(bus);
@@ -511,6 +610,8 @@ MediaItem::~MediaItem()
     }
     if (m_demuxer)
         gst_object_unref(m_demuxer);
+    if (m_sourceBin)
+        gst_object_unref(m_sourceBin);
 }
 
 uint64_t MediaItem::bitrateCap()

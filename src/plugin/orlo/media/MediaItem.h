@@ -78,6 +78,9 @@ struct MediaItem
 private:
     struct Reaper;
     void stopTypeReports();
+    void stopSourceFirst();
+    void observe(GstMessage *message);
+    static void waitForManifestEnd(GstElement *demuxer);
     void waitForStart(int ms);
     void applyBitrateCapLocked();
     uint64_t bitrateCap();
@@ -106,9 +109,13 @@ private:
     bool m_outputWaitOver = false; // teardown, or a wait that ran out
 
     // The adaptive demuxer, its master playlist and the limits that turn into
-    // its bit-rate cap; the playlist arrives on a streaming thread.
+    // its bit-rate cap; the playlist arrives on a streaming thread. Also the
+    // source bin that holds the demuxer, and whether teardown flushes its
+    // outputs (a pad it adds from then on is flushed as it comes).
     std::mutex m_demuxerMutex;
     GstElement *m_demuxer = nullptr;
+    GstElement *m_sourceBin = nullptr;
+    bool m_flushingSource = false;
     QByteArray m_manifest;
     MasterPlaylist m_master;
     uint64_t m_maxBitrate = 0;
