@@ -369,6 +369,8 @@ TEST_F(OrloNetwork, APlaylistFromAServerThatNamesLocalFilesReadsNone)
     };
     server.serveDirectory("/remote/", hls);
     server.route("/remote/local-segments.m3u8", playlist(localSegments));
+    server.route("/remote/local-variant.m3u8",
+        playlist("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=300000\n" + folder + "video.m3u8\n"));
     server.route("/remote/local-audio.m3u8",
         playlist("#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",LANGUAGE=\"en\",NAME=\"English\","
                  "DEFAULT=YES,AUTOSELECT=YES,URI=\""
@@ -382,13 +384,16 @@ TEST_F(OrloNetwork, APlaylistFromAServerThatNamesLocalFilesReadsNone)
     server.clearLog();
     orlo.open(segmentsPlayer, url("/remote/local-segments.m3u8"));
     ASSERT_TRUE(server.waitForRequests(1, patienceMs));
-    // A local rendition playlist fails the item. (A local variant playlist
-    // does too, at once, before the demuxer's download thread has run: stopping
-    // it then can block for ever, see docs/orlo.md, so it is not opened here.)
-    const size_t from = log->events.size();
-    orlo.open(id, url("/remote/local-audio.m3u8"));
-    ASSERT_TRUE(orlo.waitForEvent(log, "error", from)) << "events: " << log->namesFrom(from);
-    EXPECT_EQ(log->count("mediaInfo", from), 0);
+    // A local rendition or variant playlist fails the item. (The variant fails
+    // it before the demuxer's download thread has run; such an item is
+    // stopped away from the main thread, see docs/orlo.md.)
+    for (const char *path : { "/remote/local-audio.m3u8", "/remote/local-variant.m3u8" }) {
+        const size_t from = log->events.size();
+        orlo.open(id, url(path));
+        ASSERT_TRUE(orlo.waitForEvent(log, "error", from))
+            << path << " (events: " << log->namesFrom(from) << ")";
+        EXPECT_EQ(log->count("mediaInfo", from), 0) << path;
+    }
     EXPECT_EQ(segmentsLog->count("mediaInfo"), 0) << segmentsLog->namesFrom(0);
     char events[4096];
     EXPECT_LE(read(opens, events, sizeof events), 0) << "a local file named by the server was opened";

@@ -673,6 +673,20 @@ bool MediaItem::starting()
         && current < GST_STATE_PAUSED;
 }
 
+// GStreamer 1.22's adaptive demuxer stops its download thread by quitting
+// the thread's main loop and joining it. A demuxer that failed before it
+// downloaded anything (a variant address its downloader refuses) may be
+// stopped before that new thread has entered its loop: the quit is lost and
+// the join never returns. So such an item is stopped on a thread of its own
+// as well, never on the caller's.
+bool MediaItem::stopMayBlock()
+{
+    if (!pipeline || !relay->failed())
+        return false;
+    std::lock_guard lock(m_demuxerMutex);
+    return m_demuxer != nullptr;
+}
+
 // Stopping GStreamer 1.22's adaptive demuxer while it is still fetching its
 // first playlists can abort the program (a cancelled playlist fetch fails an
 // assertion), crash in the HTTP library, or block the stopping thread for ever

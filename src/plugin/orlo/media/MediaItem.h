@@ -53,6 +53,9 @@ struct MediaItem
     // Whether the pipeline is still on its way to its first pause (prerolling):
     // no error and not yet paused.
     bool starting();
+    // Whether stopping the pipeline may block for good: its adaptive demuxer
+    // failed, possibly before its download thread ever ran.
+    bool stopMayBlock();
     // Stops and frees an item that is still starting, away from the caller.
     static void stopWhenStarted(std::unique_ptr<MediaItem> item);
     static int beingStopped();

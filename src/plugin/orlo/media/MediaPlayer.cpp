@@ -108,7 +108,7 @@ void MediaPlayer::tearDownItem()
         return;
     std::unique_ptr<MediaItem> item = std::move(m_item);
     item->detach();
-    if (item->starting())
+    if (item->starting() || item->stopMayBlock())
         MediaItem::stopWhenStarted(std::move(item));
     else
         item.reset();
