@@ -1,5 +1,6 @@
 #include "toolkit/IconFont.h"
 
+#include <QCache>
 #include <QFontDatabase>
 #include <QPainter>
 #include <algorithm>
@@ -278,7 +279,19 @@ QPixmap IconFont::pixmap(const QString &name, int size, const QColor &color, qre
 
 QIcon IconFont::icon(const QString &name, const QColor &color, int size)
 {
-    return QIcon(pixmap(name, size, color));
+    // A button draws its icon's picture scaled to its own icon size, and Qt
+    // keeps that scaled copy in the application's pixmap cache under the
+    // picture's identity. One picture per icon, kept here, makes a screen
+    // opened again find those copies instead of adding its own. The screens
+    // use a few dozen icons; the bound only guards against a caller that
+    // makes many.
+    static QCache<QString, QIcon> icons(256);
+    const QString key = QStringLiteral("%1/%2/%3").arg(name).arg(color.rgba(), 0, 16).arg(size);
+    if (const QIcon *icon = icons.object(key))
+        return *icon;
+    const QIcon icon(pixmap(name, size, color));
+    icons.insert(key, new QIcon(icon));
+    return icon;
 }
 
 } // namespace corvane

@@ -37,6 +37,8 @@ public:
     static void paint(
         QPainter &painter, const QRectF &rect, const QString &name, const QColor &color, qreal size);
     static QPixmap pixmap(const QString &name, int size, const QColor &color, qreal devicePixelRatio = 1.0);
+    // The same icon for the same name, colour and size, while it is among
+    // the last 256 asked for.
     static QIcon icon(const QString &name, const QColor &color, int size = 64);
 };
 

@@ -76,5 +76,19 @@ TEST(IconFont, PaintsAtTheSizeAndColourAndIgnoresUnknownNames)
     EXPECT_EQ(unknown, clear);
 }
 
+// A button draws its icon scaled to its icon size, and Qt keeps the scaled
+// copy in the pixmap cache under the icon's picture: a screen made again must
+// find that copy, not add another one each time it opens.
+TEST(IconFont, TheSameIconIsOnePictureAndItsScaledCopyIsShared)
+{
+    const QIcon first = IconFont::icon(QStringLiteral("play_arrow"), Qt::white, 48);
+    const QIcon again = IconFont::icon(QStringLiteral("play_arrow"), Qt::white, 48);
+    EXPECT_EQ(again.cacheKey(), first.cacheKey());
+    EXPECT_EQ(again.pixmap(24).cacheKey(), first.pixmap(24).cacheKey());
+    EXPECT_NE(IconFont::icon(QStringLiteral("play_arrow"), Qt::red, 48).cacheKey(), first.cacheKey());
+    EXPECT_NE(IconFont::icon(QStringLiteral("play_arrow"), Qt::white, 24).cacheKey(), first.cacheKey());
+    EXPECT_NE(IconFont::icon(QStringLiteral("pause"), Qt::white, 48).cacheKey(), first.cacheKey());
+}
+
 } // namespace
 } // namespace corvane
