@@ -7,7 +7,8 @@ Enter on the first channel; "Watch TV" plays the channel's HLS stream for
 PLAY seconds; then Back three times (player, channel detail, home) to the
 launcher. After each round, with the launcher showing again, it reads the
 program's resident memory (VmRSS), threads and open descriptors from /proc and
-prints them; at the end, MB a round over rounds 20..N and over the last 20.
+prints them; at the end, MB a round over rounds 20..N and over the last 20,
+from end to end and as a least-squares slope.
 
 Like scripts/run, it starts the local demo service, configures BUILD_DIR with
 its address, builds corvane there, and runs it under its own Xvfb in a private
@@ -57,6 +58,14 @@ def descendants(pid):
     for child in children:
         found += descendants(child)
     return found
+
+
+def slope(values, first, last):
+    rounds = range(first, last + 1)
+    mean_round = sum(rounds) / len(rounds)
+    mean_value = sum(values[r] for r in rounds) / len(rounds)
+    return (sum((r - mean_round) * (values[r] - mean_value) for r in rounds)
+            / sum((r - mean_round) ** 2 for r in rounds))
 
 
 def usage(pid):
@@ -218,7 +227,7 @@ def round_trip(session, number, play_seconds):
         # round that then does not reach the launcher stops the run above.
         print(error, file=sys.stderr, flush=True)
         played = False
-    session.keys("Escape", "Escape", "Escape", pause=1.5)
+    session.keys("Escape", "Escape", "Escape", pause=2)
     time.sleep(1.5)
     return played
 
@@ -272,11 +281,15 @@ def main():
             print(f"round {number} rss_mb {rss[number]:.1f} threads {threads} fds {fds}", flush=True)
         print(f"rounds_without_playback {unplayed}")
         # The first rounds fill caches and pools that a long run keeps anyway.
+        # From end to end, and the least-squares slope, which one round's
+        # passing peak moves less.
         last = args.rounds
         if last > 20:
             print(f"mb_per_round_20_{last} {(rss[last] - rss[20]) / (last - 20):.3f}")
+            print(f"mb_per_round_20_{last}_fit {slope(rss, 20, last):.3f}")
         if last > 40:
             print(f"mb_per_round_last_20 {(rss[last] - rss[last - 20]) / 20:.3f}")
+            print(f"mb_per_round_last_20_fit {slope(rss, last - 20, last):.3f}")
     except RuntimeError as error:
         sys.exit(str(error))
     finally:
