@@ -38,7 +38,7 @@ void mark(const char *step)
 
 int main(int argc, char *argv[])
 {
-    corvane::host::returnLargeBlocksWhenFreed();
+    corvane::host::tuneAllocator();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--shared-contexts") == 0)
             QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

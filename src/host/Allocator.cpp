@@ -6,11 +6,13 @@
 
 namespace corvane::host {
 
-void returnLargeBlocksWhenFreed()
+void tuneAllocator()
 {
 #if defined(__GLIBC__)
     // glibc's own starting bound; setting it explicitly turns its growth off.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The main arena and one for every other thread.
+    mallopt(M_ARENA_MAX, 2);
 #endif
 }
 

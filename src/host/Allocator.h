@@ -12,6 +12,16 @@ namespace corvane::host {
 // free heap that the idle launcher kept. A fixed bound keeps large blocks
 // (pictures, answers' bodies) going back as they are freed. The player's
 // frames come from buffer pools, so playback does not pay for the mappings.
-void returnLargeBlocksWhenFreed();
+//
+// glibc also gives threads heaps of their own (arenas), up to eight per core,
+// and hands back only a heap's free top. Every play starts new streaming,
+// download and decoding threads, which land on one arena or another and leave
+// free holes in each: the program grew by about 1 MB a round of home, channel
+// detail, a 5 s play and Back (bench/play-soak), 226 MB at round 20 to 278 MB
+// at round 70, most of it in a dozen arenas of some 15 MB. With two arenas,
+// the main one and one the other threads share, the same rounds went from
+// 153 MB to 159 MB, and the plug-in's CPU for a 1080p30 clip stayed within
+// the spread of its runs.
+void tuneAllocator();
 
 } // namespace corvane::host

@@ -8,7 +8,7 @@
 
 int main(int argc, char *argv[])
 {
-    corvane::host::returnLargeBlocksWhenFreed();
+    corvane::host::tuneAllocator();
     // Qt::AA_ShareOpenGLContexts stays off: it would load the OpenGL drivers
     // before the launcher paints. The web view makes the shared context itself
     // when the first web page opens (see WebView).
