@@ -76,6 +76,10 @@ void ExpandableText::refresh()
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     const QString link = linkText(m_text, m_expanded, m_limit);
     if (!link.isEmpty()) {
+        // A break is allowed before the link: after a word longer than a line
+        // the link would otherwise run past the label's edge with it, out of
+        // a pointer's reach. Its own space stays unbreakable.
+        html += QChar(0x200B);
         html += QStringLiteral(
             "<a href=\"toggle\" style=\"color:%1; font-weight:700; text-decoration:none;\">%2</a>")
                     .arg(m_linkColor.name(),

@@ -1,5 +1,6 @@
 #include "toolkit/ExpandableText.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace corvane {
@@ -47,6 +48,36 @@ TEST(ExpandableText, TheLinkFlipsBetweenMoreAndLess)
     label.setFullText(QStringLiteral("short"));
     EXPECT_FALSE(label.hasLink());
     EXPECT_EQ(label.text(), "short");
+}
+
+// A pointer finds the link inside the label: true when a tap somewhere on
+// the label activates it.
+bool linkTappable(ExpandableText &label)
+{
+    bool activated = false;
+    QObject::connect(&label, &QLabel::linkActivated, &label, [&](const QString &) { activated = true; });
+    for (int y = 1; y < label.height() && !activated; y += 3) {
+        for (int x = 1; x < label.width() && !activated; x += 3)
+            QTest::mouseClick(&label, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    }
+    return activated;
+}
+
+TEST(ExpandableText, TheLinkStaysOnTheLabelAfterAWordTooLongForALine)
+{
+    // One unbroken word wider than the label, as a description may be.
+    for (const bool expanded : { false, true }) {
+        SCOPED_TRACE(expanded);
+        ExpandableText label;
+        label.setFullText(QString(160, QLatin1Char('x')));
+        label.setExpanded(expanded);
+        label.setFixedWidth(240);
+        label.setFixedHeight(label.heightForWidth(240));
+        label.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
+        EXPECT_TRUE(linkTappable(label));
+        EXPECT_NE(label.isExpanded(), expanded);
+    }
 }
 
 } // namespace

@@ -241,8 +241,9 @@ TEST_F(DrumelMovieDetailTest, SelectReturnAndEnterPlayAndOneSwitchExpandsBothTex
     poster.title = QStringLiteral("Silent Harbor");
     poster.year = 2020;
     poster.rating = 7.5;
-    // Words, so that the open text wraps and its " Less" stays on the label.
-    poster.description = QStringLiteral("Harbor lights ").repeated(9);
+    // One unbroken word, longer than the label is wide: the links still come
+    // within a pointer's reach.
+    poster.description = QString(120, QLatin1Char('d'));
     Source trailer;
     trailer.type = QStringLiteral("youtube");
     trailer.url = QStringLiteral("ftp://127.0.0.1/t");
