@@ -94,12 +94,12 @@ TEST(MainWindow, LoadsTheVideoPluginAndItsMediaFrameworkAtTheFirstCall)
     EXPECT_TRUE(mapped("liborlo"));
     EXPECT_TRUE(mapped("libgstreamer"));
     // The loaded plug-in answers the calls that follow.
-    EXPECT_TRUE(call(engine, "setVolume",
-        corvane::engine::EncodableMap {
-            { EncodableValue("id"), *id },
-            { EncodableValue("value"), EncodableValue(0.5) },
-        })
-                    ->isSuccess());
+    // Filled one by one: GCC 12 at -O2 takes the braced list of these
+    // values for a use of uninitialised memory.
+    corvane::engine::EncodableMap volume;
+    volume[EncodableValue("id")] = *id;
+    volume[EncodableValue("value")] = EncodableValue(0.5);
+    EXPECT_TRUE(call(engine, "setVolume", EncodableValue(volume))->isSuccess());
     EXPECT_EQ(call(engine, "seekTo", *id)->code, "bad-arguments");
     EXPECT_TRUE(call(engine, "dispose", *id)->isSuccess());
 }
