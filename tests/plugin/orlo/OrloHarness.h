@@ -40,6 +40,13 @@ inline EncodableValue id64(int64_t id)
     return corvane::engine::encodableInt(id);
 }
 
+// Whether GStreamer made `element` from the factory of that name.
+inline bool madeBy(GstElement *element, const char *factoryName)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    return factory && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), factoryName) == 0;
+}
+
 // What one player's event channel delivered, in order.
 struct EventLog
 {

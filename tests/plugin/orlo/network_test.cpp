@@ -67,12 +67,6 @@ int framesOf(OrloHarness &orlo, int64_t id, int wanted)
 std::atomic<int> decoderStops { 0 };
 std::atomic<int> decoderStopsBesideRunningDemuxer { 0 };
 
-bool madeBy(GstElement *element, const char *factoryName)
-{
-    GstElementFactory *factory = gst_element_get_factory(element);
-    return factory && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), factoryName) == 0;
-}
-
 bool runningDemuxerIn(GstBin *pipeline)
 {
     bool running = false;

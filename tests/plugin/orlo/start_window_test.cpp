@@ -31,12 +31,6 @@ std::atomic<int> sourceStarts { 0 };
 // Source bin starts at which the decoding bin beside it was not yet PAUSED.
 std::atomic<int> startsAheadOfDecoders { 0 };
 
-bool madeBy(GstElement *element, const char *factoryName)
-{
-    GstElementFactory *factory = gst_element_get_factory(element);
-    return factory && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), factoryName) == 0;
-}
-
 GstState decodingBinStateBeside(GstElement *sourceBin)
 {
     GstState state = GST_STATE_VOID_PENDING;
