@@ -211,9 +211,19 @@ protected:
 TEST_P(SkinSerieTest, LoadsItsRowsAndPlaysTheEpisodeUnderTheCursorOfTheChosenSeason)
 {
     const Poster poster = demoSerie(102); // two seasons, then one without episodes
+    // The seasons answer waits at the server until the placeholder was seen.
+    const QByteArray seasons = demo.catalogue().get({ "season", "by", "serie", "102" }).body;
+    const auto gate = std::make_shared<QSemaphore>();
+    server.routeHandler("/api/season/by/serie/102/", [gate, seasons](const FixtureRequest &) {
+        gate->tryAcquire(1, 20000);
+        return FixtureResponse::json(seasons);
+    });
+    const std::shared_ptr<void> release(nullptr, [gate](void *) { gate->release(); });
     open(poster);
     EXPECT_TRUE(serie->isSeasonsPlaceholderShown());
+    gate->release();
     ASSERT_TRUE(loaded());
+    EXPECT_FALSE(serie->isSeasonsPlaceholderShown());
     const QStringList requests = apiRequests();
     EXPECT_TRUE(requests.contains("GET /season/by/serie/102/"));
     EXPECT_TRUE(requests.contains("GET /role/by/poster/102/"));
