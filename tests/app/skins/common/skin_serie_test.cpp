@@ -202,6 +202,28 @@ protected:
         press(Qt::Key_Right, index);
     }
 
+    // Holds a series' seasons answer at the server until release(), or
+    // until the test ends.
+    struct SeasonsGate
+    {
+        std::shared_ptr<QSemaphore> semaphore = std::make_shared<QSemaphore>();
+        SeasonsGate() = default;
+        SeasonsGate(const SeasonsGate &) = delete;
+        SeasonsGate &operator=(const SeasonsGate &) = delete;
+        ~SeasonsGate() { release(); }
+        void release() { semaphore->release(); }
+    };
+    void holdSeasons(int serieId, const SeasonsGate &gate)
+    {
+        const QByteArray seasons
+            = demo.catalogue().get({ "season", "by", "serie", QString::number(serieId) }).body;
+        server.routeHandler("/api/season/by/serie/" + QByteArray::number(serieId) + "/",
+            [semaphore = gate.semaphore, seasons](const FixtureRequest &) {
+                semaphore->tryAcquire(1, 20000);
+                return FixtureResponse::json(seasons);
+            });
+    }
+
     FakeOrloPlugin plugin { *engineView.engine() };
     skins::SeriePage *serie = nullptr;
 };
@@ -212,16 +234,11 @@ TEST_P(SkinSerieTest, LoadsItsRowsAndPlaysTheEpisodeUnderTheCursorOfTheChosenSea
 {
     const Poster poster = demoSerie(102); // two seasons, then one without episodes
     // The seasons answer waits at the server until the placeholder was seen.
-    const QByteArray seasons = demo.catalogue().get({ "season", "by", "serie", "102" }).body;
-    const auto gate = std::make_shared<QSemaphore>();
-    server.routeHandler("/api/season/by/serie/102/", [gate, seasons](const FixtureRequest &) {
-        gate->tryAcquire(1, 20000);
-        return FixtureResponse::json(seasons);
-    });
-    const std::shared_ptr<void> release(nullptr, [gate](void *) { gate->release(); });
+    SeasonsGate gate;
+    holdSeasons(102, gate);
     open(poster);
     EXPECT_TRUE(serie->isSeasonsPlaceholderShown());
-    gate->release();
+    gate.release();
     ASSERT_TRUE(loaded());
     EXPECT_FALSE(serie->isSeasonsPlaceholderShown());
     const QStringList requests = apiRequests();
@@ -272,13 +289,8 @@ TEST_P(SkinSerieTest, LoadsItsRowsAndPlaysTheEpisodeUnderTheCursorOfTheChosenSea
 TEST_P(SkinSerieTest, WhenTheSeasonsArriveTheCursorKeepsOrLeavesTheTrailerButtonBySkin)
 {
     // The seasons answer waits at the server until the cursor has moved.
-    const QByteArray seasons = demo.catalogue().get({ "season", "by", "serie", "101" }).body;
-    const auto gate = std::make_shared<QSemaphore>();
-    server.routeHandler("/api/season/by/serie/101/", [gate, seasons](const FixtureRequest &) {
-        gate->tryAcquire(1, 20000);
-        return FixtureResponse::json(seasons);
-    });
-    const std::shared_ptr<void> release(nullptr, [gate](void *) { gate->release(); });
+    SeasonsGate gate;
+    holdSeasons(101, gate);
     open(demoSerie(101));
     ASSERT_TRUE(serie->isSeasonsLoading());
     // Before the seasons: only "Watch Trailer", and Play does nothing.
@@ -290,7 +302,7 @@ TEST_P(SkinSerieTest, WhenTheSeasonsArriveTheCursorKeepsOrLeavesTheTrailerButton
 
     press(Qt::Key_Right);
     EXPECT_TRUE(serie->header()->trailerButton()->isFocused());
-    gate->release();
+    gate.release();
     ASSERT_TRUE(waitFor([&] { return !serie->isSeasonsLoading(); }));
     const int column = GetParam().columnWhenSeasonsArrive;
     EXPECT_EQ(serie->posX(), column);
