@@ -17,6 +17,8 @@
 #include "ui/home/AndroidTVLauncher2.h"
 #include "ui/home/ClassicScreens.h"
 
+#include <algorithm>
+
 using namespace corvane;
 using corvane::test::FixtureRequest;
 using corvane::test::FixtureResponse;
@@ -214,6 +216,12 @@ TEST_P(BigCatalogueTest, AGridPagedDownForLongKeepsOnlyTheCardsNearTheView)
     }
     const int line = lineOfCursor();
     ASSERT_GT(line, 70);
+    // Counted once the lines stand: while a scroll lags behind the keys, the
+    // lines around the view and those around its target are both kept.
+    ASSERT_TRUE(waitFor([&] {
+        const QList<ScrollList *> lists = grid->findChildren<ScrollList *>();
+        return std::none_of(lists.begin(), lists.end(), [](ScrollList *list) { return list->isScrolling(); });
+    }));
     EXPECT_LT(alive<skins::PosterCard>(grid), 400); // of 960
     EXPECT_LT(alive<ScrollList>(grid), 60);
     // The lit card is the cursor's.
