@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <gst/gst.h>
+#include <gst/gsttracer.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -38,6 +39,18 @@ inline EncodableMap args(std::initializer_list<std::pair<const char *, Encodable
 inline EncodableValue id64(int64_t id)
 {
     return corvane::engine::encodableInt(id);
+}
+
+// A tracer of the test's own that calls each callback at its GStreamer
+// tracing hook ("element-change-state-pre", "pad-link-post", ...). GStreamer
+// keeps it, and so its hooks, for the rest of the program.
+inline void traceHooks(std::initializer_list<std::pair<const char *, GCallback>> hooks)
+{
+    static const GType type = g_type_register_static_simple(GST_TYPE_TRACER, "OrloTestTracer",
+        sizeof(GstTracerClass), nullptr, sizeof(GstTracer), nullptr, GTypeFlags(0));
+    GstTracer *tracer = GST_TRACER(gst_object_ref_sink(g_object_new(type, nullptr)));
+    for (const auto &[hook, callback] : hooks)
+        gst_tracing_register_hook(tracer, hook, callback);
 }
 
 // Whether GStreamer made `element` from the factory of that name.

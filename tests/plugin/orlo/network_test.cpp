@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <fcntl.h>
-#include <gst/gsttracer.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -100,22 +99,6 @@ void beforeStateChange(GObject *, GstClockTime, GstElement *element, GstStateCha
     if (GST_IS_BIN(top) && runningDemuxerIn(GST_BIN(top)))
         ++decoderStopsBesideRunningDemuxer;
     gst_object_unref(top);
-}
-
-struct StopOrderTracer
-{
-    GstTracer parent;
-};
-struct StopOrderTracerClass
-{
-    GstTracerClass parentClass;
-};
-G_DEFINE_TYPE(StopOrderTracer, stop_order_tracer, GST_TYPE_TRACER)
-void stop_order_tracer_class_init(StopOrderTracerClass *)
-{ }
-void stop_order_tracer_init(StopOrderTracer *self)
-{
-    gst_tracing_register_hook(GST_TRACER(self), "element-change-state-pre", G_CALLBACK(&beforeStateChange));
 }
 
 } // namespace
@@ -316,7 +299,7 @@ TEST_F(OrloNetwork, ClosingAnHlsItemStopsItsDemuxerBeforeItsDecodingBin)
     // while playing, no item may stop its decoding bin beside a running
     // demuxer. (The observer stays for the rest of this program; it only
     // looks.)
-    gst_object_ref_sink(g_object_new(stop_order_tracer_get_type(), nullptr));
+    traceHooks({ { "element-change-state-pre", G_CALLBACK(&beforeStateChange) } });
     const int stopsBefore = decoderStops;
     for (int cycle = 0; cycle < 3; ++cycle) {
         if (cycle == 0) {

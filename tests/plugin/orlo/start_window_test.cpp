@@ -12,7 +12,6 @@
 #include "support/TestMedia.h"
 
 #include <atomic>
-#include <gst/gsttracer.h>
 
 using namespace orlo::test;
 using corvane::test::FixtureResponse;
@@ -128,23 +127,6 @@ void holdDemuxerOutputThread(GstDebugCategory *, GstDebugLevel, const gchar *, c
     holding = false;
 }
 
-struct HoldTracer
-{
-    GstTracer parent;
-};
-struct HoldTracerClass
-{
-    GstTracerClass parentClass;
-};
-G_DEFINE_TYPE(HoldTracer, hold_tracer, GST_TYPE_TRACER)
-void hold_tracer_class_init(HoldTracerClass *)
-{ }
-void hold_tracer_init(HoldTracer *self)
-{
-    gst_tracing_register_hook(GST_TRACER(self), "element-change-state-post", G_CALLBACK(&afterStateChange));
-    gst_tracing_register_hook(GST_TRACER(self), "pad-link-post", G_CALLBACK(&afterLink));
-}
-
 class OrloStartWindow : public ::testing::Test
 {
 protected:
@@ -154,7 +136,8 @@ protected:
         // which runs only this file's tests.
         if (!gst_is_initialized())
             gst_init(nullptr, nullptr);
-        gst_object_ref_sink(g_object_new(hold_tracer_get_type(), nullptr));
+        traceHooks({ { "element-change-state-post", G_CALLBACK(&afterStateChange) },
+            { "pad-link-post", G_CALLBACK(&afterLink) } });
     }
 
     void SetUp() override
