@@ -8,6 +8,7 @@
 #include "engine/MethodChannel.h"
 #include "engine/TextureRegistry.h"
 #include "orlo/OrloPlugin.h"
+#include "orlo/media/MediaPlayer.h"
 #include "support/EventLoop.h"
 
 #include <QString>
@@ -139,6 +140,12 @@ public:
     {
         streams.clear();
         engine.detach();
+        // Players closed while they started are stopped on threads of their
+        // own, once their start is over, and fetch from their server until
+        // then: a test's server, made before the harness, outlives them.
+        // (A playlist fetch that a vanished server refuses can crash in
+        // GStreamer's download thread.)
+        corvane::test::waitUntil([] { return media::MediaPlayer::pipelinesBeingStopped() == 0; }, patienceMs);
     }
 
     // Sends a command and waits for its reply.

@@ -62,23 +62,31 @@ int framesOf(OrloHarness &orlo, int64_t id, int wanted)
 }
 
 // Notes, as each decodebin3 starts to stop, whether an adaptive demuxer
-// still runs upstream of it in the same pipeline.
+// still runs upstream of it in the same pipeline; and as each adaptive
+// demuxer starts to stop, whether the source that reads its playlist still
+// runs.
 std::atomic<int> decoderStops { 0 };
 std::atomic<int> decoderStopsBesideRunningDemuxer { 0 };
+std::atomic<int> demuxerStops { 0 };
+std::atomic<int> demuxerStopsBesideRunningSource { 0 };
 
-bool runningDemuxerIn(GstBin *pipeline)
+bool hasKlass(GstElement *element, const char *part)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    const gchar *klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+    return klass && strstr(klass, part);
+}
+
+bool runningElementIn(GstBin *bin, const char *klass)
 {
     bool running = false;
-    GstIterator *elements = gst_bin_iterate_recurse(pipeline);
+    GstIterator *elements = gst_bin_iterate_recurse(bin);
     GValue value = G_VALUE_INIT;
     while (gst_iterator_next(elements, &value) == GST_ITERATOR_OK) {
         auto *element = GST_ELEMENT(g_value_get_object(&value));
-        GstElementFactory *factory = gst_element_get_factory(element);
-        const gchar *klass
-            = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
         GstState state = GST_STATE_VOID_PENDING;
         gst_element_get_state(element, &state, nullptr, 0);
-        running = running || (klass && strstr(klass, "Demuxer/Adaptive") && state >= GST_STATE_PAUSED);
+        running = running || (hasKlass(element, klass) && state >= GST_STATE_PAUSED);
         g_value_reset(&value);
     }
     g_value_unset(&value);
@@ -88,7 +96,20 @@ bool runningDemuxerIn(GstBin *pipeline)
 
 void beforeStateChange(GObject *, GstClockTime, GstElement *element, GstStateChange transition)
 {
-    if (transition != GST_STATE_CHANGE_PAUSED_TO_READY || !madeBy(element, "decodebin3"))
+    if (transition != GST_STATE_CHANGE_PAUSED_TO_READY)
+        return;
+    if (hasKlass(element, "Demuxer/Adaptive")) {
+        // The demuxer resets itself before its input stops: data or the
+        // playlist's end arriving meanwhile crashed.
+        ++demuxerStops;
+        if (GstObject *parent = gst_object_get_parent(GST_OBJECT(element))) {
+            if (GST_IS_BIN(parent) && runningElementIn(GST_BIN(parent), "Source"))
+                ++demuxerStopsBesideRunningSource;
+            gst_object_unref(parent);
+        }
+        return;
+    }
+    if (!madeBy(element, "decodebin3"))
         return;
     auto *top = GST_OBJECT(gst_object_ref(element));
     while (GstObject *parent = gst_object_get_parent(top)) {
@@ -96,7 +117,7 @@ void beforeStateChange(GObject *, GstClockTime, GstElement *element, GstStateCha
         top = parent;
     }
     ++decoderStops;
-    if (GST_IS_BIN(top) && runningDemuxerIn(GST_BIN(top)))
+    if (GST_IS_BIN(top) && runningElementIn(GST_BIN(top), "Demuxer/Adaptive"))
         ++decoderStopsBesideRunningDemuxer;
     gst_object_unref(top);
 }
@@ -291,16 +312,18 @@ TEST_F(OrloNetwork, DisposeWhileAnHlsStreamStartsIsClean)
     orlo.openReady(id, log, url("/hls/playlist.m3u8"));
 }
 
-TEST_F(OrloNetwork, ClosingAnHlsItemStopsItsDemuxerBeforeItsDecodingBin)
+TEST_F(OrloNetwork, ClosingAnHlsItemStopsItFromItsSourceDown)
 {
     // decodebin3 resets its inputs as it stops, taking none of its locks; a
     // demuxer still running upstream may add or feed an input meanwhile,
-    // which crashed now and then. Closed while starting, while paused and
-    // while playing, no item may stop its decoding bin beside a running
-    // demuxer. (The observer stays for the rest of this program; it only
-    // looks.)
+    // which crashed now and then. The demuxer, likewise, resets itself under
+    // the source that reads its playlist. Closed while starting, while
+    // paused and while playing, no item may stop its decoding bin beside a
+    // running demuxer, nor its demuxer beside a running playlist source.
+    // (The observer stays for the rest of this program; it only looks.)
     traceHooks({ { "element-change-state-pre", G_CALLBACK(&beforeStateChange) } });
     const int stopsBefore = decoderStops;
+    const int demuxerStopsBefore = demuxerStops;
     for (int cycle = 0; cycle < 3; ++cycle) {
         if (cycle == 0) {
             orlo.open(id, url("/hls/playlist.m3u8"));
@@ -321,6 +344,8 @@ TEST_F(OrloNetwork, ClosingAnHlsItemStopsItsDemuxerBeforeItsDecodingBin)
     ASSERT_TRUE(waitUntil([] { return orlo::media::MediaPlayer::pipelinesBeingStopped() == 0; }, patienceMs));
     EXPECT_GE(decoderStops - stopsBefore, 3);
     EXPECT_EQ(decoderStopsBesideRunningDemuxer, 0);
+    EXPECT_GE(demuxerStops - demuxerStopsBefore, 3);
+    EXPECT_EQ(demuxerStopsBesideRunningSource, 0);
 }
 
 TEST_F(OrloNetwork, APlaylistFromAServerThatNamesLocalFilesReadsNone)

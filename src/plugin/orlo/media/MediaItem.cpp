@@ -141,6 +141,30 @@ void MediaItem::stopTypeReports()
     m_typefindDone.wait_for(lock, std::chrono::seconds(5), [this] { return m_typeReports == 0; });
 }
 
+// The element at the head of the demuxer's input: the source that reads its
+// playlist. Null when the chain upstream is not a plain one.
+GstElement *MediaItem::playlistSource(GstElement *demuxer)
+{
+    GstElement *element = GST_ELEMENT(gst_object_ref(demuxer));
+    // source, type finder, demuxer: a few links at most.
+    for (int link = 0; link < 8; ++link) {
+        GstPad *sink = gst_element_get_static_pad(element, "sink");
+        if (!sink)
+            return element == demuxer ? (gst_object_unref(element), nullptr) : element;
+        GstPad *peer = gst_pad_get_peer(sink);
+        gst_object_unref(sink);
+        GstElement *upstream = peer ? gst_pad_get_parent_element(peer) : nullptr;
+        if (peer)
+            gst_object_unref(peer);
+        gst_object_unref(element);
+        if (!upstream)
+            return nullptr;
+        element = upstream;
+    }
+    gst_object_unref(element);
+    return nullptr;
+}
+
 // GStreamer 1.22 stops a pipeline from its sinks towards its sources, so
 // decodebin3 resets its inputs while the adaptive demuxer upstream still runs.
 // That reset takes none of decodebin3's locks: when the demuxer's output
@@ -150,16 +174,32 @@ void MediaItem::stopTypeReports()
 // the source bin that holds the demuxer is stopped first. Its outputs are
 // flushed before, so that no thread of the demuxer stays blocked in a full
 // queue downstream, which stopping it would otherwise wait for.
+//
+// Within the source bin, too, the demuxer would be stopped before the source
+// that reads its playlist, and it resets itself without waiting for that
+// source's thread: a player closed while its demuxer still handled the
+// playlist's end (fetching the variant playlist there, for instance, when a
+// start outran its bound) crashed or left that fetch cancelled under it. So
+// that source is stopped first of all; stopping it waits for its thread to
+// come out of the demuxer. Once the playlist has been read this is at once.
 void MediaItem::stopSourceFirst()
 {
     GstElement *source = nullptr;
+    GstElement *demuxer = nullptr;
     {
         std::lock_guard lock(m_demuxerMutex);
         if (!m_demuxer || !m_sourceBin)
             return;
         source = GST_ELEMENT(gst_object_ref(m_sourceBin));
+        demuxer = GST_ELEMENT(gst_object_ref(m_demuxer));
         m_flushingSource = true;
     }
+    if (GstElement *reader = playlistSource(demuxer)) {
+        gst_element_set_locked_state(reader, TRUE);
+        gst_element_set_state(reader, GST_STATE_NULL);
+        gst_object_unref(reader);
+    }
+    gst_object_unref(demuxer);
     GstIterator *pads = gst_element_iterate_src_pads(source);
     GValue value = G_VALUE_INIT;
     bool done = false;

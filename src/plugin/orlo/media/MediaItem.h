@@ -82,6 +82,7 @@ private:
     struct Reaper;
     void stopTypeReports();
     void stopSourceFirst();
+    static GstElement *playlistSource(GstElement *demuxer);
     void observe(GstMessage *message);
     static void waitForManifestEnd(GstElement *demuxer);
     void waitForStart(int ms);
