@@ -8,6 +8,7 @@
 #include "app/orlo/VideoController.h"
 #include "engine/Engine.h"
 #include "orlo/OrloPlugin.h"
+#include "orlo/media/MediaPlayer.h"
 #include "platform/PreferenceStore.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
@@ -49,6 +50,9 @@ protected:
         settle();
         player = nullptr;
         engine.detach();
+        // A player closed while it started is stopped on a thread of its own
+        // once the start is over, fetching until then: the server outlives it.
+        waitUntil([] { return orlo::media::MediaPlayer::pipelinesBeingStopped() == 0; }, kPatienceMs);
     }
 
     Source source(const QString &path) const
