@@ -141,28 +141,27 @@ void MediaItem::stopTypeReports()
     m_typefindDone.wait_for(lock, std::chrono::seconds(5), [this] { return m_typeReports == 0; });
 }
 
-// The element at the head of the demuxer's input: the source that reads its
-// playlist. Null when the chain upstream is not a plain one.
-GstElement *MediaItem::playlistSource(GstElement *demuxer)
+// The elements that feed the demuxer (the source that reads its playlist,
+// then the type finder), head first, each with a reference.
+std::vector<GstElement *> MediaItem::playlistInput(GstElement *demuxer)
 {
-    GstElement *element = GST_ELEMENT(gst_object_ref(demuxer));
-    // source, type finder, demuxer: a few links at most.
-    for (int link = 0; link < 8; ++link) {
+    std::vector<GstElement *> input;
+    GstElement *element = demuxer;
+    // A few links at most; a longer chain is not one this item builds.
+    while (input.size() < 8) {
         GstPad *sink = gst_element_get_static_pad(element, "sink");
-        if (!sink)
-            return element == demuxer ? (gst_object_unref(element), nullptr) : element;
-        GstPad *peer = gst_pad_get_peer(sink);
-        gst_object_unref(sink);
+        GstPad *peer = sink ? gst_pad_get_peer(sink) : nullptr;
         GstElement *upstream = peer ? gst_pad_get_parent_element(peer) : nullptr;
         if (peer)
             gst_object_unref(peer);
-        gst_object_unref(element);
+        if (sink)
+            gst_object_unref(sink);
         if (!upstream)
-            return nullptr;
+            break;
+        input.insert(input.begin(), upstream);
         element = upstream;
     }
-    gst_object_unref(element);
-    return nullptr;
+    return input;
 }
 
 // GStreamer 1.22 stops a pipeline from its sinks towards its sources, so
@@ -177,11 +176,12 @@ GstElement *MediaItem::playlistSource(GstElement *demuxer)
 //
 // Within the source bin, too, the demuxer would be stopped before the source
 // that reads its playlist, and it resets itself without waiting for that
-// source's thread: a player closed while its demuxer still handled the
-// playlist's end (fetching the variant playlist there, for instance, when a
-// start outran its bound) crashed or left that fetch cancelled under it. So
-// that source is stopped first of all; stopping it waits for its thread to
-// come out of the demuxer. Once the playlist has been read this is at once.
+// source's thread: a player closed while the source still pushed the
+// playlist, or its end, into the demuxer (a start that outran its bound on a
+// loaded machine) crashed in the source's thread. So that source, and what
+// lies between it and the demuxer, are stopped first of all, which waits for
+// their thread to come out of the demuxer. Once the playlist has been read
+// this is at once.
 void MediaItem::stopSourceFirst()
 {
     GstElement *source = nullptr;
@@ -194,10 +194,12 @@ void MediaItem::stopSourceFirst()
         demuxer = GST_ELEMENT(gst_object_ref(m_demuxer));
         m_flushingSource = true;
     }
-    if (GstElement *reader = playlistSource(demuxer)) {
-        gst_element_set_locked_state(reader, TRUE);
-        gst_element_set_state(reader, GST_STATE_NULL);
-        gst_object_unref(reader);
+    // Each stop waits for the streaming thread on that element's pads, be it
+    // the source's own or, in pull mode, the type finder's.
+    for (GstElement *element : playlistInput(demuxer)) {
+        gst_element_set_locked_state(element, TRUE);
+        gst_element_set_state(element, GST_STATE_NULL);
+        gst_object_unref(element);
     }
     gst_object_unref(demuxer);
     GstIterator *pads = gst_element_iterate_src_pads(source);

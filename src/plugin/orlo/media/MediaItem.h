@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orlo::media {
 
@@ -82,7 +83,7 @@ private:
     struct Reaper;
     void stopTypeReports();
     void stopSourceFirst();
-    static GstElement *playlistSource(GstElement *demuxer);
+    static std::vector<GstElement *> playlistInput(GstElement *demuxer);
     void observe(GstMessage *message);
     static void waitForManifestEnd(GstElement *demuxer);
     void waitForStart(int ms);
