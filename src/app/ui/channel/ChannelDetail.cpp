@@ -8,6 +8,7 @@
 #include "toolkit/ScrollList.h"
 #include "toolkit/StarRatingBar.h"
 #include "toolkit/Toast.h"
+#include "ui/auth/AccountStyle.h"
 #include "ui/auth/UserSession.h"
 #include "ui/dialogs/SourcesDialog.h"
 #include "ui/dialogs/SubscribeDialog.h"
@@ -330,7 +331,7 @@ void ChannelDetail::addMyList()
             // A locked keyring: say so rather than send without the token.
             if (token.state == CredentialStore::Entry::State::Unreadable) {
                 Toast::show(this, UserSession::unreadableMessage(CredentialStore::instance().lastError()),
-                    QColor(0xF4, 0x43, 0x36));
+                    AccountStyle::red());
                 m_myListBusy = false;
                 redraw();
                 return;
