@@ -144,8 +144,10 @@ public:
         // own, once their start is over, and fetch from their server until
         // then: a test's server, made before the harness, outlives them.
         // (A playlist fetch that a vanished server refuses can crash in
-        // GStreamer's download thread.)
-        corvane::test::waitUntil([] { return media::MediaPlayer::pipelinesBeingStopped() == 0; }, patienceMs);
+        // GStreamer's download thread.) A stop that never ends is a fault.
+        EXPECT_TRUE(corvane::test::waitUntil(
+            [] { return media::MediaPlayer::pipelinesBeingStopped() == 0; }, patienceMs))
+            << "a closed player is still being stopped";
     }
 
     // Sends a command and waits for its reply.

@@ -52,7 +52,8 @@ protected:
         engine.detach();
         // A player closed while it started is stopped on a thread of its own
         // once the start is over, fetching until then: the server outlives it.
-        waitUntil([] { return orlo::media::MediaPlayer::pipelinesBeingStopped() == 0; }, kPatienceMs);
+        EXPECT_TRUE(waitUntil([] { return orlo::media::MediaPlayer::pipelinesBeingStopped() == 0; }, kPatienceMs))
+            << "a closed player is still being stopped";
     }
 
     Source source(const QString &path) const
