@@ -5,6 +5,9 @@
 #include "support/FixtureServer.h"
 #include "support/TestMedia.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+#include <QProcess>
 #include <QUrl>
 #include <cmath>
 
@@ -166,6 +169,57 @@ TEST_F(OrloTracks, PreferredAudioLanguageChoosesTheAutomaticTrack)
     call("setLooping", args({ { "value", EncodableValue(true) } }));
     orlo.call("play", id64(id));
     EXPECT_TRUE(hearsTone(660));
+}
+
+// Players made after the default locale was set as the program sets it at
+// start, for its own texts.
+class OrloTracksInTheProgramsLocale : public OrloTracks
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        OrloTracks::SetUp();
+    }
+};
+
+// Run by the next test in a program whose system language is French.
+TEST_F(OrloTracksInTheProgramsLocale, DISABLED_AutomaticAudioFollowsTheSystemLanguage)
+{
+    ASSERT_EQ(QLocale::system().language(), QLocale::French);
+    ASSERT_EQ(QLocale().language(), QLocale::English);
+    // English is the playlist's default, French the system's language.
+    orlo.openReady(id, log, url("/hls/playlist.m3u8"));
+    call("setLooping", args({ { "value", EncodableValue(true) } }));
+    orlo.call("play", id64(id));
+    EXPECT_TRUE(hearsTone(880));
+    call("setPreferredAudioLanguage", args({ { "value", EncodableValue("en") } }));
+    EXPECT_TRUE(hearsTone(440));
+    // "" is the system's languages again.
+    call("setPreferredAudioLanguage", args({ { "value", EncodableValue("") } }));
+    EXPECT_TRUE(hearsTone(880));
+}
+
+TEST(OrloSystemLanguage, AutomaticAudioFollowsTheSystemNotTheProgramsLocale)
+{
+    // The system's language is read from the environment when the program starts.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_also_run_disabled_tests"),
+            QStringLiteral("--gtest_filter=OrloTracksInTheProgramsLocale."
+                           "DISABLED_AutomaticAudioFollowsTheSystemLanguage") });
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForFinished(4 * patienceMs));
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+        && output.contains("[  PASSED  ] 1 test."))
+        << output.toStdString();
 }
 
 TEST_F(OrloTracks, RedFrameReadsAsBgraThroughTheRegistry)

@@ -26,7 +26,9 @@ std::string MediaSelection::normalizedLanguage(const std::string &language)
 
 QStringList MediaSelection::systemLanguages()
 {
-    return QLocale().uiLanguages();
+    // The user's own list: the default locale is the program's (it sets
+    // English for its texts whatever the system's language is).
+    return QLocale::system().uiLanguages();
 }
 
 void MediaSelection::clear()
