@@ -641,8 +641,10 @@ void VideoPlayer2::changeResolution(const QString &label, const QString &address
     const qint64 position = lastKnownPosition();
     if (m_controller)
         m_controller->dispose();
-    makeController(address, position);
-    attachWatchers(Occasion::qualityChange, false);
+    // Where the user was, not an older saved place; before the item first
+    // loaded there is no such place, and the saved one is still to come.
+    makeController(address, position > 0 ? std::optional<qint64>(position) : std::nullopt);
+    attachWatchers(Occasion::qualityChange, position <= 0);
     layoutLayers();
     redraw();
 }

@@ -213,7 +213,7 @@ TEST_F(PlayerMenusTest, TheNewestSubtitleChoiceWins)
     EXPECT_FALSE(player->subtitleCues().has_value());
 }
 
-TEST_F(PlayerMenusTest, QualityChangeRestartsAtThePositionWithoutTheSavedOne)
+TEST_F(PlayerMenusTest, QualityChangeRestartsAtThePositionReachedElseAtTheSavedOne)
 {
     const QString stream = url("/q/1080/playlist.m3u8");
     PreferenceStore().setInt(QStringLiteral("resume_") + stream, 5000);
@@ -245,6 +245,23 @@ TEST_F(PlayerMenusTest, QualityChangeRestartsAtThePositionWithoutTheSavedOne)
     choose(*player, "1080p");
     ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 3; }));
     EXPECT_EQ(plugin.last("open")->arguments.find("value")->toString(), stream.toStdString());
+
+    // Changed before the stream first reported itself: no place was reached
+    // yet, so the saved one applies once the new stream reports its duration.
+    leave();
+    plugin.calls.clear();
+    const QString unloaded = url("/r/1080/playlist.m3u8");
+    PreferenceStore().setInt(QStringLiteral("resume_") + unloaded, 5000);
+    player = open({ playerSource(unloaded) });
+    playerId(*player);
+    openMenu(*player, "qualityMenu");
+    choose(*player, "720p");
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 2; }));
+    EXPECT_EQ(
+        plugin.last("open")->arguments.find("value")->toString(), url("/r/720/playlist.m3u8").toStdString());
+    ready(*player, 60000);
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("seekTo") == 1; }));
+    EXPECT_EQ(lastSeek(), 5000);
 }
 
 } // namespace
