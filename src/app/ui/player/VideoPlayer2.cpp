@@ -507,9 +507,13 @@ void VideoPlayer2::showCompletionDialog(const std::optional<NextEpisodeInfo> &ne
 
 void VideoPlayer2::playNextEpisode(const NextEpisodeInfo &next)
 {
-    // The outgoing episode keeps where it was left.
-    PreferenceStore preferences;
-    LastWatchedPosition::saveKeys(preferences, playing());
+    // The outgoing episode keeps where it was left, and the series its place
+    // in Continue Watching: a next episode that never loads stores nothing.
+    const LastWatchedPosition::Playing outgoing = playing();
+    if (outgoing.durationMs) {
+        PreferenceStore preferences;
+        LastWatchedPosition::save(preferences, outgoing, QDateTime::currentDateTime());
+    }
     m_hasCompleted = false;
     if (m_controller)
         m_controller->dispose();

@@ -189,6 +189,53 @@ TEST_F(PlayerLeavingTest, LeavingAfterAFailureKeepsThePlaceLastPlayed)
     }
 }
 
+// An episode watched to its end, then a next one that never loads: leaving
+// keeps the series first in the list, at the episode the user watched, in
+// place of an older entry of it.
+TEST_F(PlayerLeavingTest, ANextEpisodeThatNeverLoadsLeavesTheSeriesWhereTheUserWas)
+{
+    PreferenceStore().setString("api_name", "Varnel");
+    QList<ContinueWatchingEntry> stored;
+    for (const char *id : { "other", "9" }) {
+        ContinueWatchingEntry entry;
+        entry.videoId = QString::fromLatin1(id);
+        entry.position = 5;
+        entry.timestamp = QDateTime::currentDateTime().addDays(-1);
+        stored << entry;
+    }
+    PreferenceStore().setString("varnel_continue_watching", ContinueWatchingList::encode(stored));
+    Episode watched;
+    watched.sources = { playerSource(url("/w1/playlist.m3u8")) };
+    Episode broken;
+    broken.sources = { playerSource(url("/w2/playlist.m3u8")) };
+    Season season;
+    season.episodes = { watched, broken };
+    Poster serie;
+    serie.type = QStringLiteral("serie");
+    auto player = open({ playerSource(url("/w1/playlist.m3u8")) }, 0,
+        VideoPlayer2::Options { serie, 0, 0, { season } }, QStringLiteral("9"));
+    ready(*player, 60000);
+    position(*player, 59000);
+    ASSERT_TRUE(waitUntil([&] { return dialog(*player, "completion") != nullptr; }));
+    click(*player, "playNext");
+    ASSERT_TRUE(waitUntil([&] { return plugin.count("open") == 2; }));
+    playerId(*player);
+    leave();
+
+    const auto entries = list("varnel_continue_watching");
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].videoId, "9");
+    EXPECT_EQ(entries[1].videoId, "other");
+    EXPECT_EQ(entries[0].seasonIndex, 0);
+    EXPECT_EQ(entries[0].episodeIndex, 0);
+    ASSERT_EQ(entries[0].sources.size(), 1);
+    EXPECT_EQ(entries[0].sources[0].url, url("/w1/playlist.m3u8"));
+    EXPECT_EQ(entries[0].position, 59);
+    EXPECT_EQ(entries[0].duration, 60);
+    EXPECT_EQ(key("resume_", url("/w1/playlist.m3u8")), 59000);
+    EXPECT_FALSE(key("resume_", url("/w2/playlist.m3u8")));
+}
+
 TEST_F(PlayerLeavingTest, AfterTwoNextEpisodesTheEntryHoldsTheThirdOne)
 {
     PreferenceStore().setString("api_name", "Drumel");
