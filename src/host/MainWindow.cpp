@@ -10,8 +10,18 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace corvane::host {
+
+namespace {
+std::optional<QRectF> availableArea()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        return QRectF(screen->availableGeometry());
+    return std::nullopt;
+}
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
@@ -22,17 +32,40 @@ MainWindow::MainWindow(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
-    std::optional<QRectF> area;
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        area = QRectF(screen->availableGeometry());
-    const QRect frame = initialWindowFrame(area).toRect();
-    setMinimumSize(minimumWindowSize.toSize());
-    setMaximumSize(maximumWindowSize.toSize());
-    resize(frame.size());
-    move(frame.topLeft());
+    // No frame is known before the window is shown: the content takes the
+    // frame's place until the window system reports one.
+    const ContentGeometry geometry = contentGeometry(initialWindowFrame(availableArea()), QMargins());
+    setMinimumSize(geometry.minimum);
+    setMaximumSize(geometry.maximum);
+    resize(geometry.content.size());
+    move(geometry.content.topLeft());
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::fitFrame(const QMargins &frameMargins)
+{
+    // A full screen or maximised window has no frame to fit, and its
+    // limits are the app's WindowManager's while it is full screen.
+    if (m_frameFitted || frameMargins.isNull() || isFullScreen() || isMaximized())
+        return;
+    m_frameFitted = true;
+    const ContentGeometry geometry = contentGeometry(initialWindowFrame(availableArea()), frameMargins);
+    setMinimumSize(geometry.minimum);
+    setMaximumSize(geometry.maximum);
+    setGeometry(geometry.content);
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // An X11 window manager frames the window after it is mapped and moves
+    // it into the frame: the margins are known from that move on.
+    if (!m_frameFitted && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && windowHandle())
+        fitFrame(windowHandle()->frameMargins());
+    return handled;
+}
 
 void MainWindow::registerPlugins()
 {

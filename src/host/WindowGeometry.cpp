@@ -10,4 +10,11 @@ QRectF initialWindowFrame(const std::optional<QRectF> &availableArea)
     return QRectF(QPointF(x, y), defaultWindowSize);
 }
 
+ContentGeometry contentGeometry(const QRectF &frame, const QMargins &frameMargins)
+{
+    // Window systems place windows on whole pixels.
+    return { frame.toRect().marginsRemoved(frameMargins), minimumWindowSize.toSize().shrunkBy(frameMargins),
+        maximumWindowSize.toSize().shrunkBy(frameMargins) };
+}
+
 } // namespace corvane::host

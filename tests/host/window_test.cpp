@@ -9,9 +9,12 @@
 #include "ui/player/VideoPlayer2.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace corvane::host;
@@ -59,17 +62,60 @@ TEST(WindowGeometry, CentresTheDefaultSizeOnTheAvailableArea)
         EXPECT_EQ(initialWindowFrame(c.area), c.expected);
 }
 
-TEST(MainWindow, KeepsItsSizeBetweenTheLimits)
+// The window system sizes the content and draws the frame around it: the
+// content is the frame less its margins, so that the frame keeps the size,
+// the place and the limits of the window.
+TEST(WindowGeometry, TheContentIsTheFrameLessItsMargins)
+{
+    struct Case
+    {
+        QRectF frame;
+        QMargins margins;
+        QRect content;
+        QSize minimum;
+        QSize maximum;
+    };
+    const std::vector<Case> cases = {
+        // Nothing reported: the content is the frame.
+        { QRectF(0, 0, 1024, 640), {}, QRect(0, 0, 1024, 640), QSize(1024, 640), QSize(1920, 1080) },
+        // A title bar of 22 and thin borders on a screen of 1024 x 640: the
+        // frame ends at the screen's bottom edge, not 27 below it.
+        { QRectF(0, 0, 1024, 640), QMargins(1, 22, 1, 5), QRect(1, 22, 1022, 613), QSize(1022, 613),
+            QSize(1918, 1053) },
+        { QRectF(208, 142.5, 1024, 640), QMargins(0, 28, 0, 0), QRect(208, 171, 1024, 612), QSize(1024, 612),
+            QSize(1920, 1052) },
+    };
+    for (const auto &c : cases) {
+        const ContentGeometry geometry = contentGeometry(c.frame, c.margins);
+        EXPECT_EQ(geometry.content, c.content) << c.margins.top();
+        EXPECT_EQ(geometry.content.marginsAdded(c.margins).bottom(), c.frame.toRect().bottom());
+        EXPECT_EQ(geometry.minimum, c.minimum) << c.margins.top();
+        EXPECT_EQ(geometry.maximum, c.maximum) << c.margins.top();
+    }
+}
+
+// The offscreen platform frames a shown window with thin borders and reports
+// them as a window system does: the frame, not the content, keeps the size,
+// the place and the limits.
+TEST(MainWindow, ItsFrameKeepsTheSizeThePlaceAndTheLimits)
 {
     MainWindow window;
+    // No frame is known before the window is shown: the content stands in for it.
     EXPECT_EQ(window.size(), QSize(1024, 640));
-    EXPECT_EQ(window.minimumSize(), QSize(1024, 640));
-    EXPECT_EQ(window.maximumSize(), QSize(1920, 1080));
     window.show();
+    const QMargins margins = window.windowHandle()->frameMargins();
+    ASSERT_FALSE(margins.isNull());
+    const QRectF area(QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_EQ(window.frameGeometry(), initialWindowFrame(area).toRect());
     window.resize(3000, 2000);
-    EXPECT_EQ(window.size(), QSize(1920, 1080));
+    EXPECT_EQ(window.frameGeometry().size(), QSize(1920, 1080));
     window.resize(100, 100);
-    EXPECT_EQ(window.size(), QSize(1024, 640));
+    EXPECT_EQ(window.frameGeometry().size(), QSize(1024, 640));
+    // Later reports (a frame given back after full screen) change nothing.
+    const QRect fitted = window.geometry();
+    window.fitFrame(QMargins(0, 40, 0, 0));
+    EXPECT_EQ(window.geometry(), fitted);
+    EXPECT_EQ(window.minimumSize().grownBy(margins), QSize(1024, 640));
 }
 
 TEST(MainWindow, RegistersTheVideoPlugin)

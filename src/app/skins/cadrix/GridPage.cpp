@@ -289,21 +289,21 @@ void GridPage::showEvent(QShowEvent *event)
 void GridPage::keyPressEvent(QKeyEvent *event)
 {
     const RemoteKeys::LogicalKey key = RemoteKeys::logicalKey(event);
-    if (key == RemoteKeys::Back || key == RemoteKeys::None) {
+    if (key == RemoteKeys::Back) {
+        // Back is the navigator's, not a key the page reads.
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
     log(QStringLiteral("Focus Node 0 null"));
-    if (key == RemoteKeys::Select) {
-        // The grids answer Enter; Select moves nothing but redraws.
-        redraw();
-        return;
-    }
-    if (key == RemoteKeys::Enter) {
-        runEnter();
-        if (m_kind.diagnostics)
-            log(QStringLiteral("_focused_poster %1").arg(m_lastPosterFocus));
+    const bool arrow = key == RemoteKeys::ArrowUp || key == RemoteKeys::ArrowDown
+        || key == RemoteKeys::ArrowLeft || key == RemoteKeys::ArrowRight;
+    if (!arrow) {
+        // The grids answer Enter; Select and every other key move nothing,
+        // and each still ends its handling with the line and a redraw.
+        if (key == RemoteKeys::Enter)
+            runEnter();
+        log(QStringLiteral("_focused_poster %1").arg(m_lastPosterFocus));
         redraw();
         scrollPanel();
         return;

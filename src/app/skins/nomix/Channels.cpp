@@ -328,6 +328,8 @@ void Channels::key(int code)
             int &focused = m_categoriesOpen ? m_focusedCategory : m_focusedCountry;
             if (focused > 0)
                 --focused;
+            else
+                cannot();
         } else if (m_posY == -1) {
             m_posY = -2;
             m_posX = 4;
@@ -354,6 +356,8 @@ void Channels::key(int code)
             const int count = int(m_categoriesOpen ? m_categories.size() : m_countries.size());
             if (focused < count - 1)
                 ++focused;
+            else
+                cannot();
         } else if (m_posY == lines - 1) {
             cannot();
         } else {
@@ -392,34 +396,35 @@ void Channels::key(int code)
         return;
     }
     case RemoteKeys::KeyCodeSelect:
-        select();
+        if (!select())
+            cannot();
         return;
     default:
         return;
     }
 }
 
-void Channels::select()
+bool Channels::select()
 {
     if (m_categoriesOpen) {
         applyCategory();
-        return;
+        return true;
     }
     if (m_countriesOpen) {
         applyCountry();
-        return;
+        return true;
     }
     Navigator *navigator = Navigator::of(this);
     const skins::SkinScreens &screens = m_values.screens;
     if (m_posY == -2) {
         const skins::NavItem *item = m_values.navItemAt(m_posX);
         if (!item || !navigator)
-            return;
+            return false;
         using Action = skins::NavItem::Action;
         const QColor black(Qt::black);
         if (item->action == Action::Search && screens.search) {
             navigator->push(screens.search(black), Route::Transition::None);
-            return;
+            return true;
         }
         QWidget *screen = nullptr;
         if (item->action == Action::Home && screens.home)
@@ -428,9 +433,10 @@ void Channels::select()
             screen = screens.movies(black);
         else if (item->action == Action::Series && screens.series)
             screen = screens.series(black);
-        if (screen)
-            navigator->pushReplacement(screen, Route::Transition::None);
-        return;
+        if (!screen)
+            return false; // "Live TV", this page
+        navigator->pushReplacement(screen, Route::Transition::None);
+        return true;
     }
     if (m_posY == -1) {
         if (m_tryAgainVisible) {
@@ -444,16 +450,20 @@ void Channels::select()
             showCategories();
         } else if (m_dataVisible && m_posX == 1) {
             showCountries();
+        } else {
+            return false;
         }
-        return;
+        return true;
     }
-    openChannel(m_posY * lineLength + m_posX);
+    return openChannel(m_posY * lineLength + m_posX);
 }
 
-void Channels::openChannel(int index)
+bool Channels::openChannel(int index)
 {
-    if (index >= 0 && index < channels().size())
-        classic::ClassicRoutes::openChannel(this, channels().at(index));
+    if (index < 0 || index >= channels().size())
+        return false;
+    classic::ClassicRoutes::openChannel(this, channels().at(index));
+    return true;
 }
 
 void Channels::showCategories()

@@ -86,8 +86,9 @@ private:
     void request(int page, std::function<void(std::optional<QList<Channel>>)> done);
     void redraw();
     void key(int code);
-    void select();
-    void openChannel(int index);
+    // Whether the select sequence found an action at the cursor's place.
+    bool select();
+    bool openChannel(int index);
     void showCategories();
     void showCountries();
     void applyCategory();

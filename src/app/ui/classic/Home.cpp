@@ -150,7 +150,7 @@ void Home::rebuildRows()
                 m_slideIndex = index;
                 redraw();
             },
-            m_focusedPoster, m_focusedChannel, accentColor(), this);
+            m_focusedPoster, m_focusedChannel, m_focusedPlace, accentColor(), this);
         m_slideWidget->show();
     }
     layoutParts();
@@ -276,6 +276,7 @@ void Home::updateFocusedItem()
     const int y = posY();
     if (m_rows.isEmpty() || y < 0 || y >= m_rows.size())
         return;
+    m_focusedPlace = QPoint(posX(), y);
     if (m_rows[y].channels) {
         m_focusedChannel = m_channels.value(posX());
         m_focusedPoster.reset();
@@ -314,7 +315,7 @@ void Home::redraw()
             row->setCursor(posY(), posX());
     }
     if (m_slideWidget)
-        m_slideWidget->setState(posY(), m_slideIndex, m_focusedPoster, m_focusedChannel);
+        m_slideWidget->setState(posY(), m_slideIndex, m_focusedPoster, m_focusedChannel, m_focusedPlace);
     m_onRows->setTarget(posY() >= 0 ? 1.0 : 0.0);
     layoutParts();
 }

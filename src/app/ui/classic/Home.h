@@ -9,6 +9,7 @@
 #include "toolkit/ScrollListController.h"
 #include "widget/ClassicScreen.h"
 
+#include <QPoint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,6 +94,7 @@ private:
     ScrollListController m_rowsController;
     std::optional<Poster> m_focusedPoster;
     std::optional<Channel> m_focusedChannel;
+    std::optional<QPoint> m_focusedPlace; // x the column, y the row of the focused item
 
     Backdrop *m_backdrop;
     GradientOverlay *m_sweep;

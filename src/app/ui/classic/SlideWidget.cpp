@@ -13,7 +13,8 @@ namespace corvane::classic {
 
 SlideWidget::SlideWidget(CarouselController *controller, int posY, int slideIndex, const QList<Slide> &slides,
     PageChanged pageChanged, const std::optional<Poster> &focusedPoster,
-    const std::optional<Channel> &focusedChannel, const QColor &accent, QWidget *parent)
+    const std::optional<Channel> &focusedChannel, const ItemPlace &focusedPlace, const QColor &accent,
+    QWidget *parent)
     : QWidget(parent)
     , m_posY(posY)
     , m_slides(slides)
@@ -45,28 +46,23 @@ SlideWidget::SlideWidget(CarouselController *controller, int posY, int slideInde
     // 0 shows the carousel, 1 the summary; a move between them cross-fades.
     m_summaryShare = new ClockTransition(
         posY < 0 ? 0.0 : 1.0, ClassicScreen::motionMs, [this](double) { applyFade(); }, this);
-    setState(posY, slideIndex, focusedPoster, focusedChannel);
+    setState(posY, slideIndex, focusedPoster, focusedChannel, focusedPlace);
 }
 
 void SlideWidget::setState(int posY, int slideIndex, const std::optional<Poster> &focusedPoster,
-    const std::optional<Channel> &focusedChannel)
+    const std::optional<Channel> &focusedChannel, const ItemPlace &focusedPlace)
 {
     m_posY = posY;
     if (slideIndex != m_dots->active())
         m_dots->setActive(slideIndex);
-    const std::optional<qint64> posterId = focusedPoster ? focusedPoster->id : std::nullopt;
-    const std::optional<qint64> channelId = focusedChannel ? focusedChannel->id : std::nullopt;
-    const bool hasItem = focusedPoster || focusedChannel;
-    if (!m_summary || posterId != m_posterId || channelId != m_channelId || hasItem != m_hasFocusedItem) {
+    if (!m_summary || focusedPlace != m_summaryFor) {
         // Deferred: the old panel may be running its own tap.
         if (m_summary) {
             m_summary->hide();
             m_summary->deleteLater();
         }
         m_summary = new MovieShortDetailWidget(focusedPoster, focusedChannel, m_accent, this);
-        m_posterId = posterId;
-        m_channelId = channelId;
-        m_hasFocusedItem = hasItem;
+        m_summaryFor = focusedPlace;
         layoutParts();
     }
     m_summaryShare->setTarget(posY < 0 ? 0.0 : 1.0);

@@ -6,6 +6,7 @@
 #include "toolkit/CarouselController.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -29,13 +30,17 @@ class SlideWidget : public QWidget
 
 public:
     using PageChanged = std::function<void(int index)>;
+    // Where the focused item lies on the home: x its column, y its row.
+    // Records may come without an id, so the summary is keyed by its place.
+    using ItemPlace = std::optional<QPoint>;
 
     SlideWidget(CarouselController *controller, int posY, int slideIndex, const QList<Slide> &slides,
         PageChanged pageChanged, const std::optional<Poster> &focusedPoster,
-        const std::optional<Channel> &focusedChannel, const QColor &accent, QWidget *parent = nullptr);
+        const std::optional<Channel> &focusedChannel, const ItemPlace &focusedPlace, const QColor &accent,
+        QWidget *parent = nullptr);
 
     void setState(int posY, int slideIndex, const std::optional<Poster> &focusedPoster,
-        const std::optional<Channel> &focusedChannel);
+        const std::optional<Channel> &focusedChannel, const ItemPlace &focusedPlace);
     Carousel *carousel() const { return m_carousel; }
     PageDots *dots() const { return m_dots; }
     MovieShortDetailWidget *summary() const { return m_summary; }
@@ -51,9 +56,7 @@ private:
     int m_posY;
     QList<Slide> m_slides;
     PageChanged m_pageChanged;
-    std::optional<qint64> m_posterId;
-    std::optional<qint64> m_channelId;
-    bool m_hasFocusedItem = false;
+    ItemPlace m_summaryFor;
     QColor m_accent;
     Carousel *m_carousel;
     PageDots *m_dots;

@@ -118,6 +118,8 @@ void Search::search()
     const quint64 generation = ++m_generation;
     m_posters.clear();
     m_focusedPoster.reset();
+    m_focusedIndex = -1;
+    m_summaryFor.reset();
     cursor().clearRows();
     // The old row goes at once: until the answer the screen shows the mode
     // of the last search over no posters, never the old titles with it.
@@ -133,6 +135,7 @@ void Search::search()
             m_posters = answer->posters.records;
             if (!m_posters.isEmpty()) {
                 m_focusedPoster = m_posters.last();
+                m_focusedIndex = int(m_posters.size()) - 1;
                 cursor().setRows({ int(m_posters.size()) });
             }
             m_error = false;
@@ -201,8 +204,10 @@ void Search::handleRemoteKey(int code)
             ClassicRoutes::openDetail(this, accentColor(), m_posters[c.posX]);
     }
     // The focused poster follows the cursor on the row.
-    if (!m_posters.isEmpty() && c.posY == 0)
+    if (!m_posters.isEmpty() && c.posY == 0) {
         m_focusedPoster = m_posters.value(c.posX);
+        m_focusedIndex = c.posX;
+    }
 }
 
 void Search::dropRow()
@@ -228,13 +233,13 @@ void Search::redraw()
         m_backdrop->showNothing();
     m_empty->setVisible(isEmptyPanelShown());
     const bool summary = m_resultsShown && m_focusedPoster;
-    if (summary && (!m_summary || m_summaryFor != m_focusedPoster->id)) {
+    if (summary && (!m_summary || m_summaryFor != m_focusedIndex)) {
         if (m_summary) {
             m_summary->hide();
             m_summary->deleteLater();
         }
         m_summary = new MovieShortDetailWidget(m_focusedPoster, std::nullopt, accentColor(), this);
-        m_summaryFor = m_focusedPoster->id;
+        m_summaryFor = m_focusedIndex;
     }
     if (m_summary)
         m_summary->setVisible(summary);

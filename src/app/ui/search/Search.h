@@ -40,6 +40,7 @@ public:
     MoviesWidget *resultsRow() const { return m_row; }
     bool isEmptyPanelShown() const;
     TryAgainPanel *tryAgainPanel() const { return m_tryAgain; }
+    MovieShortDetailWidget *summary() const { return m_summary; }
 
     void redraw() override;
 
@@ -60,6 +61,7 @@ private:
     bool m_resultsShown = false;
     QList<Poster> m_posters;
     std::optional<Poster> m_focusedPoster;
+    int m_focusedIndex = -1; // the focused poster's place in the answer
     ScrollListController m_rowController;
 
     Backdrop *m_backdrop;
@@ -69,7 +71,8 @@ private:
     ClockTransition *m_onRow;
     QWidget *m_empty;
     MovieShortDetailWidget *m_summary = nullptr;
-    std::optional<qint64> m_summaryFor;
+    // The place the summary was made for: titles may come without an id.
+    std::optional<int> m_summaryFor;
     TryAgainPanel *m_tryAgain;
     MoviesWidget *m_row = nullptr;
     SearchField *m_field;

@@ -177,6 +177,7 @@ TEST_F(CadrixGridTest, TheDemosUnavailableGenreShowsTryAgainAndTheRetryAnswers)
 
 TEST_F(CadrixGridTest, TheGenrePanelChoosesTheGenreAndBackClosesItFirst)
 {
+    test::ConsoleCapture console;
     open<cadrix::Movies>();
     ASSERT_TRUE(settled());
     ASSERT_TRUE(waitFor([&] { return grid->genres().size() > 2; }, answerMs));
@@ -197,6 +198,10 @@ TEST_F(CadrixGridTest, TheGenrePanelChoosesTheGenreAndBackClosesItFirst)
         QStringLiteral("GET /movie/by/filtres/%1/created/0/").arg(grid->genres().at(2).id.value()));
     press(Qt::Key_Return);
     ASSERT_TRUE(grid->cursor().genresOpen);
+    press({ Qt::Key_Select, Qt::Key_A });
+    // The movies page writes none of the series page's lines.
+    EXPECT_FALSE(console.lines().contains("Focus Node 0 null"));
+    EXPECT_TRUE(console.lines().filter("_focused_poster").isEmpty());
     press(Qt::Key_Escape);
     EXPECT_FALSE(grid->cursor().genresOpen);
     EXPECT_EQ(top(), grid);
@@ -238,10 +243,23 @@ TEST_F(CadrixGridTest, TheSeriesPageLogsEdgeKeysAndReadsTheLoginOnEveryReturn)
     ASSERT_EQ(grid->cursor().lineCounts, QList<int>({ 12, 2 }));
     press({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right });
     ASSERT_EQ(at(), qMakePair(1, 1));
-    test::ConsoleCapture keys;
-    press(Qt::Key_Right); // the last poster of the line
-    EXPECT_EQ(at(), qMakePair(1, 1));
-    EXPECT_EQ(keys.lines(), QStringList({ "Focus Node 0 null", "playing sound ", "_focused_poster 13" }));
+    // Keys that move nothing: an edge, Select, and keys the page does not read.
+    const struct
+    {
+        Qt::Key key;
+        QStringList lines;
+    } keys[] = {
+        { Qt::Key_Right, { "Focus Node 0 null", "playing sound ", "_focused_poster 13" } },
+        { Qt::Key_Select, { "Focus Node 0 null", "_focused_poster 13" } },
+        { Qt::Key_A, { "Focus Node 0 null", "_focused_poster 13" } },
+        { Qt::Key_Space, { "Focus Node 0 null", "_focused_poster 13" } },
+    };
+    for (const auto &k : keys) {
+        test::ConsoleCapture console;
+        press(k.key);
+        EXPECT_EQ(at(), qMakePair(1, 1)) << k.key;
+        EXPECT_EQ(console.lines(), k.lines) << k.key;
+    }
 
     auto comeBack = [] {
         QMetaObject::invokeMethod(

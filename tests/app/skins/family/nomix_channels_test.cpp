@@ -3,6 +3,7 @@
 #include "skins/cadrix/NavigationWidget.h"
 #include "skins/nomix/Channels.h"
 #include "skins/nomix/NomixValues.h"
+#include "support/ConsoleCapture.h"
 #include "support/ScreenTest.h"
 #include "toolkit/ScrollList.h"
 #include "widget/CategoriesDialog.h"
@@ -144,6 +145,32 @@ TEST_F(NomixChannelsTest, ThePanelsChooseAndBackClosesThemFirst)
     auto *home = screen<cadrix::Home>();
     ASSERT_TRUE(home);
     EXPECT_EQ(home->color(), QColor(Qt::black));
+}
+
+// A key that cannot act changes nothing and writes one line; a key that acts writes none.
+TEST_F(NomixChannelsTest, EveryKeyThatCannotActWritesALine)
+{
+    open();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(waitFor([&] { return page->categories().size() > 1; }, answerMs));
+    const int last = int(page->categories().size()) - 1;
+    auto cannot = [&](Qt::Key key) {
+        test::ConsoleCapture console;
+        press(key);
+        return console.lines().count("nothing to do");
+    };
+    EXPECT_EQ(cannot(Qt::Key_Select), 1); // "Live TV", this page
+    EXPECT_EQ(cannot(Qt::Key_Down), 0);
+    EXPECT_EQ(cannot(Qt::Key_Select), 0);
+    ASSERT_TRUE(page->isCategoriesPanelVisible());
+    EXPECT_EQ(cannot(Qt::Key_Up), 1); // the panel's first line
+    EXPECT_EQ(page->focusedCategory(), 0);
+    for (int line = 1; line <= last; ++line)
+        EXPECT_EQ(cannot(Qt::Key_Down), 0) << line;
+    EXPECT_EQ(cannot(Qt::Key_Down), 1); // its last line
+    EXPECT_EQ(page->focusedCategory(), last);
+    EXPECT_EQ(cannot(Qt::Key_Left), 1);
+    EXPECT_TRUE(page->isCategoriesPanelVisible());
 }
 
 TEST_F(NomixChannelsTest, TryAgainOnlyRetries)

@@ -6,6 +6,7 @@
 #include "support/ScreenTest.h"
 #include "toolkit/Carousel.h"
 #include "toolkit/NetworkImageView.h"
+#include "toolkit/ServerText.h"
 #include "toolkit/Toast.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/classic/Home.h"
@@ -17,6 +18,8 @@
 #include "widget/CardRow.h"
 #include "widget/ClassicRoutes.h"
 #include "widget/MovieShortDetailWidget.h"
+#include "widget/SummaryParts.h"
+#include "widget/TapDelay.h"
 #include "widget/UpArrow.h"
 
 #include <QJsonArray>
@@ -163,6 +166,57 @@ TEST_F(ClassicHome, AnAnswerOfAHundredGenresMakesOnlyTheRowsNearTheViewAndTheKey
     EXPECT_TRUE(last->card(0)->isFocused());
     ASSERT_TRUE(home->focusedPoster().has_value());
     EXPECT_EQ(home->focusedPoster()->id, genre["posters"].toArray().first().toObject()["id"].toInteger());
+}
+
+// Records may come without an id: the summary and its "More details" follow
+// the item the cursor is on, along a row and from row to row.
+TEST_F(ClassicHome, TheSummaryFollowsTheCursorOverRecordsWithoutIds)
+{
+    QJsonArray channels;
+    for (const char *title : { "C1", "C2" })
+        channels.append(QJsonObject { { "title", title }, { "countries", QJsonArray() },
+            { "categories", QJsonArray() }, { "sources", QJsonArray() } });
+    QJsonArray posters;
+    for (const char *title : { "P1", "P2", "P3" })
+        posters.append(QJsonObject { { "title", title }, { "type", "movie" }, { "sources", QJsonArray() } });
+    const QJsonObject page { { "slides", QJsonArray() }, { "channels", channels },
+        { "genres", QJsonArray { QJsonObject { { "title", "G" }, { "posters", posters } } } } };
+    server.routePrefix("/api/first/", test::FixtureResponse::json(QJsonDocument(page).toJson()));
+    Home *home = openHome();
+    ASSERT_EQ(home->rowCount(), 2);
+
+    struct Step
+    {
+        Qt::Key key;
+        int times;
+        QString title;
+        QString opens;
+    };
+    const Step steps[] = {
+        { Qt::Key_Down, 2, "C1", "ChannelDetail C1" },
+        { Qt::Key_Right, 1, "C2", "ChannelDetail C2" },
+        { Qt::Key_Down, 1, "P1", "Movie P1" },
+        { Qt::Key_Right, 1, "P2", "Movie P2" },
+        { Qt::Key_Right, 1, "P3", "Movie P3" },
+        { Qt::Key_Left, 2, "P1", "Movie P1" },
+    };
+    for (const Step &step : steps) {
+        press(step.key, step.times);
+        settle();
+        MovieShortDetailWidget *summary = home->slideWidget()->summary();
+        ASSERT_NE(summary, nullptr) << step.title.toStdString();
+        EXPECT_TRUE(summary->isVisible()) << step.title.toStdString();
+        bool shown = false;
+        for (const ServerLabel *label : summary->findChildren<ServerLabel *>())
+            shown = shown || label->fullText() == step.title;
+        EXPECT_TRUE(shown) << step.title.toStdString();
+        opened.clear();
+        click(summary->moreDetails());
+        advance(TapDelay::panelButton);
+        EXPECT_EQ(opened, QStringList({ step.opens }));
+        navigator.pop();
+        settle();
+    }
 }
 
 TEST_F(ClassicHome, SelectOpensTheFocusedItemAndTheMenuPages)

@@ -1,12 +1,16 @@
 #include "support/EventLoop.h"
 #include "support/ScreenTest.h"
+#include "toolkit/ServerText.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/search/Search.h"
 #include "ui/search/SearchField.h"
 #include "widget/CardBase.h"
 #include "widget/ClassicRoutes.h"
 #include "widget/ClassicStyle.h"
+#include "widget/MovieShortDetailWidget.h"
 #include "widget/MoviesWidget.h"
+#include "widget/SummaryParts.h"
+#include "widget/TapDelay.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,13 +23,26 @@
 namespace corvane::classic {
 namespace {
 
-QByteArray answer(int count, int firstId)
+QByteArray answer(int count, int firstId, bool withIds = true)
 {
     QJsonArray list;
-    for (int i = 0; i < count; ++i)
-        list.append(QJsonObject { { "id", firstId + i }, { "title", QString("R%1").arg(firstId + i) },
-            { "type", i % 2 ? "serie" : "movie" }, { "sources", QJsonArray() } });
+    for (int i = 0; i < count; ++i) {
+        QJsonObject poster { { "title", QString("R%1").arg(firstId + i) },
+            { "type", i % 2 ? "serie" : "movie" }, { "sources", QJsonArray() } };
+        if (withIds)
+            poster["id"] = firstId + i;
+        list.append(poster);
+    }
     return QJsonDocument(QJsonObject { { "posters", list } }).toJson();
+}
+
+bool showsTitle(const QWidget *summary, const QString &title)
+{
+    for (const ServerLabel *label : summary->findChildren<ServerLabel *>()) {
+        if (label->fullText() == title)
+            return true;
+    }
+    return false;
 }
 
 class ClassicSearch : public test::ScreenTest
@@ -160,6 +177,35 @@ TEST_F(ClassicSearch, WhileANewSearchRunsOnlyTheEmptyPanelShowsAndTheFieldsBorde
     press(Qt::Key_Up);
     EXPECT_TRUE(search->field()->isVisible());
     EXPECT_EQ(search->field()->borderColor(), palette::fieldBorderFocused);
+}
+
+// Titles may come without an id: the summary and its "More details" follow
+// the poster the cursor is on all the same.
+TEST_F(ClassicSearch, TheSummaryFollowsTheCursorOverTitlesWithoutIds)
+{
+    server.routePrefix("/api/search/", test::FixtureResponse::json(answer(3, 1, false)));
+    Search *search = openSearch();
+    type("r");
+    ASSERT_TRUE(waitLong([&] { return search->posters().size() == 3; }));
+    ASSERT_NE(search->summary(), nullptr);
+    EXPECT_TRUE(showsTitle(search->summary(), "R3"));
+    press(Qt::Key_Down);
+    const QStringList titles = { "R1", "R2", "R3" };
+    for (int i = 0; i < titles.size(); ++i) {
+        if (i > 0)
+            press(Qt::Key_Right);
+        settle();
+        MovieShortDetailWidget *summary = search->summary();
+        ASSERT_NE(summary, nullptr) << i;
+        EXPECT_TRUE(summary->isVisible()) << i;
+        EXPECT_TRUE(showsTitle(summary, titles[i])) << i;
+        opened.clear();
+        click(summary->moreDetails());
+        advance(TapDelay::panelButton);
+        EXPECT_EQ(opened, QStringList({ (i % 2 ? "Serie " : "Movie ") + titles[i] })) << i;
+        navigator.pop();
+        settle();
+    }
 }
 
 } // namespace
