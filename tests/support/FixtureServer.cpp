@@ -275,6 +275,7 @@ private:
     {
         QByteArray buffer;
         bool busy = false; // answering (delayed) or stalled: later requests wait
+        bool closing = false; // the server closes it
     };
 
     void accept()
@@ -291,8 +292,16 @@ private:
                 process(socket);
             });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-                if (connections.erase(socket) > 0) {
+                const auto it = connections.find(socket);
+                if (it != connections.end()) {
+                    // Closed by the client while an answer was still on its way.
+                    const bool left = it->second.busy && !it->second.closing;
+                    connections.erase(it);
                     setConnectionCount();
+                    if (left) {
+                        QMutexLocker lock(&owner->mutex);
+                        ++owner->answersLeft;
+                    }
                     socket->deleteLater();
                 }
             });
@@ -456,8 +465,10 @@ private:
     void finish(QTcpSocket *socket)
     {
         auto it = connections.find(socket);
-        if (it != connections.end())
+        if (it != connections.end()) {
             it->second.busy = true;
+            it->second.closing = true;
+        }
         socket->disconnectFromHost();
     }
 
@@ -722,6 +733,12 @@ int FixtureServer::openConnections() const
 {
     QMutexLocker lock(&mutex);
     return connections;
+}
+
+int FixtureServer::answersLeftUnfinished() const
+{
+    QMutexLocker lock(&mutex);
+    return answersLeft;
 }
 
 QByteArray FixtureServer::contentTypeFor(const QString &fileName)

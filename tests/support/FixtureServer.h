@@ -138,6 +138,9 @@ public:
     // Runs the calling thread's event loop until n requests were logged.
     bool waitForRequests(int n, int timeoutMs = 10000) const;
     int openConnections() const;
+    // Answers under way (delayed, dripping, held or stalled) whose client
+    // closed the connection before their end.
+    int answersLeftUnfinished() const;
     // Sends the rest of every answer held at `gate`; answers that reach the
     // gate later pass it without pausing.
     void release(const QByteArray &gate);
@@ -163,6 +166,7 @@ private:
     FixtureResponse fallback;
     QList<FixtureRequest> received;
     int connections = 0;
+    int answersLeft = 0;
     QList<QByteArray> releasedGates;
     quint16 listenPort = 0;
     QThread *thread = nullptr;

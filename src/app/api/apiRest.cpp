@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 namespace corvane {
 
@@ -111,12 +112,24 @@ void apiRest::configUrl(const QString &endpointPath, QObject *context, Callback 
     // A client per request, gone with its answer.
     HttpClient *client = MyHttpOverrides::current().createHttpClient();
     client->setMaxBodyBytes(HttpClient::maxAnswerBytes);
+    // Nobody reads the answer of a screen that is gone: its transfer ends
+    // with it rather than at its deadline. (A form's POST goes on: what the
+    // user sent should reach the server.) The flag, not the guard, says it
+    // in the answer that the abort gives: a widget's guards still answer
+    // while it says it is destroyed.
+    auto gone = std::make_shared<bool>(false);
+    if (context) {
+        QObject::connect(context, &QObject::destroyed, client, [client, gone] {
+            *gone = true;
+            client->abandon();
+        });
+    }
     client->get(url, nullptr,
-        [client, context = QPointer<QObject>(context), hasContext = context != nullptr, done](
+        [client, context = QPointer<QObject>(context), hasContext = context != nullptr, gone, done](
             Response response) {
             client->deleteLater();
             reportOversize(*client);
-            if (hasContext && !context)
+            if ((hasContext && !context) || *gone)
                 return;
             done(std::move(response));
         });

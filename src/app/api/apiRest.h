@@ -17,7 +17,10 @@ namespace corvane {
 // the status and body whatever the status, or no answer (std::nullopt) when
 // the request failed. An answer larger than HttpClient::maxAnswerBytes is
 // not read to its end and counts as no answer. Decoding is the caller's job. The callback runs once on
-// the calling thread, and not at all when context is gone by then.
+// the calling thread, and not at all when context is gone by then. A GET
+// whose context goes is aborted then and there; a POST, which carries
+// something the user did, runs to its end. Answers meant to outlive a
+// screen are asked for with a context that outlives it.
 class apiRest
 {
 public:

@@ -5,6 +5,7 @@
 #include "RemoteKeys.h"
 #include "RouteObserver.h"
 #include "RouteReturnListener.h"
+#include "toolkit/ImageLoader.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -50,6 +51,8 @@ void Navigator::setNamedRoutes(const QHash<QString, ScreenBuilder> &routes)
 Route *Navigator::addRoute(QWidget *screen, Transition transition, const QString &name)
 {
     auto *route = new Route(screen, name, transition, this);
+    // A picture that fails on a screen is not asked for again while it lives.
+    ImageLoader::setFailureScope(screen);
     m_stack->addWidget(screen);
     m_routes.append(route);
     return route;

@@ -113,7 +113,7 @@ void HttpClient::send(QNetworkReply *reply, bool logFailure, QObject *context, C
             if (tooLarge) {
                 // The caller reports it in its own words.
             } else if (transportFailure) {
-                if (logFailure) {
+                if (logFailure && !abandoned) {
                     // errorString() carries the full address, key segments included: name only the kind.
                     const char *kind = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
                         *timedOut ? QNetworkReply::TimeoutError : error);
@@ -129,6 +129,16 @@ void HttpClient::send(QNetworkReply *reply, bool logFailure, QObject *context, C
                 return;
             done(std::move(result));
         });
+}
+
+void HttpClient::abandon()
+{
+    abandoned = true;
+    const QList<QNetworkReply *> replies = manager->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies) {
+        if (!reply->isFinished())
+            reply->abort();
+    }
 }
 
 QByteArray HttpClient::encodeForm(const Form &form)

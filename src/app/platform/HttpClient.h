@@ -57,6 +57,10 @@ public:
     void get(const QUrl &url, QObject *context, Callback done);
     void postForm(const QUrl &url, const Form &form, QObject *context, Callback done);
 
+    // Stops every transfer under way: each ends as no answer, without the
+    // failure line, for whoever started it has no more use for it.
+    void abandon();
+
     // "application/x-www-form-urlencoded" body, fields in the given order.
     static QByteArray encodeForm(const Form &form);
 
@@ -68,6 +72,7 @@ private:
     int transferTimeoutMs;
     qint64 maxBodyBytes = unlimited;
     bool tooLarge = false;
+    bool abandoned = false;
 };
 
 } // namespace corvane

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <algorithm>
+#include <utility>
 
 namespace corvane {
 
@@ -24,6 +25,7 @@ constexpr qint64 maxEncodedBytes = 32LL * 1024 * 1024;
 const char refusedProperty[] = "corvaneRefused";
 const char timedOutProperty[] = "corvaneTimedOut";
 const char abandonedProperty[] = "corvaneAbandoned";
+const char failureScopeProperty[] = "corvaneImageFailureScope";
 
 QString keyOf(const QUrl &url)
 {
@@ -48,6 +50,16 @@ QString resourcePath(const QUrl &url)
     if (url.scheme() == QLatin1String("qrc"))
         return QLatin1Char(':') + url.path();
     return url.toString();
+}
+
+// The failure scope `object` lies in: itself or its nearest marked ancestor.
+QObject *scopeOf(QObject *object)
+{
+    for (; object; object = object->parent()) {
+        if (object->property(failureScopeProperty).toBool())
+            return object;
+    }
+    return nullptr;
 }
 
 qsizetype costOf(const QImage &image)
@@ -99,6 +111,12 @@ ImageLoader *ImageLoader::shared()
     if (!loader)
         loader = new ImageLoader(QCoreApplication::instance());
     return loader;
+}
+
+void ImageLoader::setFailureScope(QObject *scope)
+{
+    if (scope)
+        scope->setProperty(failureScopeProperty, true);
 }
 
 bool ImageLoader::isSupported(const QUrl &url)
@@ -185,7 +203,8 @@ void ImageLoader::load(const QUrl &url, QObject *context, Callback done, bool us
     if (inFlight)
         return;
     enqueue(key, url);
-    schedule();
+    m_fresh.push_back(key);
+    scheduleSoon();
 }
 
 void ImageLoader::addWaiter(
@@ -266,23 +285,92 @@ void ImageLoader::prefetch(const QUrl &url, QObject *context)
     pending->fetchOnly = true;
     addWaiter(key, *pending, context, nullptr, {});
     enqueue(key, url);
-    schedule();
+    m_fresh.push_back(key);
+    scheduleSoon();
+}
+
+void ImageLoader::scheduleSoon()
+{
+    if (m_scheduleQueued)
+        return;
+    m_scheduleQueued = true;
+    // A view is often built before it is put in its screen (a carousel's
+    // page), so whether its screen saw the address fail is asked a turn later.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_scheduleQueued = false;
+            const std::vector<QString> fresh = std::exchange(m_fresh, {});
+            for (const QString &key : fresh) {
+                const auto pending = m_pending.constFind(key);
+                if (pending != m_pending.constEnd() && !pending->started && failedForAll(key, *pending))
+                    finish(key, QImage());
+            }
+            schedule();
+        },
+        Qt::QueuedConnection);
+}
+
+bool ImageLoader::failedForAll(const QString &key, const Pending &pending) const
+{
+    bool waited = false;
+    for (const Waiter &waiter : pending.waiters) {
+        if (!waiter.live())
+            continue;
+        QObject *scope = waiter.context ? scopeOf(waiter.context) : nullptr;
+        const auto failed = scope ? m_failedIn.constFind(scope) : m_failedIn.constEnd();
+        if (failed == m_failedIn.constEnd() || !failed->contains(key))
+            return false;
+        waited = true;
+    }
+    return waited;
+}
+
+void ImageLoader::rememberFailure(const QString &key, const Pending &pending)
+{
+    for (const Waiter &waiter : pending.waiters) {
+        // A waiter whose context is gone has none left to look up.
+        QObject *scope = waiter.context ? scopeOf(waiter.context) : nullptr;
+        if (!scope)
+            continue;
+        auto failed = m_failedIn.find(scope);
+        if (failed == m_failedIn.end()) {
+            failed = m_failedIn.insert(scope, {});
+            connect(scope, &QObject::destroyed, this, [this, scope] { m_failedIn.remove(scope); });
+        }
+        failed->insert(key);
+    }
+}
+
+int ImageLoader::fairShare() const
+{
+    // The hosts with pictures to fetch: requests queued or running.
+    qsizetype hosts = m_queues.size();
+    for (auto it = m_runningPerHost.cbegin(); it != m_runningPerHost.cend(); ++it)
+        hosts += m_queues.contains(it.key()) ? 0 : 1;
+    return std::max(1, maxRequestsRunning / int(std::max<qsizetype>(1, hosts)));
 }
 
 void ImageLoader::schedule()
 {
     // Hosts take turns; one whose slots are all taken is passed over, so a
-    // host that answers slowly holds back only its own pictures. Every round
-    // starts a request, drops a host with nothing left, or passes over a host
-    // (at most once per host in a row), so the loop ends.
+    // host that answers slowly holds back only its own pictures. Once the
+    // slots in all are taken, a host below its fair share starts all the
+    // same: slow hosts holding every slot would otherwise keep a host that
+    // answers at once waiting for their deadlines. Every round starts a
+    // request, drops a host with nothing left, or passes over a host (at most
+    // once per host in a row), so the loop ends.
+    std::vector<QString> knownFailures;
     std::size_t passedOver = 0;
-    while (m_requestsRunning < maxRequestsRunning && m_encodedBytes < maxEncodedBytes
-        && passedOver < m_hostTurns.size()) {
+    while (m_encodedBytes < maxEncodedBytes && passedOver < m_hostTurns.size()) {
         const QString host = m_hostTurns.front();
         m_hostTurns.pop_front();
         auto queue = m_queues.find(host);
+        const int running = m_runningPerHost.value(host);
+        const bool mayStart = running < maxRequestsPerHost
+            && (m_requestsRunning < maxRequestsRunning || running < fairShare());
         bool started = false;
-        if (queue != m_queues.end() && m_runningPerHost.value(host) < maxRequestsPerHost) {
+        if (queue != m_queues.end() && mayStart) {
             while (!queue->empty() && !started) {
                 const QString key = queue->front();
                 queue->pop_front();
@@ -293,6 +381,13 @@ void ImageLoader::schedule()
                 std::erase_if(pending->waiters, [](const Waiter &waiter) { return !waiter.live(); });
                 if (pending->waiters.empty()) {
                     m_pending.erase(pending);
+                    continue;
+                }
+                // Nor do views whose screens saw the address fail; they are
+                // told once the round is over, as telling them may ask anew.
+                if (failedForAll(key, *pending)) {
+                    pending->started = true;
+                    knownFailures.push_back(key);
                     continue;
                 }
                 fetch(key, host, *pending);
@@ -308,6 +403,8 @@ void ImageLoader::schedule()
         m_hostTurns.push_back(host);
         passedOver = started ? 0 : passedOver + 1;
     }
+    for (const QString &key : knownFailures)
+        finish(key, QImage());
 }
 
 void ImageLoader::fetch(const QString &key, const QString &host, Pending &pending)
@@ -388,7 +485,7 @@ void ImageLoader::onReply(QNetworkReply *reply, const QString &key, const QStrin
         if (refused || (cutShort && !fromCache))
             m_diskCache->remove(url);
         emit requestFinished(url, fromCache);
-        finish(key, QImage());
+        fail(key);
     } else if (const auto pending = m_pending.constFind(key);
                pending != m_pending.constEnd() && pending->fetchOnly) {
         // Stored by the network stack as the bytes arrived; nobody waits for pixels.
@@ -483,9 +580,18 @@ void ImageLoader::onDecoded(const Encoded &job, const ImageDecoder::Result &resu
         if (job.stored)
             m_diskCache->remove(job.url);
         emit requestFinished(job.url, job.fromCache);
-        finish(job.key, QImage());
+        fail(job.key);
     }
     startDecodes();
+}
+
+void ImageLoader::fail(const QString &key)
+{
+    // Only the scopes of views still waiting remember it, so a transfer
+    // aborted because no view wanted it any more is nobody's failure.
+    if (const auto pending = m_pending.constFind(key); pending != m_pending.constEnd())
+        rememberFailure(key, *pending);
+    finish(key, QImage());
 }
 
 void ImageLoader::finish(const QString &key, const QImage &image)

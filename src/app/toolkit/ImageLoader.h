@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <deque>
 #include <functional>
@@ -34,8 +35,13 @@ class ImageDiskCache;
 //
 // A slow server cannot hold the queue: each transfer has a deadline counted
 // from its start (on the current Clock), each host gets only part of the
-// request slots, and a transfer that no live view waits for any more (its
-// views are gone, or have moved on to other addresses) is aborted.
+// request slots and may always start its fair share of them, whatever other
+// hosts hold, and a transfer that no live view waits for any more (its views
+// are gone, or have moved on to other addresses) is aborted.
+//
+// A picture that failed for a view inside a failure scope (a screen) is not
+// fetched again for views inside that scope while it lives: views built anew
+// for the same address (a carousel's pages) get the failure at once.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -101,10 +107,16 @@ public:
 
     static bool isSupported(const QUrl &url);
 
+    // Marks `scope` (a screen) as a failure scope; see above.
+    static void setFailureScope(QObject *scope);
+
     // Network transfers under way (for tests and benchmarks).
     int requestsRunning() const { return m_requestsRunning; }
     // Requests open at once, in all and to one host (scheme, host and port):
-    // a host that answers slowly keeps only its share of the slots.
+    // a host that answers slowly keeps only its share of the slots. Once all
+    // are taken, a host still below its fair share (the slots divided among
+    // the hosts with pictures to fetch, at least one) starts its requests
+    // all the same: the slots it lacks are held by other hosts.
     static constexpr int maxRequestsRunning = 8;
     static constexpr int maxRequestsPerHost = 4;
 
@@ -156,12 +168,20 @@ private:
         const QString &key, Pending &pending, QObject *context, Callback done, DrawnSize drawnSize);
     void enqueue(const QString &key, const QUrl &url, bool first = false);
     void dropIfUnwanted(const QString &key);
+    // Starts requests in the next turn, once the views asking in this one
+    // stand in their screens.
+    void scheduleSoon();
     void schedule();
+    int fairShare() const;
+    bool failedForAll(const QString &key, const Pending &pending) const;
+    void rememberFailure(const QString &key, const Pending &pending);
     void fetch(const QString &key, const QString &host, Pending &pending);
     void onReply(QNetworkReply *reply, const QString &key, const QString &host);
     void startDecodes();
     void onDecoded(const Encoded &job, const ImageDecoder::Result &result);
     void finish(const QString &key, const QImage &image);
+    // Ends the request with a failure that its views' scopes remember.
+    void fail(const QString &key);
     QSize decodeBox(const Pending &pending) const;
     static QSize screenBox();
 
@@ -178,6 +198,11 @@ private:
     std::deque<QString> m_hostTurns;
     QHash<QString, int> m_runningPerHost;
     int m_requestsRunning = 0;
+    bool m_scheduleQueued = false;
+    // Addresses newly asked for, looked at before the next round of requests.
+    std::vector<QString> m_fresh;
+    // Addresses that failed, by the failure scope they failed in.
+    QHash<QObject *, QSet<QString>> m_failedIn;
     // Fetched bytes waiting for a worker; their total holds new requests back.
     std::deque<Encoded> m_encoded;
     qint64 m_encodedBytes = 0;

@@ -2,11 +2,13 @@
 #include "corvane/BuildSettings.h"
 #include "platform/MyHttpOverrides.h"
 #include "platform/PreferenceStore.h"
+#include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
 #include "support/FixtureServer.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -244,6 +246,33 @@ TEST_F(ApiRestTest, AnAnswerAfterItsScreenIsGoneIsDropped)
     }
     corvane::test::spin(800);
     EXPECT_FALSE(called);
+}
+
+// A read for a screen that is gone ends with it, not at its deadline, and
+// says nothing on the console; a form's POST is what the user sent and runs
+// to its end.
+TEST_F(ApiRestTest, AReadEndsWithItsScreenAndAFormRunsToItsEnd)
+{
+    // A byte every 100 ms: minutes for the whole answer.
+    server.route(
+        "/api/first/" + keys, FixtureResponse::json("[" + QByteArray(4000, ' ') + "]").withDrip(1, 100));
+    server.route("/api/user/edit/" + keys, FixtureResponse::json(R"({"code":200})").withHoldAfter(2, "edit"));
+    corvane::test::ConsoleCapture console;
+    bool called = false;
+    {
+        QWidget screen;
+        apiRest::getHomeData(&screen, [&](apiRest::Response) { called = true; });
+        apiRest::editProfile("7", "token", "name", &screen, [&](apiRest::Response) { called = true; });
+        ASSERT_TRUE(server.waitForRequests(2));
+    }
+    ASSERT_TRUE(waitUntil([&] { return server.answersLeftUnfinished() == 1; }));
+    EXPECT_EQ(server.openConnections(), 1);
+    // The form's answer is read to its end; its client then closes the connection.
+    server.release("edit");
+    ASSERT_TRUE(waitUntil([&] { return server.openConnections() == 0; }));
+    EXPECT_EQ(server.answersLeftUnfinished(), 1);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(console.lines().isEmpty()) << console.lines().join('\n').toStdString();
 }
 
 TEST_F(ApiRestTest, ARequestThatStallsPastTheClientLimitAnswersNothing)

@@ -551,6 +551,50 @@ TEST_F(ImageLoaderTest, ADrippingHostHoldsOnlyItsShareAndItsPicturesFailAtTheDea
     EXPECT_FALSE(loader->diskCache()->metaData(server.url("/drip/0.png")).isValid());
 }
 
+// Two hosts that drip their pictures hold every slot between them; a third
+// host that answers at once still gets its share, so its pictures (the first
+// row of a home) come at once rather than after the slow ones' deadlines.
+TEST_F(ImageLoaderTest, SlowHostsHoldingEverySlotDoNotKeepAHostThatAnswersWaiting)
+{
+    // The deadlines stand still: only the share can let the third host in.
+    test::ManualClock clock;
+    auto loader = makeLoader();
+    const QByteArray poster = encoded(solid({ 40, 60 }, Qt::blue), "PNG");
+    const FixtureResponse drip = FixtureResponse::text(poster).withContentType("image/png").withDrip(1, 500);
+    FixtureServer second;
+    FixtureServer answering;
+    answering.routePrefix("/ok/", FixtureResponse::text(poster).withContentType("image/png"));
+
+    std::vector<std::unique_ptr<NetworkImageView>> slow;
+    for (FixtureServer *host : { &server, &second }) {
+        host->routePrefix("/drip/", drip);
+        // More than the host's slots: some wait in its queue.
+        for (int i = 0; i < ImageLoader::maxRequestsPerHost + 2; ++i) {
+            slow.push_back(makeView(loader.get(), { 40, 60 }));
+            slow.back()->setUrl(host->url(QStringLiteral("/drip/%1.png").arg(i)));
+        }
+    }
+    ASSERT_TRUE(server.waitForRequests(ImageLoader::maxRequestsPerHost));
+    ASSERT_TRUE(second.waitForRequests(ImageLoader::maxRequestsPerHost));
+    ASSERT_EQ(loader->requestsRunning(), ImageLoader::maxRequestsRunning);
+
+    std::vector<std::unique_ptr<NetworkImageView>> row;
+    for (int i = 0; i < ImageLoader::maxRequestsRunning; ++i) {
+        row.push_back(makeView(loader.get(), { 40, 60 }));
+        row.back()->setUrl(answering.url(QStringLiteral("/ok/%1.png").arg(i)));
+    }
+    ASSERT_TRUE(test::waitUntil([&] {
+        return std::all_of(row.begin(), row.end(),
+            [](const auto &view) { return view->state() == NetworkImageView::State::Loaded; });
+    }));
+    // The slow hosts kept their slots and their queues.
+    EXPECT_EQ(server.requestCount(), ImageLoader::maxRequestsPerHost);
+    EXPECT_EQ(second.requestCount(), ImageLoader::maxRequestsPerHost);
+    for (const auto &view : slow)
+        EXPECT_EQ(view->state(), NetworkImageView::State::Loading);
+    EXPECT_EQ(loader->requestsRunning(), ImageLoader::maxRequestsRunning);
+}
+
 // A transfer nobody waits for any more stops at once and frees its slot: the
 // views are gone, have moved on to another address, or the screen that
 // fetched pictures ahead is gone.

@@ -7,6 +7,8 @@
 #include "skins/common/PosterRow.h"
 #include "skins/varnel/Home.h"
 #include "support/ScreenTest.h"
+#include "toolkit/Carousel.h"
+#include "toolkit/NetworkImageView.h"
 #include "toolkit/ScrollList.h"
 #include "ui/classic/Home.h"
 #include "ui/home/AndroidTVLauncher2.h"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int answerMs = 30000;
 constexpr qint64 cap = HttpClient::maxAnswerBytes;
+// The homes' carousels turn every 4 s.
+constexpr int carouselTurnMs = 4000;
 
 QByteArray firstPath()
 {
@@ -204,6 +208,75 @@ TEST_P(HostileAnswersTest, AGenreOfThousandsMakesOnlyTheCardsInView)
     EXPECT_GT(GetParam().madeCards(home), 0);
     EXPECT_LT(GetParam().madeCards(home), 60);
     expectBackWorks();
+}
+
+// Slide pictures that fail (not found, or redirected round in a loop) are
+// asked for once while the home lives, however often the carousel turns and
+// builds their pages anew; a new home asks again.
+TEST_P(HostileAnswersTest, AFailingSlidePictureIsAskedForOnceWhileItsHomeLives)
+{
+    server.route(
+        "/broken/loop.png", FixtureResponse::text("", 302).withHeader("Location", "/broken/loop.png"));
+    QByteArray slides;
+    const QList<QByteArray> pictures = { "/broken/missing.png", "/broken/loop.png", "/broken/missing.png" };
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QByteArray id = QByteArray::number(i + 1);
+        if (i > 0)
+            slides += ',';
+        slides += R"({"id":)" + id + R"(,"title":"S)" + id + R"(","image":")"
+            + server.url(QString::fromLatin1(pictures[i])).toEncoded() + R"(","poster":{"id":)" + id
+            + R"(,"title":"T)" + id + R"(","image":"","sources":[]}})";
+    }
+    const QByteArray genre = genreOf(1);
+    server.route(firstPath(), FixtureResponse::json(R"({"slides":[)" + slides + "]," + genre.mid(1)));
+    const auto requestsFor = [&](const QByteArray &path) {
+        int count = 0;
+        for (const auto &request : server.requests())
+            count += request.path == path ? 1 : 0;
+        return count;
+    };
+    // Every picture of the home, the carousel's pages and the backdrop
+    // showing the slide among them, has come or failed.
+    const auto settledPictures = [](QWidget *home) {
+        const QList<NetworkImageView *> views = home->findChildren<NetworkImageView *>();
+        return std::none_of(views.begin(), views.end(),
+            [](const NetworkImageView *view) { return view->state() == NetworkImageView::State::Loading; });
+    };
+
+    QWidget *home = open();
+    ASSERT_FALSE(GetParam().panelShown(home));
+    auto *carousel = home->findChild<Carousel *>();
+    ASSERT_NE(carousel, nullptr);
+    ASSERT_EQ(carousel->count(), pictures.size());
+    ASSERT_TRUE(waitFor([&] { return settledPictures(home); }));
+    // Once round, so that every slide has been built.
+    for (int turn = 0; turn < pictures.size(); ++turn) {
+        advance(carouselTurnMs);
+        ASSERT_TRUE(waitFor([&] { return settledPictures(home); }));
+    }
+    const int loop = requestsFor("/broken/loop.png");
+    EXPECT_EQ(requestsFor("/broken/missing.png"), 1);
+    EXPECT_GE(loop, 1);
+    // Twice round more: each page is built anew, its picture not fetched.
+    const double start = carousel->position();
+    for (int turn = 0; turn < 2 * pictures.size(); ++turn) {
+        advance(carouselTurnMs);
+        ASSERT_TRUE(waitFor([&] { return settledPictures(home); }));
+    }
+    EXPECT_GE(carousel->position() - start, 2 * pictures.size() - 1);
+    EXPECT_EQ(requestsFor("/broken/missing.png"), 1);
+    EXPECT_EQ(requestsFor("/broken/loop.png"), loop);
+
+    expectBackWorks();
+    home = open();
+    carousel = home->findChild<Carousel *>();
+    ASSERT_NE(carousel, nullptr);
+    ASSERT_TRUE(waitFor([&] { return settledPictures(home); }));
+    for (int turn = 0; turn < pictures.size(); ++turn) {
+        advance(carouselTurnMs);
+        ASSERT_TRUE(waitFor([&] { return settledPictures(home); }));
+    }
+    EXPECT_EQ(requestsFor("/broken/missing.png"), 2);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "skins/varnel/Home.h"
 #include "support/ConsoleCapture.h"
 #include "support/ScreenTest.h"
+#include "ui/home/AndroidTVLauncher2.h"
+#include "ui/home/ClassicScreens.h"
 
 #include <memory>
 
@@ -54,7 +56,12 @@ const QList<Page> &pages()
 class SlowAnswersTest : public test::ScreenTest, public ::testing::WithParamInterface<Page>
 {
 protected:
-    SlowAnswersTest() { MyHttpOverrides::install(std::make_shared<MyHttpOverrides>(limitMs)); }
+    SlowAnswersTest()
+    {
+        MyHttpOverrides::install(std::make_shared<MyHttpOverrides>(limitMs));
+        // Back on a home opens the launcher.
+        ClassicScreens::install([](const QString &) { return AndroidTVLauncher2::HomeFactory(); });
+    }
     ~SlowAnswersTest() override { MyHttpOverrides::install(std::make_shared<MyHttpOverrides>()); }
 };
 
@@ -80,6 +87,33 @@ TEST_P(SlowAnswersTest, AnAnswerStillDrippingAtTheLimitEndsInThePanel)
     EXPECT_FALSE(page.dataShown(screen));
     EXPECT_TRUE(console.lines().contains(QStringLiteral("HTTP request failed: TimeoutError")))
         << console.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// Back on a page whose answer still drips ends that transfer then and there,
+// at every visit, rather than leaving it open until its time limit.
+TEST_P(SlowAnswersTest, LeavingThePageEndsItsDrippingAnswer)
+{
+    // The program's own limit: only the page going can end the answer in time.
+    MyHttpOverrides::install(std::make_shared<MyHttpOverrides>());
+    const Page &page = GetParam();
+    server.route(
+        apiPath(page.endpoint), FixtureResponse::json("[" + QByteArray(4000, ' ') + "]").withDrip(1, 100));
+    const auto asked = [&] {
+        int count = 0;
+        for (const auto &request : server.requests())
+            count += request.path == apiPath(page.endpoint) ? 1 : 0;
+        return count;
+    };
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE(visit);
+        push(page.make(), "/page");
+        advance(0);
+        ASSERT_TRUE(waitFor([&] { return asked() == visit; }));
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(routeNames().contains(QStringLiteral("/page")));
+        settle();
+        ASSERT_TRUE(waitFor([&] { return server.answersLeftUnfinished() == visit; }));
+    }
 }
 
 } // namespace
