@@ -16,6 +16,9 @@
 #include "ui/dialogs/SubscribeDialog.h"
 #include "ui/pages/WebPages.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QUrlQuery>
@@ -516,19 +519,69 @@ TEST_F(AccountScreenTest, SubscribeDialogShowsThePageAndClosesOnlyFromTheDimmedA
 
 namespace {
 
-TEST_F(LoginTest, TheDemoAccountSignsInWithItsCodeAndRefusesAnother)
+// The demo's two accounts agree with themselves: the premium one's history
+// holds an active plan and the free one's none, and the sign-in and the
+// start-up check give the same premium state, which the profile shows.
+TEST_F(LoginTest, TheDemoAccountsSignInWithTheirCodesAndAgreeWithTheirHistories)
 {
+    using demo::DemoCatalogue;
     Login *login = openLogin();
     enterCode(login, "wrong-code");
     ASSERT_TRUE(waitUntil([&] { return !login->isBusy(); }, 30000));
     EXPECT_TRUE(login->isMessageShown());
     EXPECT_EQ(login->message(), "This code is not valid.");
+    navigator.pop();
+    settle();
 
-    login->field(0)->setText("demo2026");
-    tap(login->sendButton());
-    ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
-    EXPECT_EQ(PreferenceStore().getString(SessionKeys::nameUser), "Demo Viewer");
-    EXPECT_TRUE(UserSession::isSignedIn(PreferenceStore()));
+    const struct
+    {
+        const char *code;
+        int id;
+        const char *name;
+        bool premium;
+    } accounts[] = {
+        { DemoCatalogue::demoCode, DemoCatalogue::demoUser, "Demo Viewer", true },
+        { DemoCatalogue::freeCode, DemoCatalogue::freeUser, "Free Viewer", false },
+    };
+    for (const auto &account : accounts) {
+        SCOPED_TRACE(account.code);
+        login = openLogin();
+        login->field(0)->setText(account.code);
+        tap(login->sendButton());
+        ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
+        PreferenceStore p;
+        EXPECT_TRUE(UserSession::isSignedIn(p));
+        EXPECT_EQ(p.getString(SessionKeys::nameUser), account.name);
+        EXPECT_EQ(p.getInt(SessionKeys::idUser), account.id);
+        const QJsonArray check = QJsonDocument::fromJson(
+            demo.catalogue().get({ "version", "check", "0", QString::number(account.id) }).body)
+                                     .object()
+                                     .value("values")
+                                     .toArray();
+        EXPECT_EQ(check.first().toObject().value("value").toString(),
+            p.getString(SessionKeys::newSubscribeEnabled));
+
+        auto *profile = open(new Profile);
+        tap(profile->menuItem(Profile::InfoEntry));
+        EXPECT_EQ(profile->infoItem(2)->subtitle(),
+            account.premium ? " You are now premium" : "you are not registered yet!");
+        QTest::keyClick(navigator.window(), Qt::Key_Escape); // back to the menu
+        tap(profile->menuItem(Profile::SubscriptionsEntry));
+        auto *history = qobject_cast<Subscriptions *>(top());
+        ASSERT_NE(history, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return history->hasData() || history->hasError(); }, 30000));
+        QStringList states;
+        for (const Subscription &plan : history->subscriptions())
+            states << plan.state.value_or(QString());
+        EXPECT_FALSE(states.isEmpty());
+        EXPECT_EQ(states.contains("Active"), account.premium) << states.join(", ").toStdString();
+        navigator.pop();
+        navigator.pop();
+        settle();
+        bool loggedOut = false;
+        UserSession::logout(p, CredentialStore::instance(), nullptr, [&](bool) { loggedOut = true; });
+        ASSERT_TRUE(waitUntil([&] { return loggedOut; }, 30000));
+    }
 }
 
 // The demo answers a new password starting with "slow" late, so that Back
@@ -538,20 +591,24 @@ TEST_F(AccountScreenTest, TheDemoAnswersASlowNewPasswordLateAndTheSame)
     using demo::DemoCatalogue;
     const struct
     {
+        int user;
         const char *oldPassword;
         const char *newPassword;
         int code;
         int delayMs;
     } cases[] = {
-        { DemoCatalogue::demoCode, "newpass1", 200, 0 },
-        { DemoCatalogue::demoCode, "slowpass1", 200, DemoCatalogue::slowAnswerMs },
-        { "wrong12", "slowpass1", 500, 0 },
+        { DemoCatalogue::demoUser, DemoCatalogue::demoCode, "newpass1", 200, 0 },
+        { DemoCatalogue::demoUser, DemoCatalogue::demoCode, "slowpass1", 200, DemoCatalogue::slowAnswerMs },
+        { DemoCatalogue::demoUser, "wrong12", "slowpass1", 500, 0 },
+        // Each account's old password is its own code.
+        { DemoCatalogue::freeUser, DemoCatalogue::freeCode, "newpass1", 200, 0 },
+        { DemoCatalogue::freeUser, DemoCatalogue::demoCode, "newpass1", 500, 0 },
     };
     for (const auto &c : cases) {
-        const DemoCatalogue::Answer answer
-            = demo.catalogue().get({ "user", "password", "7", c.oldPassword, c.newPassword });
+        const DemoCatalogue::Answer answer = demo.catalogue().get(
+            { "user", "password", QString::number(c.user), c.oldPassword, c.newPassword });
         EXPECT_EQ(QJsonDocument::fromJson(answer.body).object().value("code").toInt(), c.code)
-            << c.newPassword;
+            << c.user << " " << c.oldPassword << " " << c.newPassword;
         EXPECT_EQ(answer.delayMs, c.delayMs) << c.oldPassword << " " << c.newPassword;
     }
 }
