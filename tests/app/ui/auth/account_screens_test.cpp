@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QUrlQuery>
+#include <algorithm>
+#include <optional>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -191,9 +193,10 @@ TEST_F(AccountScreenTest, PasswordSendsTheIdAndBothPasswordsAsSegmentsButNeverTh
     ASSERT_TRUE(waitUntil([&] { return read; }));
 }
 
-// Back while the service works, whichever form sent: the session layer
-// stores and tells the success, one request went out however often the user
-// pressed, and nothing closes in the form's place.
+// Back (Escape) while the service works, whichever form sent, each opened
+// as the user opens it: the session layer stores the success and shows its
+// toast, one request went out however often the user pressed, nothing
+// closes in the form's place, and an open profile shows what was stored.
 TEST_F(AccountScreenTest, AnAnswerAcceptedAfterBackIsStoredAndToldForEveryForm)
 {
     auto tokenIs = [](const QString &token) {
@@ -205,74 +208,92 @@ TEST_F(AccountScreenTest, AnAnswerAcceptedAfterBackIsStoredAndToldForEveryForm)
         const char *name;
         QByteArray route;
         QByteArray body;
-        bool signedInFirst;
-        std::function<AccountForm *()> open; // opens the form, filled in
+        // Signed in first, the form is opened from the profile's entry.
+        std::optional<Profile::Entry> fromProfile;
+        std::function<void(AccountForm *)> fill;
         QString toast;
         std::function<bool()> stored;
+        QString header; // the open profile's header once the answer is stored
     };
     const QList<Case> cases {
-        { "sign-in", "/api/user/login/", acceptedLogin, false,
-            [&] {
-                auto *form = open(new Login);
-                typeInto(form->field(0)->editor(), "123456");
-                return form;
-            },
+        { "sign-in", "/api/user/login/", acceptedLogin, std::nullopt,
+            [&](AccountForm *form) { typeInto(form->field(0)->editor(), "123456"); },
             "You have logged in successfully !",
             [&] {
                 PreferenceStore p;
                 return p.getBool(SessionKeys::loggedUser) == true
                     && p.getString(SessionKeys::nameUser) == "Ana" && p.getInt(SessionKeys::idUser) == 7
                     && tokenIs("t1");
-            } },
+            },
+            {} },
         { "password", "/api/user/password/",
             R"({"code":"200","message":"ok","values":[{"name":"salt","value":"s2"},{"name":"token","value":"t2"}]})",
-            true,
-            [&] {
-                auto *form = open(new Password);
+            Profile::PasswordEntry,
+            [&](AccountForm *form) {
                 for (int f : { Password::Old, Password::New, Password::Confirm })
-                    form->field(f)->setText(f == Password::Old ? "old-secret" : "new-secret");
-                return form;
+                    typeInto(form->field(f)->editor(), f == Password::Old ? "old-secret" : "new-secret");
             },
             "You password has been changed successfully !",
             [&] {
                 return PreferenceStore().getBool(SessionKeys::loggedUser) == true && tokenIs("t2")
                     && readSecret(CredentialStore::instance(), SessionKeys::saltUser) == "s2";
-            } },
-        { "name", "/api/user/edit/", R"({"code":200,"message":"ok"})", true,
-            [&] {
-                auto *form = open(new Edit);
-                typeInto(form->field(0)->editor(), "Ali");
-                return form;
             },
+            "DEMO VIEWER" },
+        { "name", "/api/user/edit/", R"({"code":200,"message":"ok"})", Profile::EditEntry,
+            [&](AccountForm *form) { typeInto(form->field(0)->editor(), "Ali"); },
             "Your information has been successfully updated!",
-            [] { return PreferenceStore().getString(SessionKeys::nameUser) == "Ali"; } },
+            [] { return PreferenceStore().getString(SessionKeys::nameUser) == "Ali"; }, "ALI" },
+    };
+    auto shown = [&](const QString &text) {
+        const auto all = navigator.window()->findChildren<Toast *>();
+        return std::any_of(all.begin(), all.end(),
+            [&](const Toast *toast) { return toast->text() == text && toast->isShowing(); });
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PreferenceStore p;
         for (const QString &key : SessionKeys::logoutKeys())
             p.remove(key);
-        if (c.signedInFirst)
-            signIn(7, "tok-7");
         server.clearRoutes();
         server.clearLog();
         HeldAnswer held(FixtureResponse::json(c.body));
         server.routeHandler(c.route, held.handler());
-        QPointer<AccountForm> form = c.open();
+        QPointer<Profile> profile;
+        QPointer<AccountForm> form;
+        if (c.fromProfile) {
+            signIn(7, "tok-7");
+            profile = open(new Profile);
+            tap(profile->menuItem(*c.fromProfile));
+            form = qobject_cast<AccountForm *>(top());
+            ASSERT_TRUE(form);
+            settle();
+        } else {
+            form = open(new Login);
+        }
+        c.fill(form);
         tap(form->sendButton());
         ASSERT_TRUE(server.waitForRequests(1));
         tap(form->sendButton());
         QTest::keyClick(form, Qt::Key_Return);
-        navigator.pop(); // Back while busy
+        QTest::keyClick(navigator.window(), Qt::Key_Escape); // Back while busy
         settle();
         ASSERT_TRUE(form.isNull());
+        if (profile)
+            EXPECT_EQ(top(), profile.data());
         held.release();
         ASSERT_TRUE(waitUntil(c.stored, 30000));
-        EXPECT_TRUE(onStart());
-        EXPECT_EQ(depth(), 1);
-        EXPECT_TRUE(toasts().contains(c.toast));
-        EXPECT_EQ(apiRequests().size(), 1);
+        // Toasts queue behind one another: this one comes on screen in its turn.
+        EXPECT_TRUE(waitUntil([&] { return shown(c.toast); }, 30000));
+        EXPECT_EQ(depth(), profile ? 2 : 1);
+        // The profile's picture aside, one request.
+        EXPECT_EQ(apiRequests().filter(QString::fromLatin1(c.route).mid(4)).size(), 1);
         EXPECT_TRUE(CredentialStore::instance().secureStorageAvailable());
+        if (profile) {
+            EXPECT_EQ(profile->shownName(), c.header);
+            navigator.pop();
+            settle();
+        }
+        EXPECT_TRUE(onStart());
     }
 }
 
