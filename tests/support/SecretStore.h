@@ -2,17 +2,15 @@
 
 #include "platform/CredentialStore.h"
 #include "support/EventLoop.h"
+#include "support/PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
-#include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -42,31 +40,18 @@ inline std::optional<QString> readSecretNow(CredentialStore &store, const QStrin
     return value;
 }
 
-// A D-Bus session of this test program's own with an unlocked keyring that
-// the test may lock, so that the shared session of the other test programs
-// is never touched. Start it before anything in the program uses the session
-// bus (Qt and the keychain library keep their first connection): the test
-// program then talks to this keyring only.
+// A D-Bus session of this test program's own (PrivateSessionBus) with an
+// unlocked keyring that the test may lock, so that the shared session of the
+// other test programs is never touched. Start it before anything in the
+// program uses the session bus.
 class PrivateKeyring
 {
 public:
     PrivateKeyring()
     {
-        if (!m_dir.isValid())
+        if (!m_bus.ready())
             return;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-        const QString address = QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("bus"));
-        m_bus.setProcessEnvironment(env);
-        m_bus.start(QStringLiteral("dbus-daemon"),
-            { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                QStringLiteral("--address=") + address });
-        if (!m_bus.waitForStarted()
-            || !waitUntil([&] { return QFile::exists(m_dir.filePath("bus")); }, 10000))
-            return;
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        m_keyring.setProcessEnvironment(env);
+        m_keyring.setProcessEnvironment(m_bus.environment());
         m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
             { QStringLiteral("--foreground"), QStringLiteral("--unlock"),
                 QStringLiteral("--components=secrets") });
@@ -75,25 +60,22 @@ public:
         // An empty password would leave the keyring waiting for a prompt.
         m_keyring.write("corvane-private");
         m_keyring.closeWriteChannel();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
         QDBusConnection bus = QDBusConnection::sessionBus();
-        m_ready = bus.isConnected()
-            && waitUntil(
-                [&] {
-                    const QDBusReply<uint> pid
-                        = bus.interface()->servicePid(QStringLiteral("org.freedesktop.secrets"));
-                    return pid.isValid() && qint64(pid.value()) == m_keyring.processId();
-                },
-                10000);
+        m_ready = waitUntil(
+            [&] {
+                const QDBusReply<uint> pid
+                    = bus.interface()->servicePid(QStringLiteral("org.freedesktop.secrets"));
+                return pid.isValid() && qint64(pid.value()) == m_keyring.processId();
+            },
+            10000);
     }
     ~PrivateKeyring()
     {
-        for (QProcess *process : { &m_keyring, &m_bus }) {
-            process->terminate();
-            if (!process->waitForFinished(3000))
-                process->kill();
-            process->waitForFinished(3000);
-        }
+        // The keyring goes before its bus.
+        m_keyring.terminate();
+        if (!m_keyring.waitForFinished(3000))
+            m_keyring.kill();
+        m_keyring.waitForFinished(3000);
     }
     PrivateKeyring(const PrivateKeyring &) = delete;
     PrivateKeyring &operator=(const PrivateKeyring &) = delete;
@@ -112,8 +94,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QProcess m_bus;
+    PrivateSessionBus m_bus;
     QProcess m_keyring;
     bool m_ready = false;
 };

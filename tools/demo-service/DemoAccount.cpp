@@ -6,8 +6,6 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QUrlQuery>
@@ -107,19 +105,6 @@ void DemoAccount::install(test::FixtureServer &server, DemoCatalogue &catalogue)
         QJsonObject { { "id", 3903 }, { "user", "moderator" }, { "image", "" }, { "created", "2026-12-02" },
             { "enabled", false }, { "content", QString::fromLatin1(QByteArray("Spoilers!").toBase64()) } });
 
-    server.routePrefix("/api/subscription/user/",
-        FixtureResponse::json(QJsonDocument(
-            QJsonArray {
-                QJsonObject { { "id", 1 }, { "price", "4.99 EUR" }, { "date", "2026-06-01" },
-                    { "expired", "2026-07-01" }, { "state", "Expired" }, { "pack", "Monthly" } },
-                QJsonObject { { "id", 2 }, { "price", "4.99 EUR" }, { "date", "2026-07-01" },
-                    { "expired", "2026-08-01" }, { "state", "Expired" }, { "pack", "Monthly" } },
-                QJsonObject { { "id", 3 }, { "price", "12.99 EUR" }, { "date", "2026-08-01" },
-                    { "expired", "2026-11-01" }, { "state", "Expired" }, { "pack", "Quarterly" } },
-                QJsonObject { { "id", 4 }, { "price", "4.99 EUR" }, { "date", "2026-12-01" },
-                    { "expired", "2027-01-01" }, { "state", "Active" }, { "pack", "Monthly" } },
-            })
-                                  .toJson(QJsonDocument::Compact)));
     server.route("/pages/privacy_policy.html",
         FixtureResponse::text(html("Privacy policy", privacyBody()))
             .withContentType("text/html; charset=utf-8"));

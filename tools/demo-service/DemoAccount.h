@@ -11,10 +11,11 @@ namespace corvane::demo {
 
 class DemoCatalogue;
 
-// The account side of the demo: a longer subscription history, the privacy
-// and subscription pages, a QR picture drawn for the address it is asked
-// for, and comments that exercise the comment decoder (a line feed inside
-// the Base64, and one that is not Base64 at all).
+// The account side of the demo (the accounts themselves and their
+// subscription histories are the catalogue's): the privacy and subscription
+// pages, a QR picture drawn for the address it is asked for, and comments
+// that exercise the comment decoder (a line feed inside the Base64, and one
+// that is not Base64 at all).
 class DemoAccount
 {
 public:

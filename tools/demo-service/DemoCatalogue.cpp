@@ -72,6 +72,68 @@ QString dateText(int daysAgo)
     return QDate(2026, 11, 30).addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// The demo accounts: what the login answers, the premium state that the
+// login and the start-up check give, and the subscription history, which
+// agree with one another.
+struct Account
+{
+    const char *code;
+    int id;
+    const char *name;
+    const char *username;
+    const char *picture;
+    bool premium;
+};
+
+const Account accounts[] = {
+    { DemoCatalogue::demoCode, DemoCatalogue::demoUser, "Demo Viewer", "demo@corvane.test", "actor-3.png",
+        true },
+    { DemoCatalogue::freeCode, DemoCatalogue::freeUser, "Free Viewer", "free@corvane.test", "actor-5.png",
+        false },
+};
+
+const Account *accountWithCode(const QString &code)
+{
+    for (const Account &account : accounts) {
+        if (code == QLatin1String(account.code))
+            return &account;
+    }
+    return nullptr;
+}
+
+const Account *accountWithId(const QString &id)
+{
+    for (const Account &account : accounts) {
+        if (number(id) == account.id)
+            return &account;
+    }
+    return nullptr;
+}
+
+QJsonObject plan(int id, const char *price, const char *from, const char *to, bool active, const char *pack)
+{
+    return QJsonObject { { "id", id }, { "price", price }, { "date", from }, { "expired", to },
+        { "state", active ? "Active" : "Expired" }, { "pack", pack } };
+}
+
+// Both accounts paid for a few months; only the premium one still does.
+QJsonArray history(const Account *account)
+{
+    if (!account)
+        return {};
+    QJsonArray plans { plan(1, "4.99 EUR", "2026-06-01", "2026-07-01", false, "Monthly"),
+        plan(2, "4.99 EUR", "2026-07-01", "2026-08-01", false, "Monthly"),
+        plan(3, "12.99 EUR", "2026-08-01", "2026-11-01", false, "Quarterly") };
+    if (account->premium)
+        plans.append(plan(4, "4.99 EUR", "2026-12-01", "2027-01-01", true, "Monthly"));
+    return plans;
+}
+
+QString premiumState(const Account *account)
+{
+    return account && account->premium ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
 } // namespace
 
 DemoCatalogue::DemoCatalogue(const QString &base, DemoPictures &pictures)
@@ -539,13 +601,16 @@ DemoCatalogue::Answer DemoCatalogue::get(const QStringList &s) const
         return json(QJsonObject { { "posters", found }, { "channels", channels } });
     }
     if (s.size() == 4 && s.at(0) == QLatin1String("version") && s.at(1) == QLatin1String("check")) {
+        // The premium state of the signed-in user (0: nobody).
         return json(QJsonObject { { "code", 200 },
             { "values",
-                QJsonArray { QJsonObject { { "name", "subscription" }, { "value", "FALSE" } },
+                QJsonArray { QJsonObject { { "name", "subscription" },
+                                 { "value", premiumState(accountWithId(s.at(3))) } },
                     QJsonObject { { "name", "login" }, { "value", "200" } } } } });
     }
     if (s.size() == 5 && s.at(0) == QLatin1String("user") && s.at(1) == QLatin1String("password")) {
-        if (s.at(3) != QLatin1String(demoCode))
+        const Account *account = accountWithId(s.at(2));
+        if (!account || s.at(3) != QLatin1String(account->code))
             return json(QJsonObject { { "code", 500 }, { "message", "The old password is not right." },
                 { "values", QJsonArray() } });
         Answer changed = json(QJsonObject { { "code", 200 }, { "message", "Password changed" },
@@ -571,24 +636,21 @@ DemoCatalogue::Answer DemoCatalogue::post(const QStringList &s, const QList<QPai
     const QString path = s.join(QLatin1Char('/'));
     const QJsonObject ok { { "code", 200 }, { "message", "Done" } };
     if (path == QLatin1String("user/login")) {
-        // The demo account's code (README.md).
-        if (field("password") != QLatin1String(demoCode))
+        // The demo accounts' codes (README.md).
+        const Account *account = accountWithCode(field("password"));
+        if (!account)
             return json(QJsonObject { { "code", 500 }, { "message", "This code is not valid." } });
         QJsonArray values;
         const QList<QPair<QString, QJsonValue>> pairs = { { "salt", "demo-salt" }, { "token", "demo-token" },
-            { "id", 7 }, { "name", "Demo Viewer" }, { "type", "email" }, { "username", "demo@corvane.test" },
-            { "url", m_base + "/images/actor-3.png" }, { "enabled", true }, { "subscribed", "FALSE" } };
+            { "id", account->id }, { "name", account->name }, { "type", "email" },
+            { "username", account->username }, { "url", m_base + "/images/" + account->picture },
+            { "enabled", true }, { "subscribed", premiumState(account) } };
         for (const auto &pair : pairs)
             values.append(QJsonObject { { "name", pair.first }, { "value", pair.second } });
         return json(QJsonObject { { "code", 200 }, { "message", "Welcome back" }, { "values", values } });
     }
-    if (path == QLatin1String("subscription/user")) {
-        return json(
-            QJsonArray { QJsonObject { { "id", 1 }, { "price", "4.99 EUR" }, { "date", "2026-09-01" },
-                             { "expired", "2026-10-01" }, { "state", "Expired" }, { "pack", "Monthly" } },
-                QJsonObject { { "id", 2 }, { "price", "4.99 EUR" }, { "date", "2026-11-01" },
-                    { "expired", "2026-12-01" }, { "state", "Active" }, { "pack", "Monthly" } } });
-    }
+    if (path == QLatin1String("subscription/user"))
+        return json(history(accountWithId(field("id"))));
     if (path == QLatin1String("user/edit") || path == QLatin1String("support/add"))
         return json(ok);
     if (path == QLatin1String("add/mylist"))

@@ -45,8 +45,13 @@ public:
     static constexpr const char *unreliableTitle = "Unavailable";
     static constexpr int unreliableGenre = 11;
     static constexpr int unreliableCategory = 7;
-    // The demo account's code: the login and the old password.
+    // The demo accounts' codes, each the login and the old password: a
+    // premium account, whose subscription history ends with an active plan,
+    // and a free one, whose plans have all expired. Their user ids follow.
     static constexpr const char *demoCode = "demo2026";
+    static constexpr const char *freeCode = "free2026";
+    static constexpr int demoUser = 7;
+    static constexpr int freeUser = 8;
     // The search the demo refuses (503); "zzz" finds nothing.
     static constexpr const char *refusedSearch = "error";
     // A new password starting with this is answered after slowAnswerMs, so

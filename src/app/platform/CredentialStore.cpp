@@ -249,8 +249,12 @@ void CredentialStore::confirmMissing(const QString &key, EntryCallback deliver)
                 deliver(entry);
                 return;
             }
-            const bool locked = reply.isValid() && !reply.argumentAt<1>().isEmpty();
-            if (locked) {
+            // Only a search that answered can say the entry is not there; one
+            // that failed or timed out says nothing about it.
+            if (!reply.isValid()) {
+                noteFailure(QKeychain::OtherError, Job::Read);
+                entry.state = Entry::State::Unreadable;
+            } else if (!reply.argumentAt<1>().isEmpty()) {
                 m_lastError = QStringLiteral("the secure credential store is locked");
                 entry.state = Entry::State::Unreadable;
             }

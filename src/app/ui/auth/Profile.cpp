@@ -115,6 +115,9 @@ Profile::Profile(QWidget *parent)
     column->addStretch(1);
 
     getLogged();
+    // A form left before its answer came has already brought the re-read
+    // on return; what it stores afterwards shows at once as well.
+    UserSession::whenStored(this, [this] { getLogged(); });
     QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 

@@ -16,7 +16,8 @@ class ProfileItemWidget;
 
 // The signed-in user's picture and name over a menu: the user's information,
 // name change, subscription history, password change and logging out. It
-// reads the session on opening and whenever a screen it opened closes.
+// reads the session on opening, whenever a screen it opened closes and
+// whenever an account answer is stored, however late.
 class Profile : public QWidget, public BackHandler, public RouteReturnListener
 {
     Q_OBJECT

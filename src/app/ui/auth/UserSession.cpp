@@ -144,6 +144,7 @@ apiRest::Callback handleAnswer(QWidget *form, UserSession::Shown shown, AnswerHa
                 if (!notRemembered.isEmpty() && window)
                     Toast::show(window, UserSession::notRememberedMessage(notRemembered),
                         AccountStyle::amber(), Toast::longMs, Qt::black);
+                UserSession::announceStored();
                 show(outcome);
             });
     };
@@ -161,6 +162,16 @@ UserSession *UserSession::instance()
     if (!session)
         session = new UserSession(QCoreApplication::instance());
     return session;
+}
+
+void UserSession::whenStored(QObject *receiver, std::function<void()> changed)
+{
+    connect(instance(), &UserSession::stored, receiver, std::move(changed));
+}
+
+void UserSession::announceStored()
+{
+    Q_EMIT instance()->stored();
 }
 
 QString UserSession::notRememberedMessage(const QString &reason)

@@ -104,6 +104,17 @@ public:
     static QString notRememberedMessage(const QString &reason);
     static QString unreadableMessage(const QString &reason);
 
+    // Runs `changed` whenever an accepted answer has been stored, while
+    // `receiver` exists: a screen that shows the session reads it again, as
+    // an answer may come after the screen last read it (Back while the
+    // service worked).
+    static void whenStored(QObject *receiver, std::function<void()> changed);
+    // Tells them that an answer has been stored.
+    static void announceStored();
+
+Q_SIGNALS:
+    void stored();
+
 private:
     explicit UserSession(QObject *parent);
     // Lives as long as the application: the requests' context.

@@ -31,9 +31,9 @@ Contact::Contact(QWidget *parent)
 bool Contact::checkEmail(const QString &text)
 {
     // Anchored at both ends: a text that merely starts like an address, or
-    // carries "," in its local part, is not one.
+    // carries "," in its local part, is not one; "/" is allowed there.
     static const QRegularExpression pattern(QStringLiteral(
-        "\\A[a-zA-Z0-9.!#$%&'*+=?^_`{|}~-]+@[a-zA-Z0-9]+(?:[.-][a-zA-Z0-9]+)*\\.[a-zA-Z]+\\z"));
+        "\\A[a-zA-Z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-zA-Z0-9]+(?:[.-][a-zA-Z0-9]+)*\\.[a-zA-Z]+\\z"));
     return text.size() >= minimumEmailLength && pattern.match(text).hasMatch();
 }
 

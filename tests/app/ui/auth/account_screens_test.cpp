@@ -16,9 +16,14 @@
 #include "ui/dialogs/SubscribeDialog.h"
 #include "ui/pages/WebPages.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QUrlQuery>
+#include <algorithm>
+#include <optional>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -188,9 +193,10 @@ TEST_F(AccountScreenTest, PasswordSendsTheIdAndBothPasswordsAsSegmentsButNeverTh
     ASSERT_TRUE(waitUntil([&] { return read; }));
 }
 
-// Back while the service works, whichever form sent: the session layer
-// stores and tells the success, one request went out however often the user
-// pressed, and nothing closes in the form's place.
+// Back (Escape) while the service works, whichever form sent, each opened
+// as the user opens it: the session layer stores the success and shows its
+// toast, one request went out however often the user pressed, nothing
+// closes in the form's place, and an open profile shows what was stored.
 TEST_F(AccountScreenTest, AnAnswerAcceptedAfterBackIsStoredAndToldForEveryForm)
 {
     auto tokenIs = [](const QString &token) {
@@ -202,74 +208,92 @@ TEST_F(AccountScreenTest, AnAnswerAcceptedAfterBackIsStoredAndToldForEveryForm)
         const char *name;
         QByteArray route;
         QByteArray body;
-        bool signedInFirst;
-        std::function<AccountForm *()> open; // opens the form, filled in
+        // Signed in first, the form is opened from the profile's entry.
+        std::optional<Profile::Entry> fromProfile;
+        std::function<void(AccountForm *)> fill;
         QString toast;
         std::function<bool()> stored;
+        QString header; // the open profile's header once the answer is stored
     };
     const QList<Case> cases {
-        { "sign-in", "/api/user/login/", acceptedLogin, false,
-            [&] {
-                auto *form = open(new Login);
-                typeInto(form->field(0)->editor(), "123456");
-                return form;
-            },
+        { "sign-in", "/api/user/login/", acceptedLogin, std::nullopt,
+            [&](AccountForm *form) { typeInto(form->field(0)->editor(), "123456"); },
             "You have logged in successfully !",
             [&] {
                 PreferenceStore p;
                 return p.getBool(SessionKeys::loggedUser) == true
                     && p.getString(SessionKeys::nameUser) == "Ana" && p.getInt(SessionKeys::idUser) == 7
                     && tokenIs("t1");
-            } },
+            },
+            {} },
         { "password", "/api/user/password/",
             R"({"code":"200","message":"ok","values":[{"name":"salt","value":"s2"},{"name":"token","value":"t2"}]})",
-            true,
-            [&] {
-                auto *form = open(new Password);
+            Profile::PasswordEntry,
+            [&](AccountForm *form) {
                 for (int f : { Password::Old, Password::New, Password::Confirm })
-                    form->field(f)->setText(f == Password::Old ? "old-secret" : "new-secret");
-                return form;
+                    typeInto(form->field(f)->editor(), f == Password::Old ? "old-secret" : "new-secret");
             },
             "You password has been changed successfully !",
             [&] {
                 return PreferenceStore().getBool(SessionKeys::loggedUser) == true && tokenIs("t2")
                     && readSecret(CredentialStore::instance(), SessionKeys::saltUser) == "s2";
-            } },
-        { "name", "/api/user/edit/", R"({"code":200,"message":"ok"})", true,
-            [&] {
-                auto *form = open(new Edit);
-                typeInto(form->field(0)->editor(), "Ali");
-                return form;
             },
+            "DEMO VIEWER" },
+        { "name", "/api/user/edit/", R"({"code":200,"message":"ok"})", Profile::EditEntry,
+            [&](AccountForm *form) { typeInto(form->field(0)->editor(), "Ali"); },
             "Your information has been successfully updated!",
-            [] { return PreferenceStore().getString(SessionKeys::nameUser) == "Ali"; } },
+            [] { return PreferenceStore().getString(SessionKeys::nameUser) == "Ali"; }, "ALI" },
+    };
+    auto shown = [&](const QString &text) {
+        const auto all = navigator.window()->findChildren<Toast *>();
+        return std::any_of(all.begin(), all.end(),
+            [&](const Toast *toast) { return toast->text() == text && toast->isShowing(); });
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PreferenceStore p;
         for (const QString &key : SessionKeys::logoutKeys())
             p.remove(key);
-        if (c.signedInFirst)
-            signIn(7, "tok-7");
         server.clearRoutes();
         server.clearLog();
         HeldAnswer held(FixtureResponse::json(c.body));
         server.routeHandler(c.route, held.handler());
-        QPointer<AccountForm> form = c.open();
+        QPointer<Profile> profile;
+        QPointer<AccountForm> form;
+        if (c.fromProfile) {
+            signIn(7, "tok-7");
+            profile = open(new Profile);
+            tap(profile->menuItem(*c.fromProfile));
+            form = qobject_cast<AccountForm *>(top());
+            ASSERT_TRUE(form);
+            settle();
+        } else {
+            form = open(new Login);
+        }
+        c.fill(form);
         tap(form->sendButton());
         ASSERT_TRUE(server.waitForRequests(1));
         tap(form->sendButton());
         QTest::keyClick(form, Qt::Key_Return);
-        navigator.pop(); // Back while busy
+        QTest::keyClick(navigator.window(), Qt::Key_Escape); // Back while busy
         settle();
         ASSERT_TRUE(form.isNull());
+        if (profile)
+            EXPECT_EQ(top(), profile.data());
         held.release();
         ASSERT_TRUE(waitUntil(c.stored, 30000));
-        EXPECT_TRUE(onStart());
-        EXPECT_EQ(depth(), 1);
-        EXPECT_TRUE(toasts().contains(c.toast));
-        EXPECT_EQ(apiRequests().size(), 1);
+        // Toasts queue behind one another: this one comes on screen in its turn.
+        EXPECT_TRUE(waitUntil([&] { return shown(c.toast); }, 30000));
+        EXPECT_EQ(depth(), profile ? 2 : 1);
+        // The profile's picture aside, one request.
+        EXPECT_EQ(apiRequests().filter(QString::fromLatin1(c.route).mid(4)).size(), 1);
         EXPECT_TRUE(CredentialStore::instance().secureStorageAvailable());
+        if (profile) {
+            EXPECT_EQ(profile->shownName(), c.header);
+            navigator.pop();
+            settle();
+        }
+        EXPECT_TRUE(onStart());
     }
 }
 
@@ -516,19 +540,69 @@ TEST_F(AccountScreenTest, SubscribeDialogShowsThePageAndClosesOnlyFromTheDimmedA
 
 namespace {
 
-TEST_F(LoginTest, TheDemoAccountSignsInWithItsCodeAndRefusesAnother)
+// The demo's two accounts agree with themselves: the premium one's history
+// holds an active plan and the free one's none, and the sign-in and the
+// start-up check give the same premium state, which the profile shows.
+TEST_F(LoginTest, TheDemoAccountsSignInWithTheirCodesAndAgreeWithTheirHistories)
 {
+    using demo::DemoCatalogue;
     Login *login = openLogin();
     enterCode(login, "wrong-code");
     ASSERT_TRUE(waitUntil([&] { return !login->isBusy(); }, 30000));
     EXPECT_TRUE(login->isMessageShown());
     EXPECT_EQ(login->message(), "This code is not valid.");
+    navigator.pop();
+    settle();
 
-    login->field(0)->setText("demo2026");
-    tap(login->sendButton());
-    ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
-    EXPECT_EQ(PreferenceStore().getString(SessionKeys::nameUser), "Demo Viewer");
-    EXPECT_TRUE(UserSession::isSignedIn(PreferenceStore()));
+    const struct
+    {
+        const char *code;
+        int id;
+        const char *name;
+        bool premium;
+    } accounts[] = {
+        { DemoCatalogue::demoCode, DemoCatalogue::demoUser, "Demo Viewer", true },
+        { DemoCatalogue::freeCode, DemoCatalogue::freeUser, "Free Viewer", false },
+    };
+    for (const auto &account : accounts) {
+        SCOPED_TRACE(account.code);
+        login = openLogin();
+        login->field(0)->setText(account.code);
+        tap(login->sendButton());
+        ASSERT_TRUE(waitUntil([&] { return onStart(); }, 30000));
+        PreferenceStore p;
+        EXPECT_TRUE(UserSession::isSignedIn(p));
+        EXPECT_EQ(p.getString(SessionKeys::nameUser), account.name);
+        EXPECT_EQ(p.getInt(SessionKeys::idUser), account.id);
+        const QJsonArray check = QJsonDocument::fromJson(
+            demo.catalogue().get({ "version", "check", "0", QString::number(account.id) }).body)
+                                     .object()
+                                     .value("values")
+                                     .toArray();
+        EXPECT_EQ(check.first().toObject().value("value").toString(),
+            p.getString(SessionKeys::newSubscribeEnabled));
+
+        auto *profile = open(new Profile);
+        tap(profile->menuItem(Profile::InfoEntry));
+        EXPECT_EQ(profile->infoItem(2)->subtitle(),
+            account.premium ? " You are now premium" : "you are not registered yet!");
+        QTest::keyClick(navigator.window(), Qt::Key_Escape); // back to the menu
+        tap(profile->menuItem(Profile::SubscriptionsEntry));
+        auto *history = qobject_cast<Subscriptions *>(top());
+        ASSERT_NE(history, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return history->hasData() || history->hasError(); }, 30000));
+        QStringList states;
+        for (const Subscription &plan : history->subscriptions())
+            states << plan.state.value_or(QString());
+        EXPECT_FALSE(states.isEmpty());
+        EXPECT_EQ(states.contains("Active"), account.premium) << states.join(", ").toStdString();
+        navigator.pop();
+        navigator.pop();
+        settle();
+        bool loggedOut = false;
+        UserSession::logout(p, CredentialStore::instance(), nullptr, [&](bool) { loggedOut = true; });
+        ASSERT_TRUE(waitUntil([&] { return loggedOut; }, 30000));
+    }
 }
 
 // The demo answers a new password starting with "slow" late, so that Back
@@ -538,20 +612,24 @@ TEST_F(AccountScreenTest, TheDemoAnswersASlowNewPasswordLateAndTheSame)
     using demo::DemoCatalogue;
     const struct
     {
+        int user;
         const char *oldPassword;
         const char *newPassword;
         int code;
         int delayMs;
     } cases[] = {
-        { DemoCatalogue::demoCode, "newpass1", 200, 0 },
-        { DemoCatalogue::demoCode, "slowpass1", 200, DemoCatalogue::slowAnswerMs },
-        { "wrong12", "slowpass1", 500, 0 },
+        { DemoCatalogue::demoUser, DemoCatalogue::demoCode, "newpass1", 200, 0 },
+        { DemoCatalogue::demoUser, DemoCatalogue::demoCode, "slowpass1", 200, DemoCatalogue::slowAnswerMs },
+        { DemoCatalogue::demoUser, "wrong12", "slowpass1", 500, 0 },
+        // Each account's old password is its own code.
+        { DemoCatalogue::freeUser, DemoCatalogue::freeCode, "newpass1", 200, 0 },
+        { DemoCatalogue::freeUser, DemoCatalogue::demoCode, "newpass1", 500, 0 },
     };
     for (const auto &c : cases) {
-        const DemoCatalogue::Answer answer
-            = demo.catalogue().get({ "user", "password", "7", c.oldPassword, c.newPassword });
+        const DemoCatalogue::Answer answer = demo.catalogue().get(
+            { "user", "password", QString::number(c.user), c.oldPassword, c.newPassword });
         EXPECT_EQ(QJsonDocument::fromJson(answer.body).object().value("code").toInt(), c.code)
-            << c.newPassword;
+            << c.user << " " << c.oldPassword << " " << c.newPassword;
         EXPECT_EQ(answer.delayMs, c.delayMs) << c.oldPassword << " " << c.newPassword;
     }
 }

@@ -311,7 +311,7 @@ TEST(ContactCheck, Email)
         { "ab@c.de and more", false }, // the whole text must be an address
         { "ab@c.de/", false },
         { "a,b@c.de", false },
-        { "a/b@c.de", false },
+        { "a/b@c.de", true },
         { "ab@c.d3", false },
         { "ab@.de", false },
         { "AB@C.DE", true },

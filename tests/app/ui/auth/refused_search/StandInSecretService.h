@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+namespace corvane::test {
+
+// Stands in for the Secret Service on a private session bus, with no entries:
+// every search it answers finds nothing, so the keychain library reports an
+// entry as not found. It can refuse the searches that come from this
+// program's own connection (the credential store's own look), while it
+// answers those of the keychain library, which talks over a connection of
+// its own; it counts both.
+class StandInSecretService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Secret.Service")
+
+public:
+    explicit StandInSecretService(QObject *parent = nullptr)
+        : QObject(parent)
+        , m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("stand-in")))
+    {
+        // The slots' types must be known by name before calls are matched to them.
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        qDBusRegisterMetaType<QList<QDBusObjectPath>>();
+        qRegisterMetaType<QDBusVariant>();
+        qRegisterMetaType<QDBusObjectPath>();
+        m_ready = m_bus.registerObject(
+                      QStringLiteral("/org/freedesktop/secrets"), this, QDBusConnection::ExportAllSlots)
+            && m_bus.registerService(QStringLiteral("org.freedesktop.secrets"));
+    }
+    ~StandInSecretService() override
+    {
+        m_bus.unregisterService(QStringLiteral("org.freedesktop.secrets"));
+        m_bus.unregisterObject(QStringLiteral("/org/freedesktop/secrets"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));
+    }
+
+    bool ready() const { return m_ready; }
+    void refuseProgramSearches(bool refuse) { m_refuse = refuse; }
+    // Searches from this program's own connection, answered and refused.
+    int programSearchesAnswered() const { return m_answered; }
+    int programSearchesRefused() const { return m_refused; }
+    // Searches from other connections (the keychain library's), all answered.
+    int otherSearches() const { return m_others; }
+
+public Q_SLOTS:
+    // Plain sessions only; the library falls back to one when the encrypted
+    // kind is not supported.
+    QDBusVariant OpenSession(const QString &algorithm, const QDBusVariant &, QDBusObjectPath &session)
+    {
+        if (algorithm != QLatin1String("plain")) {
+            sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"), algorithm);
+            return {};
+        }
+        session = QDBusObjectPath(QStringLiteral("/org/freedesktop/secrets/session/1"));
+        return QDBusVariant(QString());
+    }
+    QList<QDBusObjectPath> SearchItems(const QMap<QString, QString> &, QList<QDBusObjectPath> &locked)
+    {
+        locked.clear();
+        if (message().service() != QDBusConnection::sessionBus().baseService()) {
+            ++m_others;
+        } else if (m_refuse) {
+            ++m_refused;
+            sendErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), QStringLiteral("search refused"));
+        } else {
+            ++m_answered;
+        }
+        return {};
+    }
+
+private:
+    QDBusConnection m_bus;
+    bool m_ready = false;
+    bool m_refuse = false;
+    int m_answered = 0;
+    int m_refused = 0;
+    int m_others = 0;
+};
+
+} // namespace corvane::test
