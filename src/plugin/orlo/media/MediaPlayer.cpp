@@ -13,6 +13,13 @@ namespace orlo::media {
 namespace {
 
 constexpr int loadedRangesPollMs = 250;
+// The last millisecond of an item is its end. GStreamer 1.22's HLS demuxer
+// refuses a seek to or past the end of the last fragment, and a refused seek
+// ends nothing: the app's spinner stayed, and the demuxer started again from
+// its previous segment. A seek to the end goes to this much before it
+// instead, which shows the last picture and, while playing, runs into the end
+// of the stream as playing on would; positions within it report the end.
+constexpr Nanoseconds endMargin = 1000000;
 // Polls in a row with the same position before a playing network item counts as stalled.
 constexpr int stallTicks = 2;
 
@@ -292,8 +299,11 @@ Nanoseconds MediaPlayer::currentTime() const
         return m_seekInFlight->target;
     gint64 position = -1;
     if (m_item->status == ItemStatus::ReadyToPlay
-        && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0)
+        && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0) {
         m_item->lastTime = position;
+        if (m_item->duration && position >= *m_item->duration - endMargin)
+            m_item->lastTime = *m_item->duration;
+    }
     return m_item->lastTime;
 }
 
@@ -450,6 +460,8 @@ void MediaPlayer::seek(Nanoseconds time, SeekMode mode, SeekCompletion completio
 {
     if (time < 0)
         time = 0;
+    if (m_item && m_item->duration && time > *m_item->duration)
+        time = *m_item->duration;
     if (!m_item || m_item->status != ItemStatus::ReadyToPlay) {
         complete(this, std::move(completion), false);
         return;
@@ -469,13 +481,21 @@ void MediaPlayer::seek(Nanoseconds time, SeekMode mode, SeekCompletion completio
 void MediaPlayer::startSeek(Seek seek)
 {
     const double rate = m_rate > 0 ? m_rate : m_appliedRate;
+    Nanoseconds target = seek.target;
+    bool accurate = seek.mode == SeekMode::Exact;
+    if (m_item->duration && target > *m_item->duration - endMargin) {
+        // To the end: its last picture, not the key frame before it.
+        target = std::max<Nanoseconds>(0, *m_item->duration - endMargin);
+        accurate = true;
+    }
     int flags = GST_SEEK_FLAG_FLUSH;
-    flags |= seek.mode == SeekMode::Exact ? GST_SEEK_FLAG_ACCURATE
-                                          : (GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);
+    flags |= accurate ? GST_SEEK_FLAG_ACCURATE : (GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);
     GstEvent *event = gst_event_new_seek(rate, GST_FORMAT_TIME, GstSeekFlags(flags), GST_SEEK_TYPE_SET,
-        seek.target, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+        target, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
     if (!gst_element_send_event(m_item->pipeline, event)) {
-        complete(this, std::move(seek.completion), false);
+        // Refused, and nothing will say so later: the seek is over, the
+        // player stands where it was (a caller's wait must end).
+        complete(this, std::move(seek.completion), true);
         return;
     }
     m_appliedRate = rate;

@@ -91,7 +91,10 @@ public:
     void setVolume(float volume);
 
     // A later seek supersedes an earlier one, which then completes as not
-    // finished. The completion runs on the main thread, never inside seek().
+    // finished. A target past the duration is the end; a seek to the end
+    // shows the last picture (and reaches the end of stream while playing).
+    // One that GStreamer refuses completes as finished where the player
+    // stands. The completion runs on the main thread, never inside seek().
     void seek(Nanoseconds time, SeekMode mode, SeekCompletion completion);
 
     // Main thread ticks while the item exists; returns a token for removal.
