@@ -5,6 +5,8 @@
 #include "support/TestMedia.h"
 
 #include <QObject>
+#include <map>
+#include <mutex>
 
 using namespace orlo::test;
 using corvane::test::FixtureServer;
@@ -13,6 +15,28 @@ using corvane::test::TestMedia;
 using corvane::test::waitUntil;
 
 namespace {
+
+// Flush starts that each output pad of an adaptive demuxer pushed: one per
+// handling of a seek.
+std::mutex flushesMutex;
+std::map<GstPad *, int> demuxerFlushes;
+
+void beforePadPushEvent(GObject *, GstClockTime, GstPad *pad, GstEvent *event)
+{
+    if (GST_EVENT_TYPE(event) != GST_EVENT_FLUSH_START)
+        return;
+    GstElement *parent = gst_pad_get_parent_element(pad);
+    if (!parent)
+        return;
+    GstElementFactory *factory = gst_element_get_factory(parent);
+    const gchar *klass
+        = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+    if (klass && strstr(klass, "Demuxer/Adaptive")) {
+        std::lock_guard lock(flushesMutex);
+        ++demuxerFlushes[pad];
+    }
+    gst_object_unref(parent);
+}
 
 class OrloSeek : public ::testing::Test
 {
@@ -136,4 +160,48 @@ TEST_F(OrloSeek, ASeekHeldWhileOpeningPastTheEndLandsAtTheEnd)
         ASSERT_TRUE(orlo.waitForEvent(log, "position", info));
         EXPECT_EQ(log->positions(info).front(), log->events[info].find("duration")->toInt());
     }
+}
+
+// A seek the HLS demuxer refuses (here: past the end of the subtitle
+// rendition, which this playlist makes shorter than the video) is handled by
+// the demuxer once. Sent through the pipeline, it went up from each sink in
+// turn, and each handling stopped and restarted every stream: a stream
+// stopped while its new download was still queued took that download's late
+// completion for its current one and reused the request in flight, which
+// aborted the program now and then. The refused seek still ends, and the
+// item seeks and plays on.
+TEST_F(OrloSeek, ASeekTheHlsDemuxerRefusesIsHandledOnceAndEnds)
+{
+    traceHooks({ { "pad-push-event-pre", G_CALLBACK(&beforePadPushEvent) } });
+    server.serveDirectory("/short/", TestMedia::path("hls"));
+    server.route("/short/subtitles_en.m3u8",
+        corvane::test::FixtureResponse::text("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:3\n"
+                                             "#EXT-X-MEDIA-SEQUENCE:0\n#EXT-X-PLAYLIST-TYPE:VOD\n"
+                                             "#EXTINF:3.0,\nsubtitles_en.vtt\n#EXT-X-ENDLIST\n")
+            .withContentType("application/vnd.apple.mpegurl"));
+    const int64_t duration
+        = orlo.openReady(id, log, server.url(QStringLiteral("/short/playlist.m3u8")).toString());
+    ASSERT_GT(duration, 4500);
+    {
+        std::lock_guard lock(flushesMutex);
+        demuxerFlushes.clear();
+    }
+    size_t from = log->events.size();
+    seekTo(4500);
+    ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+    {
+        std::lock_guard lock(flushesMutex);
+        ASSERT_FALSE(demuxerFlushes.empty());
+        for (const auto &[pad, flushes] : demuxerFlushes)
+            EXPECT_EQ(flushes, 1) << GST_PAD_NAME(pad);
+    }
+    from = log->events.size();
+    seekTo(2000);
+    ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+    ASSERT_TRUE(waitUntil([&] { return !log->positions(from).empty(); }, patienceMs));
+    EXPECT_NEAR(double(log->positions(from).back()), 2000.0, 40.0);
+    from = log->events.size();
+    orlo.call("play", id64(id));
+    ASSERT_TRUE(orlo.waitForEvent(log, "finished", from)) << log->namesFrom(from);
+    EXPECT_EQ(log->count("error", from), 0) << log->namesFrom(from);
 }

@@ -51,6 +51,9 @@ struct MediaItem
     // Main thread, at a seek: data before `start` was flushed away.
     void restartDemuxedRange(Nanoseconds start);
 
+    // Main thread: the adaptive demuxer, with a reference, or null.
+    GstElement *adaptiveDemuxer();
+
     // Whether the pipeline is still on its way to its first pause (prerolling):
     // no error and not yet paused.
     bool starting();

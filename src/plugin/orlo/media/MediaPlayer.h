@@ -145,6 +145,9 @@ private:
         SeekCompletion completion; // empty for a seek that only changes the rate
         Nanoseconds target = 0;
         SeekMode mode = SeekMode::Default;
+        // Refused, but the pipeline flushed on the way: it is over once the
+        // pipeline has settled again, and it lands nowhere in particular.
+        bool refused = false;
     };
 
     void drainBus(uint64_t generation);
