@@ -506,6 +506,8 @@ void MediaPlayer::startSeek(Seek seek)
     flags |= accurate ? GST_SEEK_FLAG_ACCURATE : (GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);
     GstEvent *event = gst_event_new_seek(rate, GST_FORMAT_TIME, GstSeekFlags(flags), GST_SEEK_TYPE_SET,
         target, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+    if (demuxer)
+        m_item->expectSeekFlush();
     const bool sent = gst_element_send_event(demuxer ? demuxer : m_item->pipeline, event);
     if (demuxer)
         gst_object_unref(demuxer);
