@@ -334,8 +334,11 @@ void VideoPlayer2::armLoadTimeout()
     Clock::singleShot(loadTimeoutMs, this, [this, generation] {
         if (generation != m_controllerGeneration || m_hasLeft)
             return;
-        // A source that never reports itself has not loaded, spinner or not.
-        if (!m_isLoading && m_controller->mediaInfo.value())
+        // The time-out is about the first load: a stream that reported
+        // itself has loaded, however long a later seek or stall keeps the
+        // spinner (a failure after that has its own dialog). One that never
+        // reported itself has not, spinner or not.
+        if (m_controller->mediaInfo.value())
             return;
         m_isLoading = false;
         redraw();

@@ -302,6 +302,12 @@ void MediaItem::restartDemuxedRange(Nanoseconds start)
     m_demuxedStart = start;
 }
 
+GstElement *MediaItem::adaptiveDemuxer()
+{
+    std::lock_guard lock(m_demuxerMutex);
+    return m_demuxer ? GST_ELEMENT(gst_object_ref(m_demuxer)) : nullptr;
+}
+
 bool MediaItem::starting()
 {
     if (!pipeline || relay->failed())

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <atomic>
 #include <condition_variable>
 #include <gst/gst.h>
 #include <map>
@@ -50,6 +51,13 @@ struct MediaItem
     std::optional<TimeRange> demuxedRange();
     // Main thread, at a seek: data before `start` was flushed away.
     void restartDemuxedRange(Nanoseconds start);
+
+    // Main thread: the adaptive demuxer, with a reference, or null.
+    GstElement *adaptiveDemuxer();
+    // Main thread, right before a seek goes to the adaptive demuxer: its
+    // first flush lets the download thread take up what was queued for it
+    // (MediaItemCallbacks::onDemuxedData).
+    void expectSeekFlush() { m_seekFlushPending.store(true); }
 
     // Whether the pipeline is still on its way to its first pause (prerolling):
     // no error and not yet paused.
@@ -99,6 +107,8 @@ private:
     std::condition_variable m_typefindDone;
     int m_typeReports = 0;
     bool m_tearingDown = false;
+
+    std::atomic<bool> m_seekFlushPending { false };
 
     std::mutex m_demuxedMutex;
     // Per output pad of an adaptive demuxer: stream time up to which media has been demuxed.

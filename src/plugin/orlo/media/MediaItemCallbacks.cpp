@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace orlo::media {
 
@@ -20,6 +21,9 @@ bool isAdaptiveDemuxer(GstElement *element)
 }
 
 namespace {
+
+// How long a seek's stop waits for the download thread (see onDemuxedData).
+constexpr int downloadTakeUpMs = 50;
 
 // Frame threads for a picture of this size and rate: one for each 1080p30's
 // worth of pixels a second and one in reserve, within the usable cores.
@@ -383,6 +387,19 @@ GstPadProbeReturn MediaItemCallbacks::onDemuxedData(GstPad *pad, GstPadProbeInfo
 {
     auto *item = static_cast<MediaItem *>(data);
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
+        // The first flush of our seek: the demuxer has paused its
+        // scheduling thread and stops its streams right after this. A
+        // download that thread queued just before, and that the download
+        // thread has not taken up yet, is not cancelled by that stop
+        // (GStreamer 1.22's download helper marks it open again as it takes
+        // it up), completes into the restarted stream as if it were its
+        // current one, and the stream then reuses the request in flight: an
+        // abort. A moment's wait here, with nothing new being queued, lets
+        // the download thread take it up, so that the stop cancels it.
+        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (event && GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_START
+            && item->m_seekFlushPending.exchange(false))
+            std::this_thread::sleep_for(std::chrono::milliseconds(downloadTakeUpMs));
         std::lock_guard lock(item->m_demuxedMutex);
         item->m_demuxedEnds.erase(pad);
         return GST_PAD_PROBE_OK;

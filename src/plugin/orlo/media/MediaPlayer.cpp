@@ -13,6 +13,13 @@ namespace orlo::media {
 namespace {
 
 constexpr int loadedRangesPollMs = 250;
+// The last millisecond of an item is its end. GStreamer 1.22's HLS demuxer
+// refuses a seek to or past the end of the last fragment, and a refused seek
+// ends nothing: the app's spinner stayed, and the demuxer started again from
+// its previous segment. A seek to the end goes to this much before it
+// instead, which shows the last picture and, while playing, runs into the end
+// of the stream as playing on would; positions within it report the end.
+constexpr Nanoseconds endMargin = 1000000;
 // Polls in a row with the same position before a playing network item counts as stalled.
 constexpr int stallTicks = 2;
 
@@ -288,12 +295,15 @@ Nanoseconds MediaPlayer::currentTime() const
     // While a seek runs, the player stands at its target, as far as callers care.
     if (m_seekQueued)
         return m_seekQueued->target;
-    if (m_seekInFlight)
+    if (m_seekInFlight && !m_seekInFlight->refused)
         return m_seekInFlight->target;
     gint64 position = -1;
     if (m_item->status == ItemStatus::ReadyToPlay
-        && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0)
+        && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0) {
         m_item->lastTime = position;
+        if (m_item->duration && position >= *m_item->duration - endMargin)
+            m_item->lastTime = *m_item->duration;
+    }
     return m_item->lastTime;
 }
 
@@ -450,6 +460,8 @@ void MediaPlayer::seek(Nanoseconds time, SeekMode mode, SeekCompletion completio
 {
     if (time < 0)
         time = 0;
+    if (m_item && m_item->duration && time > *m_item->duration)
+        time = *m_item->duration;
     if (!m_item || m_item->status != ItemStatus::ReadyToPlay) {
         complete(this, std::move(completion), false);
         return;
@@ -469,13 +481,48 @@ void MediaPlayer::seek(Nanoseconds time, SeekMode mode, SeekCompletion completio
 void MediaPlayer::startSeek(Seek seek)
 {
     const double rate = m_rate > 0 ? m_rate : m_appliedRate;
+    // An adaptive demuxer (GStreamer 1.22's) takes the seek itself, once.
+    // Sent to the pipeline, a seek goes up from each of playbin3's sinks in
+    // turn until one path takes it, so a seek the demuxer refused was
+    // handled again at once; each handling flushes, stops every stream and
+    // starts it again. A stream stopped while its first new download is
+    // still queued for the download thread is not really cancelled (that
+    // thread marks the download open again as it takes it up): the old
+    // download then completes into the stream as if it were the current
+    // one, and the stream starts its next download on the request still in
+    // flight, which aborts the program ("download_request_set_uri:
+    // assertion failed: (request->in_use == FALSE)"). Key-unit seeks are
+    // not used there either: its snapping path returns from a seek it cannot
+    // do with its segment lock still taken.
+    GstElement *demuxer = m_item->adaptiveDemuxer();
+    Nanoseconds target = seek.target;
+    bool accurate = seek.mode == SeekMode::Exact || demuxer;
+    if (m_item->duration && target > *m_item->duration - endMargin) {
+        // To the end: its last picture, not the key frame before it.
+        target = std::max<Nanoseconds>(0, *m_item->duration - endMargin);
+        accurate = true;
+    }
     int flags = GST_SEEK_FLAG_FLUSH;
-    flags |= seek.mode == SeekMode::Exact ? GST_SEEK_FLAG_ACCURATE
-                                          : (GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);
+    flags |= accurate ? GST_SEEK_FLAG_ACCURATE : (GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);
     GstEvent *event = gst_event_new_seek(rate, GST_FORMAT_TIME, GstSeekFlags(flags), GST_SEEK_TYPE_SET,
-        seek.target, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
-    if (!gst_element_send_event(m_item->pipeline, event)) {
-        complete(this, std::move(seek.completion), false);
+        target, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+    if (demuxer)
+        m_item->expectSeekFlush();
+    const bool sent = gst_element_send_event(demuxer ? demuxer : m_item->pipeline, event);
+    if (demuxer)
+        gst_object_unref(demuxer);
+    if (!sent) {
+        // Refused. A demuxer may have flushed and started its streams again
+        // on the way: then the next seek waits until the pipeline has
+        // settled, as after any other, and this one ends there. Otherwise
+        // nothing will say so later: it is over, the player stands where it
+        // was (a caller's wait must end).
+        if (gst_element_get_state(m_item->pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC) {
+            seek.refused = true;
+            m_seekInFlight = std::move(seek);
+        } else {
+            complete(this, std::move(seek.completion), true);
+        }
         return;
     }
     m_appliedRate = rate;

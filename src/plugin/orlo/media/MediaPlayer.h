@@ -91,7 +91,10 @@ public:
     void setVolume(float volume);
 
     // A later seek supersedes an earlier one, which then completes as not
-    // finished. The completion runs on the main thread, never inside seek().
+    // finished. A target past the duration is the end; a seek to the end
+    // shows the last picture (and reaches the end of stream while playing).
+    // One that GStreamer refuses completes as finished where the player
+    // stands. The completion runs on the main thread, never inside seek().
     void seek(Nanoseconds time, SeekMode mode, SeekCompletion completion);
 
     // Main thread ticks while the item exists; returns a token for removal.
@@ -142,6 +145,9 @@ private:
         SeekCompletion completion; // empty for a seek that only changes the rate
         Nanoseconds target = 0;
         SeekMode mode = SeekMode::Default;
+        // Refused, but the pipeline flushed on the way: it is over once the
+        // pipeline has settled again, and it lands nowhere in particular.
+        bool refused = false;
     };
 
     void drainBus(uint64_t generation);

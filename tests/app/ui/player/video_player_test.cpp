@@ -5,6 +5,7 @@
 #include "ui/player/PositionSlider.h"
 
 #include <QLabel>
+#include <functional>
 
 using namespace corvane;
 using corvane::engine::encodableInt;
@@ -235,13 +236,46 @@ TEST_F(VideoPlayerTest, RetryResumesWhereItFailedInTheQualityThatPlayed)
     retryResumesAt(200000);
 }
 
+// The time-out is about the first load: once the stream has reported itself,
+// what keeps the spinner at eight seconds (a seek whose end has not come, a
+// stall) is no failure to load.
 TEST_F(VideoPlayerTest, LoadedInTimeMeansNoDialog)
 {
-    auto player = open({ source(url("/ok/playlist.m3u8")) });
-    ready(*player, 60000);
-    EXPECT_FALSE(player->isLoading());
-    advance(VideoPlayer2::loadTimeoutMs);
-    EXPECT_EQ(errorDialog(*player), nullptr);
+    const struct
+    {
+        const char *name;
+        std::function<void(VideoPlayer2 &)> then;
+        bool spinning;
+    } cases[] = {
+        { "nothing", [](VideoPlayer2 &) {}, false },
+        { "forward-10 near the end, its seek still running",
+            [&](VideoPlayer2 &player) {
+                position(player, 51000);
+                click(player, "forward10");
+                ASSERT_TRUE(waitUntil([&] { return plugin.count("seekTo") == 1; }));
+                EXPECT_EQ(lastSeek(), 60000);
+            },
+            true },
+        { "a stall",
+            [&](VideoPlayer2 &player) {
+                plugin.event(playerId(player), orloEvent("loading", { { EncodableValue("value"), true } }));
+                ASSERT_TRUE(waitUntil([&] { return player.isLoading(); }));
+            },
+            true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        plugin.calls.clear();
+        auto player = open({ source(url("/ok/playlist.m3u8")) });
+        advance(2000);
+        ready(*player, 60000);
+        EXPECT_FALSE(player->isLoading());
+        c.then(*player);
+        advance(VideoPlayer2::loadTimeoutMs);
+        EXPECT_EQ(errorDialog(*player), nullptr);
+        EXPECT_EQ(player->isLoading(), c.spinning);
+        leave();
+    }
 }
 
 TEST_F(VideoPlayerTest, PlayerErrorShowsTheDialogAndGoBackLeaves)

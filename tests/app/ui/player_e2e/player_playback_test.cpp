@@ -139,6 +139,63 @@ TEST_F(PlayerPlaybackTest, FinishingAnEpisodeOffersTheNextAndPlayNextPlaysIt)
     EXPECT_EQ(visibleButton("nextEpisode"), nullptr);
 }
 
+// Forward-10 near the end, paused or playing, on HLS and on an MP4: the seek
+// lands at the end, ends as a seek (the spinner goes) and completes the
+// episode as playing to its end does, so the next one is offered. Seeks to
+// the very end were once refused by the HLS demuxer: the spinner stayed and
+// the stream played on from where it was.
+TEST_F(PlayerPlaybackTest, ForwardTenNearTheEndLandsThereAndOffersTheNextEpisode)
+{
+    server.serveDirectory("/files/", TestMedia::folder());
+    server.serveDirectory("/ep2/", TestMedia::path("hls"));
+    Poster serie;
+    serie.type = QStringLiteral("serie");
+    Episode second;
+    second.title = QStringLiteral("The Second");
+    second.sources = { source(QStringLiteral("/ep2/playlist.m3u8")) };
+    auto text = [&](const char *name) { return player->findChild<QLabel *>(QLatin1String(name))->text(); };
+    std::vector<qint64> reported;
+    for (const QString path :
+        { QStringLiteral("/hls/playlist.m3u8"), QStringLiteral("/files/two-audio.mp4") }) {
+        for (const bool playing : { false, true }) {
+            SCOPED_TRACE(path.toStdString() + (playing ? " playing" : " paused"));
+            Episode first;
+            first.sources = { source(path) };
+            Season season;
+            season.episodes = { first, second };
+            open(path, VideoPlayer2::Options { serie, 0, 0, { season } });
+            VideoController *controller = player->controller();
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return controller->mediaInfo.value() && !player->isLoading()
+                        && controller->position.value() > 0;
+                },
+                kPatienceMs));
+            const qint64 duration = controller->mediaInfo.value()->duration;
+            if (!playing) {
+                QTest::mouseClick(visibleButton("playPause"), Qt::LeftButton);
+                ASSERT_EQ(controller->playbackState.value(), VideoControllerPlaybackState::paused);
+            }
+            const qint64 from = controller->position.value();
+            ASSERT_LT(from, duration - 2000);
+            reported.clear();
+            controller->position.addListener([&] { reported.push_back(controller->position.value()); });
+
+            QTest::mouseClick(visibleButton("forward10"), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return visibleButton("playNext") != nullptr; }, kPatienceMs));
+            ASSERT_TRUE(waitUntil([&] { return !player->isLoading(); }, kPatienceMs));
+            EXPECT_EQ(controller->position.value(), duration);
+            EXPECT_EQ(text("positionText"), text("durationText"));
+            // It went there, not on from where it was.
+            for (const qint64 at : reported) {
+                if (at < duration - 1000)
+                    EXPECT_LT(at, from + 1000) << "played on from " << from;
+            }
+            leave();
+        }
+    }
+}
+
 TEST_F(PlayerPlaybackTest, LeavingPutsTheTitleFirstInTheServicesList)
 {
     PreferenceStore().setString(QStringLiteral("api_name"), QStringLiteral("Cadrix Video"));

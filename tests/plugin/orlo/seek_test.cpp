@@ -1,0 +1,207 @@
+// Seeks at and near the end of an item, alone and in quick succession, on
+// HLS and MP4 over the local fixture server and on a local file.
+#include "OrloHarness.h"
+#include "support/FixtureServer.h"
+#include "support/TestMedia.h"
+
+#include <QObject>
+#include <map>
+#include <mutex>
+
+using namespace orlo::test;
+using corvane::test::FixtureServer;
+using corvane::test::spin;
+using corvane::test::TestMedia;
+using corvane::test::waitUntil;
+
+namespace {
+
+// Flush starts that each output pad of an adaptive demuxer pushed: one per
+// handling of a seek.
+std::mutex flushesMutex;
+std::map<GstPad *, int> demuxerFlushes;
+
+void beforePadPushEvent(GObject *, GstClockTime, GstPad *pad, GstEvent *event)
+{
+    if (GST_EVENT_TYPE(event) != GST_EVENT_FLUSH_START)
+        return;
+    GstElement *parent = gst_pad_get_parent_element(pad);
+    if (!parent)
+        return;
+    GstElementFactory *factory = gst_element_get_factory(parent);
+    const gchar *klass
+        = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+    if (klass && strstr(klass, "Demuxer/Adaptive")) {
+        std::lock_guard lock(flushesMutex);
+        ++demuxerFlushes[pad];
+    }
+    gst_object_unref(parent);
+}
+
+class OrloSeek : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestMedia::folder().isEmpty());
+        server.serveDirectory("/hls/", TestMedia::path("hls"));
+        server.serveDirectory("/files/", TestMedia::folder());
+        id = orlo.createAndListen(&log);
+        QObject::connect(orlo.engine.textures(), &corvane::engine::TextureRegistry::frameAvailable, &context,
+            [this](qint64 texture) {
+                if (texture == id && orlo.engine.textures()->copyPixelBuffer(texture))
+                    ++frames;
+            });
+    }
+
+    QStringList sources() const
+    {
+        return { server.url(QStringLiteral("/hls/playlist.m3u8")).toString(),
+            server.url(QStringLiteral("/files/two-audio.mp4")).toString(), TestMedia::path("two-audio.mp4") };
+    }
+    void seekTo(int64_t ms)
+    {
+        orlo.channel.invokeMethod(
+            "seekTo", args({ { "id", id64(id) }, { "position", id64(ms) }, { "fast", false } }));
+    }
+    // Waits for the end of the seeks sent since `from`; false when none came.
+    bool seekEnded(size_t from) { return orlo.waitForEvent(log, "seekEnd", from); }
+
+    FixtureServer server;
+    OrloHarness orlo;
+    EventLog *log = nullptr;
+    int64_t id = 0;
+    int frames = 0;
+    QObject context;
+};
+
+} // namespace
+
+// A seek to the end, or past it (the slider's end, forward-10 in the last ten
+// seconds), lands at the end as a seek: paused, it shows the last picture and
+// reports the duration; playing, it runs into the end of the item. A demuxer
+// that refused such a seek once left the seek without an end (the app's
+// spinner for good) and played on from an earlier place.
+TEST_F(OrloSeek, ASeekToTheEndOrPastItLandsThere)
+{
+    for (const QString &source : sources()) {
+        SCOPED_TRACE(source.toStdString());
+        const int64_t duration = orlo.openReady(id, log, source);
+        ASSERT_GT(duration, 3000);
+        const struct
+        {
+            const char *name;
+            int64_t first; // a seek before, -1 for none
+            bool waitForFirst;
+            int64_t target;
+        } cases[] = {
+            { "from the middle to the end", -1, false, duration },
+            { "from near the end past it", duration - 1500, true, duration + 5000 },
+            // Forward-10 right after the slider, before its seek has ended.
+            { "back to back", duration - 2000, false, duration },
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            size_t from = log->events.size();
+            seekTo(duration / 2);
+            ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+            from = log->events.size();
+            if (c.first >= 0) {
+                seekTo(c.first);
+                if (c.waitForFirst) {
+                    ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+                    from = log->events.size();
+                }
+            }
+            const int framesBefore = frames;
+            seekTo(c.target);
+            ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    const auto positions = log->positions(from);
+                    return !positions.empty() && positions.back() == duration;
+                },
+                patienceMs))
+                << "stands at " << (log->positions(from).empty() ? -1 : log->positions(from).back());
+            EXPECT_TRUE(waitUntil([&] { return frames > framesBefore; }, patienceMs))
+                << "no picture of the end";
+            spin(200);
+            EXPECT_EQ(log->count("finished", from), 0);
+            EXPECT_EQ(log->count("error", from), 0) << log->namesFrom(from);
+        }
+
+        // Playing, the same seek runs into the end of the item.
+        size_t from = log->events.size();
+        seekTo(duration - 3000);
+        ASSERT_TRUE(seekEnded(from));
+        orlo.call("play", id64(id));
+        ASSERT_TRUE(orlo.waitForEvent(log, "position", from + 1));
+        from = log->events.size();
+        seekTo(duration);
+        ASSERT_TRUE(orlo.waitForEvent(log, "finished", from)) << log->namesFrom(from);
+        EXPECT_EQ(log->positions(from).back(), duration);
+        EXPECT_EQ(log->count("error", from), 0) << log->namesFrom(from);
+    }
+}
+
+// A seek held while opening that lies past the end lands at the end at
+// readiness, on HLS as on a file; the demuxer's refusal of it used to leave
+// the item without readiness.
+TEST_F(OrloSeek, ASeekHeldWhileOpeningPastTheEndLandsAtTheEnd)
+{
+    for (const QString &source : sources()) {
+        SCOPED_TRACE(source.toStdString());
+        const size_t from = log->events.size();
+        orlo.open(id, source);
+        orlo.channel.invokeMethod(
+            "seekTo", args({ { "id", id64(id) }, { "position", id64(90000) }, { "fast", true } }));
+        ASSERT_TRUE(orlo.waitForEvent(log, "mediaInfo", from)) << log->namesFrom(from);
+        const size_t info = *log->find("mediaInfo", from);
+        ASSERT_TRUE(orlo.waitForEvent(log, "position", info));
+        EXPECT_EQ(log->positions(info).front(), log->events[info].find("duration")->toInt());
+    }
+}
+
+// A seek the HLS demuxer refuses (here: past the end of the subtitle
+// rendition, which this playlist makes shorter than the video) is handled by
+// the demuxer once. Sent through the pipeline, it went up from each sink in
+// turn, and each handling stopped and restarted every stream: a stream
+// stopped while its new download was still queued took that download's late
+// completion for its current one and reused the request in flight, which
+// aborted the program now and then. The refused seek still ends, and the
+// item seeks and plays on.
+TEST_F(OrloSeek, ASeekTheHlsDemuxerRefusesIsHandledOnceAndEnds)
+{
+    traceHooks({ { "pad-push-event-pre", G_CALLBACK(&beforePadPushEvent) } });
+    server.serveDirectory("/short/", TestMedia::path("hls"));
+    server.route("/short/subtitles_en.m3u8",
+        corvane::test::FixtureResponse::text("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:3\n"
+                                             "#EXT-X-MEDIA-SEQUENCE:0\n#EXT-X-PLAYLIST-TYPE:VOD\n"
+                                             "#EXTINF:3.0,\nsubtitles_en.vtt\n#EXT-X-ENDLIST\n")
+            .withContentType("application/vnd.apple.mpegurl"));
+    const int64_t duration
+        = orlo.openReady(id, log, server.url(QStringLiteral("/short/playlist.m3u8")).toString());
+    ASSERT_GT(duration, 4500);
+    {
+        std::lock_guard lock(flushesMutex);
+        demuxerFlushes.clear();
+    }
+    size_t from = log->events.size();
+    seekTo(4500);
+    ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+    {
+        std::lock_guard lock(flushesMutex);
+        ASSERT_FALSE(demuxerFlushes.empty());
+        for (const auto &[pad, flushes] : demuxerFlushes)
+            EXPECT_EQ(flushes, 1) << GST_PAD_NAME(pad);
+    }
+    from = log->events.size();
+    seekTo(2000);
+    ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+    ASSERT_TRUE(waitUntil([&] { return !log->positions(from).empty(); }, patienceMs));
+    EXPECT_NEAR(double(log->positions(from).back()), 2000.0, 40.0);
+    from = log->events.size();
+    orlo.call("play", id64(id));
+    ASSERT_TRUE(orlo.waitForEvent(log, "finished", from)) << log->namesFrom(from);
+    EXPECT_EQ(log->count("error", from), 0) << log->namesFrom(from);
+}
