@@ -308,6 +308,12 @@ GstElement *MediaItem::adaptiveDemuxer()
     return m_demuxer ? GST_ELEMENT(gst_object_ref(m_demuxer)) : nullptr;
 }
 
+bool MediaItem::hasAdaptiveDemuxer()
+{
+    std::lock_guard lock(m_demuxerMutex);
+    return m_demuxer != nullptr;
+}
+
 bool MediaItem::starting()
 {
     if (!pipeline || relay->failed())

@@ -54,6 +54,7 @@ struct MediaItem
 
     // Main thread: the adaptive demuxer, with a reference, or null.
     GstElement *adaptiveDemuxer();
+    bool hasAdaptiveDemuxer();
     // Main thread, right before a seek goes to the adaptive demuxer: its
     // first flush lets the download thread take up what was queued for it
     // (MediaItemCallbacks::onDemuxedData).

@@ -101,6 +101,7 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
 void MediaPlayer::tearDownItem()
 {
     m_rangesTimer.stop();
+    const bool seeking = m_seekInFlight.has_value();
     failSeeks();
     m_buffering = false;
     m_stalled = false;
@@ -115,7 +116,10 @@ void MediaPlayer::tearDownItem()
         return;
     std::unique_ptr<MediaItem> item = std::move(m_item);
     item->detach();
-    if (item->starting() || item->stopMayBlock())
+    // A seek under way keeps the adaptive demuxer's streams restarting, and
+    // the teardown's flush can then wait for good in one of its queues: such
+    // an item is stopped away from the caller too.
+    if (item->starting() || item->stopMayBlock() || (seeking && item->hasAdaptiveDemuxer()))
         MediaItem::stopWhenStarted(std::move(item));
     else
         item.reset();
