@@ -21,6 +21,7 @@
 #include "engine/EventChannel.h"
 #include "engine/MethodChannel.h"
 #include "orlo/OrloPlugin.h"
+#include "support/EventLoop.h"
 #include "support/FixtureServer.h"
 
 #include <QCoreApplication>
@@ -39,28 +40,14 @@
 using corvane::engine::EncodableMap;
 using corvane::engine::EncodableValue;
 using corvane::engine::MethodResponse;
+using corvane::test::spin;
+using corvane::test::waitUntil;
 
 namespace {
 
 constexpr int seekPatienceMs = 15000;
 // A run's exit code when some seek never ended.
 constexpr int lostSeekExit = 3;
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void spin(int ms)
-{
-    waitUntil([] { return false; }, ms);
-}
 
 EncodableValue idArg(int64_t id)
 {
