@@ -101,7 +101,6 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
 void MediaPlayer::tearDownItem()
 {
     m_rangesTimer.stop();
-    const bool seeking = m_seekInFlight.has_value();
     failSeeks();
     m_buffering = false;
     m_stalled = false;
@@ -116,10 +115,10 @@ void MediaPlayer::tearDownItem()
         return;
     std::unique_ptr<MediaItem> item = std::move(m_item);
     item->detach();
-    // A seek under way keeps the adaptive demuxer's streams restarting, and
-    // the teardown's flush can then wait for good in one of its queues: such
-    // an item is stopped away from the caller too.
-    if (item->starting() || item->stopMayBlock() || (seeking && item->hasAdaptiveDemuxer()))
+    // The teardown's flush of an adaptive demuxer's outputs can wait for good
+    // in one of their queues (seen after seeks, paused or playing, with no
+    // seek still under way): such an item is stopped away from the caller too.
+    if (item->starting() || item->stopMayBlock() || item->hasAdaptiveDemuxer())
         MediaItem::stopWhenStarted(std::move(item));
     else
         item.reset();
