@@ -308,12 +308,6 @@ GstElement *MediaItem::adaptiveDemuxer()
     return m_demuxer ? GST_ELEMENT(gst_object_ref(m_demuxer)) : nullptr;
 }
 
-bool MediaItem::hasAdaptiveDemuxer()
-{
-    std::lock_guard lock(m_demuxerMutex);
-    return m_demuxer != nullptr;
-}
-
 bool MediaItem::starting()
 {
     if (!pipeline || relay->failed())
@@ -323,15 +317,17 @@ bool MediaItem::starting()
         && current < GST_STATE_PAUSED;
 }
 
-// GStreamer 1.22's adaptive demuxer stops its download thread by quitting
-// the thread's main loop and joining it. A demuxer that failed before it
-// downloaded anything (a variant address its downloader refuses) may be
-// stopped before that new thread has entered its loop: the quit is lost and
-// the join never returns. So such an item is stopped on a thread of its own
-// as well, never on the caller's.
+// Stopping GStreamer 1.22's adaptive demuxer may block for good, so an item
+// that has one is stopped on a thread of its own, never on the caller's:
+// - it stops its download thread by quitting the thread's main loop and
+//   joining it, and a demuxer that failed before it downloaded anything (a
+//   variant address its downloader refuses) may be stopped before that new
+//   thread has entered its loop: the quit is lost and the join never returns;
+// - the teardown's flush of its outputs can wait for good in one of their
+//   queues (seen after seeks, paused or playing, with no seek under way).
 bool MediaItem::stopMayBlock()
 {
-    if (!pipeline || !relay->failed())
+    if (!pipeline)
         return false;
     std::lock_guard lock(m_demuxerMutex);
     return m_demuxer != nullptr;

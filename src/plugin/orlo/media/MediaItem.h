@@ -54,7 +54,6 @@ struct MediaItem
 
     // Main thread: the adaptive demuxer, with a reference, or null.
     GstElement *adaptiveDemuxer();
-    bool hasAdaptiveDemuxer();
     // Main thread, right before a seek goes to the adaptive demuxer: its
     // first flush lets the download thread take up what was queued for it
     // (MediaItemCallbacks::onDemuxedData).
@@ -63,10 +62,10 @@ struct MediaItem
     // Whether the pipeline is still on its way to its first pause (prerolling):
     // no error and not yet paused.
     bool starting();
-    // Whether stopping the pipeline may block for good: its adaptive demuxer
-    // failed, possibly before its download thread ever ran.
+    // Whether stopping the pipeline may block for good: it has an adaptive
+    // demuxer.
     bool stopMayBlock();
-    // Stops and frees an item that is still starting, away from the caller.
+    // Stops and frees an item away from the caller, once its start is over.
     static void stopWhenStarted(std::unique_ptr<MediaItem> item);
     static int beingStopped();
 

@@ -115,10 +115,7 @@ void MediaPlayer::tearDownItem()
         return;
     std::unique_ptr<MediaItem> item = std::move(m_item);
     item->detach();
-    // The teardown's flush of an adaptive demuxer's outputs can wait for good
-    // in one of their queues (seen after seeks, paused or playing, with no
-    // seek still under way): such an item is stopped away from the caller too.
-    if (item->starting() || item->stopMayBlock() || item->hasAdaptiveDemuxer())
+    if (item->starting() || item->stopMayBlock())
         MediaItem::stopWhenStarted(std::move(item));
     else
         item.reset();
