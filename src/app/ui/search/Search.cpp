@@ -117,7 +117,6 @@ void Search::search()
     // Only the answer to the latest text may fill the row.
     const quint64 generation = ++m_generation;
     m_posters.clear();
-    m_focusedPoster.reset();
     m_focusedIndex = -1;
     m_summaryFor.reset();
     cursor().clearRows();
@@ -134,7 +133,6 @@ void Search::search()
             // A title that does not decode is left out.
             m_posters = answer->posters.records;
             if (!m_posters.isEmpty()) {
-                m_focusedPoster = m_posters.last();
                 m_focusedIndex = int(m_posters.size()) - 1;
                 cursor().setRows({ int(m_posters.size()) });
             }
@@ -204,10 +202,15 @@ void Search::handleRemoteKey(int code)
             ClassicRoutes::openDetail(this, accentColor(), m_posters[c.posX]);
     }
     // The focused poster follows the cursor on the row.
-    if (!m_posters.isEmpty() && c.posY == 0) {
-        m_focusedPoster = m_posters.value(c.posX);
+    if (!m_posters.isEmpty() && c.posY == 0)
         m_focusedIndex = c.posX;
-    }
+}
+
+std::optional<Poster> Search::focusedPoster() const
+{
+    if (m_focusedIndex < 0 || m_focusedIndex >= m_posters.size())
+        return std::nullopt;
+    return m_posters.at(m_focusedIndex);
 }
 
 void Search::dropRow()
@@ -227,18 +230,19 @@ bool Search::isEmptyPanelShown() const
 
 void Search::redraw()
 {
-    if (m_focusedPoster)
-        m_backdrop->showPicture(m_focusedPoster->cover);
+    const std::optional<Poster> focused = focusedPoster();
+    if (focused)
+        m_backdrop->showPicture(focused->cover);
     else
         m_backdrop->showNothing();
     m_empty->setVisible(isEmptyPanelShown());
-    const bool summary = m_resultsShown && m_focusedPoster;
+    const bool summary = m_resultsShown && focused;
     if (summary && (!m_summary || m_summaryFor != m_focusedIndex)) {
         if (m_summary) {
             m_summary->hide();
             m_summary->deleteLater();
         }
-        m_summary = new MovieShortDetailWidget(m_focusedPoster, std::nullopt, accentColor(), this);
+        m_summary = new MovieShortDetailWidget(focused, std::nullopt, accentColor(), this);
         m_summaryFor = m_focusedIndex;
     }
     if (m_summary)

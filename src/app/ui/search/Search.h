@@ -35,7 +35,7 @@ public:
     bool isError() const { return m_error; }
     bool isResultsShown() const { return m_resultsShown; }
     const QList<Poster> &posters() const { return m_posters; }
-    const std::optional<Poster> &focusedPoster() const { return m_focusedPoster; }
+    std::optional<Poster> focusedPoster() const;
     SearchField *field() const { return m_field; }
     MoviesWidget *resultsRow() const { return m_row; }
     bool isEmptyPanelShown() const;
@@ -60,8 +60,7 @@ private:
     bool m_error = false;
     bool m_resultsShown = false;
     QList<Poster> m_posters;
-    std::optional<Poster> m_focusedPoster;
-    int m_focusedIndex = -1; // the focused poster's place in the answer
+    int m_focusedIndex = -1; // the focused poster's place in the answer, -1 for none
     ScrollListController m_rowController;
 
     Backdrop *m_backdrop;
