@@ -25,7 +25,9 @@ constexpr qint64 maxEncodedBytes = 32LL * 1024 * 1024;
 const char refusedProperty[] = "corvaneRefused";
 const char timedOutProperty[] = "corvaneTimedOut";
 const char abandonedProperty[] = "corvaneAbandoned";
+const char displacedProperty[] = "corvaneDisplaced";
 const char failureScopeProperty[] = "corvaneImageFailureScope";
+const char askedAgainProperty[] = "corvaneImageAskedAgain";
 
 QString keyOf(const QUrl &url)
 {
@@ -60,6 +62,11 @@ QObject *scopeOf(QObject *object)
             return object;
     }
     return nullptr;
+}
+
+quint64 roundOf(const QObject *scope)
+{
+    return scope->property(askedAgainProperty).toULongLong();
 }
 
 qsizetype costOf(const QImage &image)
@@ -117,6 +124,13 @@ void ImageLoader::setFailureScope(QObject *scope)
 {
     if (scope)
         scope->setProperty(failureScopeProperty, true);
+}
+
+void ImageLoader::askAgain(QObject *inside)
+{
+    // Failures remembered in an earlier round no longer count, in every loader.
+    if (QObject *scope = scopeOf(inside))
+        scope->setProperty(askedAgainProperty, roundOf(scope) + 1);
 }
 
 bool ImageLoader::isSupported(const QUrl &url)
@@ -195,6 +209,7 @@ void ImageLoader::load(const QUrl &url, QObject *context, Callback done, bool us
         pending = m_pending.insert(key, Pending());
         pending->url = url;
         pending->how = useDiskCache ? Fetch::preferCache : Fetch::withoutCache;
+        pending->askedAt = m_transfersStarted;
     }
     // A view joining a prefetch wants the picture after all.
     pending->fetchOnly = false;
@@ -283,6 +298,7 @@ void ImageLoader::prefetch(const QUrl &url, QObject *context)
     auto pending = m_pending.insert(key, Pending());
     pending->url = url;
     pending->fetchOnly = true;
+    pending->askedAt = m_transfersStarted;
     addWaiter(key, *pending, context, nullptr, {});
     enqueue(key, url);
     m_fresh.push_back(key);
@@ -313,32 +329,38 @@ void ImageLoader::scheduleSoon()
 
 bool ImageLoader::failedForAll(const QString &key, const Pending &pending) const
 {
+    const qint64 now = Clock::current().now();
     bool waited = false;
     for (const Waiter &waiter : pending.waiters) {
         if (!waiter.live())
             continue;
         QObject *scope = waiter.context ? scopeOf(waiter.context) : nullptr;
-        const auto failed = scope ? m_failedIn.constFind(scope) : m_failedIn.constEnd();
-        if (failed == m_failedIn.constEnd() || !failed->contains(key))
+        const auto failedIn = scope ? m_failedIn.constFind(scope) : m_failedIn.constEnd();
+        if (failedIn == m_failedIn.constEnd())
+            return false;
+        const auto failure = failedIn->constFind(key);
+        if (failure == failedIn->constEnd() || failure->round != roundOf(scope)
+            || (!failure->lasting && now - failure->at >= retryFailedAfterMs))
             return false;
         waited = true;
     }
     return waited;
 }
 
-void ImageLoader::rememberFailure(const QString &key, const Pending &pending)
+void ImageLoader::rememberFailure(const QString &key, const Pending &pending, bool lasting)
 {
+    const qint64 now = Clock::current().now();
     for (const Waiter &waiter : pending.waiters) {
         // A waiter whose context is gone has none left to look up.
         QObject *scope = waiter.context ? scopeOf(waiter.context) : nullptr;
         if (!scope)
             continue;
-        auto failed = m_failedIn.find(scope);
-        if (failed == m_failedIn.end()) {
-            failed = m_failedIn.insert(scope, {});
+        auto failedIn = m_failedIn.find(scope);
+        if (failedIn == m_failedIn.end()) {
+            failedIn = m_failedIn.insert(scope, {});
             connect(scope, &QObject::destroyed, this, [this, scope] { m_failedIn.remove(scope); });
         }
-        failed->insert(key);
+        failedIn->insert(key, Failure { now, roundOf(scope), lasting });
     }
 }
 
@@ -351,49 +373,99 @@ int ImageLoader::fairShare() const
     return std::max(1, maxRequestsRunning / int(std::max<qsizetype>(1, hosts)));
 }
 
+QNetworkReply *ImageLoader::transferToDisplace(const QString &host, quint64 askedAt) const
+{
+    // Of the transfers of other hosts already running when the picture was
+    // asked for, one of the host holding the most slots, the latest started
+    // (it loses the least). A transfer asked for no later than the one it
+    // would take gives way to none, so hosts that all wait alike never take
+    // turns at throwing each other's transfers away.
+    const Pending *chosen = nullptr;
+    int chosenHeld = 0;
+    for (const Pending &pending : m_pending) {
+        const QNetworkReply *reply = pending.reply;
+        if (!reply || reply->isFinished())
+            continue;
+        // A slot is being freed already.
+        if (reply->property(displacedProperty).toBool())
+            return nullptr;
+        if (pending.startedAt > askedAt)
+            continue;
+        const QString other = hostOf(pending.url);
+        if (other == host)
+            continue;
+        const int held = m_runningPerHost.value(other);
+        if (!chosen || held > chosenHeld || (held == chosenHeld && pending.startedAt > chosen->startedAt)) {
+            chosen = &pending;
+            chosenHeld = held;
+        }
+    }
+    return chosen ? chosen->reply.data() : nullptr;
+}
+
 void ImageLoader::schedule()
 {
     // Hosts take turns; one whose slots are all taken is passed over, so a
     // host that answers slowly holds back only its own pictures. Once the
     // slots in all are taken, a host below its fair share starts all the
     // same: slow hosts holding every slot would otherwise keep a host that
-    // answers at once waiting for their deadlines. Every round starts a
-    // request, drops a host with nothing left, or passes over a host (at most
-    // once per host in a row), so the loop ends.
+    // answers at once waiting for their deadlines. So that many hosts cannot
+    // open transfers without end that way, at the ceiling such a host takes
+    // the slot of a transfer that ran before it asked (it may be a slow one)
+    // instead. Every round starts a request, drops a host with nothing left,
+    // passes over a host (at most once per host in a row) or ends the loop
+    // to free a slot, so the loop ends.
     std::vector<QString> knownFailures;
+    QPointer<QNetworkReply> displaced;
     std::size_t passedOver = 0;
     while (m_encodedBytes < maxEncodedBytes && passedOver < m_hostTurns.size()) {
         const QString host = m_hostTurns.front();
         m_hostTurns.pop_front();
         auto queue = m_queues.find(host);
         const int running = m_runningPerHost.value(host);
+        const bool belowShare = running < maxRequestsPerHost && running < fairShare();
         const bool mayStart = running < maxRequestsPerHost
-            && (m_requestsRunning < maxRequestsRunning || running < fairShare());
+            && (m_requestsRunning < maxRequestsRunning
+                || (belowShare && m_requestsRunning < maxRequestsInFlight));
+        const bool mayDisplace = !mayStart && belowShare;
         bool started = false;
-        if (queue != m_queues.end() && mayStart) {
-            while (!queue->empty() && !started) {
+        if (queue != m_queues.end() && (mayStart || mayDisplace)) {
+            while (!queue->empty() && !started && !displaced) {
                 const QString key = queue->front();
-                queue->pop_front();
                 auto pending = m_pending.find(key);
-                if (pending == m_pending.end() || pending->started)
+                if (pending == m_pending.end() || pending->started) {
+                    queue->pop_front();
                     continue;
+                }
                 // Views gone before their turn (a list scrolled past) cost no request.
                 std::erase_if(pending->waiters, [](const Waiter &waiter) { return !waiter.live(); });
                 if (pending->waiters.empty()) {
+                    queue->pop_front();
                     m_pending.erase(pending);
                     continue;
                 }
                 // Nor do views whose screens saw the address fail; they are
                 // told once the round is over, as telling them may ask anew.
                 if (failedForAll(key, *pending)) {
+                    queue->pop_front();
                     pending->started = true;
                     knownFailures.push_back(key);
                     continue;
                 }
+                if (!mayStart) {
+                    // This host goes first once the slot is free.
+                    displaced = transferToDisplace(host, pending->askedAt);
+                    if (displaced)
+                        m_hostTurns.push_front(host);
+                    break;
+                }
+                queue->pop_front();
                 fetch(key, host, *pending);
                 started = true;
             }
         }
+        if (displaced)
+            break;
         if (queue == m_queues.end() || queue->empty()) {
             m_queues.remove(host);
             if (started)
@@ -405,6 +477,11 @@ void ImageLoader::schedule()
     }
     for (const QString &key : knownFailures)
         finish(key, QImage());
+    // It goes back to its host's queue as it ends (onReply), which schedules again.
+    if (displaced && !displaced->isFinished()) {
+        displaced->setProperty(displacedProperty, true);
+        displaced->abort();
+    }
 }
 
 void ImageLoader::fetch(const QString &key, const QString &host, Pending &pending)
@@ -430,6 +507,7 @@ void ImageLoader::fetch(const QString &key, const QString &host, Pending &pendin
     }
     ++m_requestsRunning;
     ++m_runningPerHost[host];
+    pending.startedAt = ++m_transfersStarted;
     QNetworkReply *reply = network->get(request);
     pending.reply = reply;
     // Qt's time-out starts again at every byte; a picture dripped a byte at a
@@ -478,14 +556,37 @@ void ImageLoader::onReply(QNetworkReply *reply, const QString &key, const QStrin
     const bool refused = reply->property(refusedProperty).toBool();
     const bool cutShort
         = reply->property(timedOutProperty).toBool() || reply->property(abandonedProperty).toBool();
-    const bool ok = !refused && !cutShort && reply->error() == QNetworkReply::NoError
+    if (reply->property(displacedProperty).toBool()) {
+        // It gave its slot away: back to the front of its host's queue, its
+        // host behind those waiting, and nothing of it kept.
+        if (!fromCache)
+            m_diskCache->remove(url);
+        if (auto pending = m_pending.find(key); pending != m_pending.end()) {
+            pending->started = false;
+            auto queue = m_queues.find(host);
+            if (queue == m_queues.end()) {
+                queue = m_queues.insert(host, {});
+                m_hostTurns.push_back(host);
+            }
+            queue->push_front(key);
+        }
+        schedule();
+        return;
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool ok = !refused && !cutShort && error == QNetworkReply::NoError
         && (status == 0 || (status >= 200 && status < 300));
     if (!ok) {
         // Whatever part of a refused or unfinished picture reached the disk does not stay.
         if (refused || (cutShort && !fromCache))
             m_diskCache->remove(url);
         emit requestFinished(url, fromCache);
-        fail(key);
+        // What the server or the address decides fails again; a time-out, a
+        // connection lost or refused, or a 5xx may pass.
+        const bool lasting = refused || (status >= 400 && status < 500)
+            || error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError
+            || error == QNetworkReply::ProtocolUnknownError;
+        fail(key, lasting);
     } else if (const auto pending = m_pending.constFind(key);
                pending != m_pending.constEnd() && pending->fetchOnly) {
         // Stored by the network stack as the bytes arrived; nobody waits for pixels.
@@ -580,17 +681,17 @@ void ImageLoader::onDecoded(const Encoded &job, const ImageDecoder::Result &resu
         if (job.stored)
             m_diskCache->remove(job.url);
         emit requestFinished(job.url, job.fromCache);
-        fail(job.key);
+        fail(job.key, true);
     }
     startDecodes();
 }
 
-void ImageLoader::fail(const QString &key)
+void ImageLoader::fail(const QString &key, bool lasting)
 {
     // Only the scopes of views still waiting remember it, so a transfer
     // aborted because no view wanted it any more is nobody's failure.
     if (const auto pending = m_pending.constFind(key); pending != m_pending.constEnd())
-        rememberFailure(key, *pending);
+        rememberFailure(key, *pending, lasting);
     finish(key, QImage());
 }
 

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QUrl>
 #include <deque>
 #include <functional>
@@ -37,11 +36,19 @@ class ImageDiskCache;
 // from its start (on the current Clock), each host gets only part of the
 // request slots and may always start its fair share of them, whatever other
 // hosts hold, and a transfer that no live view waits for any more (its views
-// are gone, or have moved on to other addresses) is aborted.
+// are gone, or have moved on to other addresses) is aborted. However many
+// hosts there are, no more than maxRequestsInFlight transfers run at once: at
+// that ceiling a host below its share takes the slot of a transfer that was
+// already running when its picture was asked for, and that transfer waits
+// for its turn again.
 //
-// A picture that failed for a view inside a failure scope (a screen) is not
-// fetched again for views inside that scope while it lives: views built anew
-// for the same address (a carousel's pages) get the failure at once.
+// A picture that failed for a view inside a failure scope (a screen) in a way
+// that will fail again (an HTTP 4xx, a redirect loop or to a refused scheme,
+// no picture, over a bound) is not fetched again for views inside that scope
+// while it lives: views built anew for the same address (a carousel's pages)
+// get the failure at once. One that may pass (a time-out, a connection
+// refused or dropped, a 5xx) is asked for again, but not within
+// retryFailedAfterMs of its failure. askAgain() forgets a scope's failures.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -109,6 +116,12 @@ public:
 
     // Marks `scope` (a screen) as a failure scope; see above.
     static void setFailureScope(QObject *scope);
+    // Forgets the failures of the scope `inside` lies in, so its pictures are
+    // asked for again: the screen reloads (its "Try again", a new filter).
+    static void askAgain(QObject *inside);
+    // How long a failure that may pass keeps its address from being asked
+    // for again in the scope it failed in.
+    static constexpr int retryFailedAfterMs = 30000;
 
     // Network transfers under way (for tests and benchmarks).
     int requestsRunning() const { return m_requestsRunning; }
@@ -116,9 +129,11 @@ public:
     // a host that answers slowly keeps only its share of the slots. Once all
     // are taken, a host still below its fair share (the slots divided among
     // the hosts with pictures to fetch, at least one) starts its requests
-    // all the same: the slots it lacks are held by other hosts.
+    // all the same, up to maxRequestsInFlight in all: the slots it lacks are
+    // held by other hosts.
     static constexpr int maxRequestsRunning = 8;
     static constexpr int maxRequestsPerHost = 4;
+    static constexpr int maxRequestsInFlight = 2 * maxRequestsRunning;
 
 signals:
     // For tests and benchmarks: a network request finished (from cache or not).
@@ -149,6 +164,16 @@ private:
         bool keepInMemory = false;
         // The transfer while it runs.
         QPointer<QNetworkReply> reply;
+        // In the order of transfers started: how many had started when the
+        // address was first asked for, and which this one's transfer is.
+        quint64 askedAt = 0;
+        quint64 startedAt = 0;
+    };
+    struct Failure
+    {
+        qint64 at = 0; // on the current Clock
+        quint64 round = 0; // the scope's askAgain() count then
+        bool lasting = false;
     };
     struct Encoded
     {
@@ -173,15 +198,17 @@ private:
     void scheduleSoon();
     void schedule();
     int fairShare() const;
+    QNetworkReply *transferToDisplace(const QString &host, quint64 askedAt) const;
     bool failedForAll(const QString &key, const Pending &pending) const;
-    void rememberFailure(const QString &key, const Pending &pending);
+    void rememberFailure(const QString &key, const Pending &pending, bool lasting);
     void fetch(const QString &key, const QString &host, Pending &pending);
     void onReply(QNetworkReply *reply, const QString &key, const QString &host);
     void startDecodes();
     void onDecoded(const Encoded &job, const ImageDecoder::Result &result);
     void finish(const QString &key, const QImage &image);
-    // Ends the request with a failure that its views' scopes remember.
-    void fail(const QString &key);
+    // Ends the request with a failure that its views' scopes remember; a
+    // lasting one until they ask again, another for retryFailedAfterMs.
+    void fail(const QString &key, bool lasting);
     QSize decodeBox(const Pending &pending) const;
     static QSize screenBox();
 
@@ -198,11 +225,12 @@ private:
     std::deque<QString> m_hostTurns;
     QHash<QString, int> m_runningPerHost;
     int m_requestsRunning = 0;
+    quint64 m_transfersStarted = 0;
     bool m_scheduleQueued = false;
     // Addresses newly asked for, looked at before the next round of requests.
     std::vector<QString> m_fresh;
     // Addresses that failed, by the failure scope they failed in.
-    QHash<QObject *, QSet<QString>> m_failedIn;
+    QHash<QObject *, QHash<QString, Failure>> m_failedIn;
     // Fetched bytes waiting for a worker; their total holds new requests back.
     std::deque<Encoded> m_encoded;
     qint64 m_encodedBytes = 0;

@@ -595,6 +595,166 @@ TEST_F(ImageLoaderTest, SlowHostsHoldingEverySlotDoNotKeepAHostThatAnswersWaitin
     EXPECT_EQ(loader->requestsRunning(), ImageLoader::maxRequestsRunning);
 }
 
+// Forty hosts that drip their pictures or hold them half sent: however many
+// hosts there are, no more than twice the slots run at once, and a host that
+// answers, asked for after they took every slot, still gets its pictures at
+// once. The slow ones give way only for the while and get their turn back.
+TEST_F(ImageLoaderTest, ManySlowHostsStayUnderTheCeilingAndDoNotKeepAHostThatAnswersWaiting)
+{
+    // The deadlines stand still: nothing but the loader's own rules frees a slot.
+    test::ManualClock clock;
+    auto loader = makeLoader();
+    const QByteArray poster = encoded(solid({ 40, 60 }, Qt::blue), "PNG");
+    const FixtureResponse picture = FixtureResponse::text(poster).withContentType("image/png");
+    const int ceiling = 2 * ImageLoader::maxRequestsRunning;
+    int peak = 0;
+    const auto inFlight = [&] {
+        peak = std::max(peak, loader->requestsRunning());
+        return loader->requestsRunning();
+    };
+
+    std::vector<std::unique_ptr<FixtureServer>> hosts;
+    std::vector<std::unique_ptr<NetworkImageView>> slow;
+    for (int h = 0; h < 40; ++h) {
+        hosts.push_back(std::make_unique<FixtureServer>());
+        hosts.back()->routePrefix(
+            "/slow/", h % 2 ? picture.withDrip(1, 1000) : picture.withHoldAfter(16, "never"));
+        for (int i = 0; i < 2; ++i) {
+            slow.push_back(makeView(loader.get(), { 40, 60 }));
+            slow.back()->setUrl(hosts.back()->url(QStringLiteral("/slow/%1.png").arg(i)));
+        }
+    }
+    const auto slowRequests = [&] {
+        int count = 0;
+        for (const auto &host : hosts)
+            count += host->requestCount();
+        return count;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return slowRequests() >= ceiling; }));
+    test::spin(200);
+    EXPECT_LE(inFlight(), ceiling);
+    EXPECT_EQ(slowRequests(), inFlight());
+
+    FixtureServer answering;
+    answering.routePrefix("/ok/", picture);
+    std::vector<std::unique_ptr<NetworkImageView>> row;
+    for (int i = 0; i < ImageLoader::maxRequestsRunning; ++i) {
+        row.push_back(makeView(loader.get(), { 40, 60 }));
+        row.back()->setUrl(answering.url(QStringLiteral("/ok/%1.png").arg(i)));
+    }
+    ASSERT_TRUE(test::waitUntil([&] {
+        inFlight();
+        return std::all_of(row.begin(), row.end(),
+            [](const auto &view) { return view->state() == NetworkImageView::State::Loaded; });
+    }));
+    EXPECT_EQ(answering.requestCount(), ImageLoader::maxRequestsRunning);
+    // The transfers that gave way start again: the slots are all slow again.
+    EXPECT_TRUE(test::waitUntil([&] { return inFlight() == ceiling; }));
+    test::spin(200);
+    EXPECT_EQ(inFlight(), ceiling);
+    EXPECT_LE(peak, ceiling);
+    for (const auto &view : slow)
+        EXPECT_EQ(view->state(), NetworkImageView::State::Loading);
+}
+
+// A screen remembers the pictures that failed in it: one that will fail again
+// until the screen asks again, one that may pass for 30 s from its failure.
+// Views built anew for the address meanwhile (a carousel's pages) show the
+// error view at once, without a request.
+TEST_F(ImageLoaderTest, AScreenRemembersFailuresThatLastUntilItAsksAgainAndOthersForThirtySeconds)
+{
+    test::ManualClock clock;
+    auto loader = makeLoader();
+    const QByteArray picture = encoded(solid({ 40, 60 }, Qt::blue), "PNG");
+    server.route("/missing.png", FixtureResponse::text("", 404));
+    server.route("/gone.png", FixtureResponse::text("", 410));
+    server.route("/loop.png", FixtureResponse::text("", 302).withHeader("Location", "/loop.png"));
+    server.route("/page.png", FixtureResponse::text("<html></html>").withContentType("text/html"));
+    server.route("/huge.png", FixtureResponse::text(pngBomb()).withContentType("image/png"));
+    server.route("/busy.png", FixtureResponse::text("", 503));
+    server.route("/error.png", FixtureResponse::text("", 500));
+    server.route("/dropped.png", FixtureResponse::dropped());
+    server.route("/stalled.png", FixtureResponse::stalled());
+    quint16 closedPort = 0;
+    {
+        FixtureServer closed;
+        closedPort = closed.port();
+    }
+    QUrl refused = server.url("/refused.png");
+    refused.setPort(closedPort);
+    struct Case
+    {
+        const char *name;
+        QUrl url;
+        bool lasting;
+        bool timesOut = false;
+    };
+    const QList<Case> cases = {
+        { "not found", server.url("/missing.png"), true },
+        { "gone", server.url("/gone.png"), true },
+        { "a redirect loop", server.url("/loop.png"), true },
+        { "not a picture", server.url("/page.png"), true },
+        { "too many pixels", server.url("/huge.png"), true },
+        { "busy", server.url("/busy.png"), false },
+        { "a server error", server.url("/error.png"), false },
+        { "a connection dropped", server.url("/dropped.png"), false },
+        { "a connection refused", refused, false },
+        { "the deadline", server.url("/stalled.png"), false, true },
+    };
+    int asked = 0;
+    QUrl watched;
+    QObject::connect(loader.get(), &ImageLoader::requestFinished, loader.get(),
+        [&](const QUrl &url, bool) { asked += url == watched ? 1 : 0; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        watched = c.url;
+        asked = 0;
+        QWidget screen;
+        ImageLoader::setFailureScope(&screen);
+        // A view, as a carousel builds one for a page that comes into view;
+        // `asks`: its request goes out.
+        const auto show = [&](QObject *scope, bool asks) {
+            auto view = makeView(loader.get(), { 40, 60 });
+            view->setParent(static_cast<QWidget *>(scope));
+            view->setUrl(c.url);
+            if (asks && c.timesOut) {
+                EXPECT_TRUE(test::waitUntil([&] { return loader->requestsRunning() == 1; }));
+                clock.advance(loader->options().transferDeadlineMs);
+            }
+            EXPECT_TRUE(settled(*view));
+            EXPECT_EQ(view->state(), NetworkImageView::State::Failed);
+        };
+        show(&screen, true);
+        ASSERT_EQ(asked, 1);
+        show(&screen, false);
+        EXPECT_EQ(asked, 1);
+        clock.advance(ImageLoader::retryFailedAfterMs - 1);
+        show(&screen, false);
+        EXPECT_EQ(asked, 1);
+        clock.advance(1);
+        show(&screen, !c.lasting);
+        EXPECT_EQ(asked, c.lasting ? 1 : 2);
+        // The screen's "Try again" or a new filter asks for each again.
+        ImageLoader::askAgain(&screen);
+        show(&screen, true);
+        EXPECT_EQ(asked, c.lasting ? 2 : 3);
+        show(&screen, false);
+        EXPECT_EQ(asked, c.lasting ? 2 : 3);
+        // A view outside any screen is not held to what a screen remembers.
+        show(nullptr, true);
+        EXPECT_EQ(asked, c.lasting ? 3 : 4);
+    }
+    // One that may pass and passes shows.
+    server.route("/busy.png", FixtureResponse::text(picture).withContentType("image/png"));
+    QWidget screen;
+    ImageLoader::setFailureScope(&screen);
+    auto view = makeView(loader.get(), { 40, 60 });
+    view->setParent(&screen);
+    view->setUrl(server.url("/busy.png"));
+    ASSERT_TRUE(settled(*view));
+    EXPECT_EQ(view->state(), NetworkImageView::State::Loaded);
+}
+
 // A transfer nobody waits for any more stops at once and frees its slot: the
 // views are gone, have moved on to another address, or the screen that
 // fetched pictures ahead is gone.

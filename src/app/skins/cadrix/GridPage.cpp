@@ -16,6 +16,7 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ImageLoader.h"
 #include "toolkit/ScrollList.h"
 #include "toolkit/TryAgainPanel.h"
 #include "widget/GenresDialog.h"
@@ -181,8 +182,10 @@ void GridPage::request(int page, QObject *context, std::function<void(std::optio
 
 void GridPage::getList()
 {
-    // A new first page supersedes every load in flight, next pages included.
+    // A new first page supersedes every load in flight, next pages included;
+    // its pictures are asked for again even where they failed before.
     m_cursor.lineCounts.clear();
+    ImageLoader::askAgain(this);
     m_grid.first([this](bool arrived) {
         m_cursor.lineCounts = m_grid.lineCounts();
         if (arrived)

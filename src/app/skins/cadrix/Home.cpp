@@ -18,6 +18,7 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ImageLoader.h"
 #include "toolkit/ScrollList.h"
 
 #include <QDebug>
@@ -400,8 +401,11 @@ void Home::tapTryAgain()
 
 void Home::tryAgain()
 {
-    if (m_tryAgainVisible && m_cursor.posY == -1)
-        getList();
+    if (!m_tryAgainVisible || m_cursor.posY != -1)
+        return;
+    // Pictures that failed before are asked for again too.
+    ImageLoader::askAgain(this);
+    getList();
 }
 
 bool Home::handleBack()

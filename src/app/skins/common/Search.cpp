@@ -12,6 +12,7 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ImageLoader.h"
 #include "toolkit/ScrollList.h"
 
 #include <QDebug>
@@ -362,8 +363,11 @@ void Search::showTryAgain()
 
 void Search::tryAgain()
 {
-    if (m_errorShown && m_posY == 0)
-        getList();
+    if (!m_errorShown || m_posY != 0)
+        return;
+    // Pictures that failed before are asked for again too.
+    ImageLoader::askAgain(this);
+    getList();
 }
 
 void Search::rebuildRows()

@@ -14,6 +14,7 @@
 #include "toolkit/ClockAnimation.h"
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ImageLoader.h"
 #include "toolkit/ScrollList.h"
 #include "toolkit/ServerText.h"
 #include "widget/GenresDialog.h"
@@ -211,8 +212,10 @@ void GridPage::request(int page, std::function<void(std::optional<QList<Poster>>
 
 void GridPage::getList()
 {
-    // A new query supersedes every answer still on its way.
+    // A new query supersedes every answer still on its way; its pictures are
+    // asked for again even where they failed before.
     const quint64 generation = ++m_listGeneration;
+    ImageLoader::askAgain(this);
     m_loadingMore = false;
     m_posters.clear();
     m_page = 0;

@@ -19,6 +19,7 @@
 #include "skins/varnel/VarnelValues.h"
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ImageLoader.h"
 #include "toolkit/ScrollList.h"
 #include "widget/ChannelsWidget.h"
 
@@ -194,8 +195,11 @@ void Home::showTryAgain()
 
 void Home::tryAgain()
 {
-    if (m_cursor.tryAgainShown && m_cursor.posY == -1)
-        getList();
+    if (!m_cursor.tryAgainShown || m_cursor.posY != -1)
+        return;
+    // Pictures that failed before are asked for again too.
+    ImageLoader::askAgain(this);
+    getList();
 }
 
 void Home::tapTryAgain()

@@ -5,6 +5,7 @@
 #include "model/RecordList.h"
 #include "toolkit/ClockTransition.h"
 #include "toolkit/DelayedAction.h"
+#include "toolkit/ImageLoader.h"
 #include "toolkit/ScrollList.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/classic/GridFilterBar.h"
@@ -138,8 +139,10 @@ void CatalogueGrid::loadGenres()
 
 void CatalogueGrid::loadFirstPage()
 {
-    // A newer query makes every answer of an older one stale.
+    // A newer query makes every answer of an older one stale; its pictures
+    // are asked for again even where they failed before.
     const quint64 generation = ++m_generation;
+    ImageLoader::askAgain(this);
     m_loadingMore = false;
     m_posters.clear();
     m_page = 0;

@@ -4,6 +4,7 @@
 #include "api/apiRest.h"
 #include "toolkit/Carousel.h"
 #include "toolkit/ClockTransition.h"
+#include "toolkit/ImageLoader.h"
 #include "toolkit/ScrollList.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/classic/NavigationWidget.h"
@@ -74,8 +75,10 @@ QWidget *Home::row(int index) const
 
 void Home::load()
 {
-    // Only the newest load may change the screen.
+    // Only the newest load may change the screen; its pictures are asked for
+    // again even where they failed before.
     const quint64 generation = ++m_generation;
+    ImageLoader::askAgain(this);
     m_rowControllers.clear();
     cursor().clearRows();
     auto decode = [](const apiRest::Response &response) {

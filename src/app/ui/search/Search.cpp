@@ -6,6 +6,7 @@
 #include "toolkit/ClockTransition.h"
 #include "toolkit/DelayedAction.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ImageLoader.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/search/SearchField.h"
 #include "widget/Backdrop.h"
@@ -83,8 +84,11 @@ Search::Search(const QColor &accent, QWidget *parent)
         cursor().posY = 0;
         redraw();
         TapDelay::schedule(this, TapDelay::tryAgain, [this](QWidget *) {
-            if (m_error && posY() == 0)
+            if (m_error && posY() == 0) {
+                // Pictures that failed before are asked for again too.
+                ImageLoader::askAgain(this);
                 search();
+            }
             cursor().posY = fieldRow;
         });
     });
@@ -196,9 +200,10 @@ void Search::handleRemoteKey(int code)
     if (code == 23) {
         if (c.posY == fieldRow)
             askForKeyboard();
-        if (m_error && c.posY == 0)
+        if (m_error && c.posY == 0) {
+            ImageLoader::askAgain(this);
             search();
-        else if (c.isOnRow() && c.posX < m_posters.size())
+        } else if (c.isOnRow() && c.posX < m_posters.size())
             ClassicRoutes::openDetail(this, accentColor(), m_posters[c.posX]);
     }
     // The focused poster follows the cursor on the row.

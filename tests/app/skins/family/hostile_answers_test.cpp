@@ -15,6 +15,11 @@
 #include "ui/home/ClassicScreens.h"
 #include "widget/MoviesWidget.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <atomic>
+#include <memory>
+
 using namespace corvane;
 using corvane::test::FixtureResponse;
 
@@ -277,6 +282,94 @@ TEST_P(HostileAnswersTest, AFailingSlidePictureIsAskedForOnceWhileItsHomeLives)
         ASSERT_TRUE(waitFor([&] { return settledPictures(home); }));
     }
     EXPECT_EQ(requestsFor("/broken/missing.png"), 2);
+}
+
+// A slide picture that failed in a way that may pass (the server busy) is
+// asked for again, but not within 30 s of its failure however often the
+// carousel builds its page anew, and the slide shows it once the server has
+// it; one not found is not asked for again while the home lives.
+TEST_P(HostileAnswersTest, ASlidePictureThatMayPassIsAskedForAgainAtMostEveryThirtySeconds)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(64, 36, QImage::Format_RGB32).save(&buffer, "PNG");
+    auto busy = std::make_shared<std::atomic<bool>>(true);
+    server.routeHandler("/flaky/busy.png", [busy, png](const test::FixtureRequest &) {
+        return *busy ? FixtureResponse::text("busy", 503)
+                     : FixtureResponse::text(png).withContentType("image/png");
+    });
+    QByteArray slides;
+    const QList<QByteArray> pictures = { "/broken/missing.png", "/flaky/busy.png", "/broken/missing.png" };
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QByteArray id = QByteArray::number(i + 1);
+        if (i > 0)
+            slides += ',';
+        slides += R"({"id":)" + id + R"(,"title":"S)" + id + R"(","image":")"
+            + server.url(QString::fromLatin1(pictures[i])).toEncoded() + R"(","poster":{"id":)" + id
+            + R"(,"title":"T)" + id + R"(","image":"","sources":[]}})";
+    }
+    server.route(firstPath(), FixtureResponse::json(R"({"slides":[)" + slides + "]," + genreOf(1).mid(1)));
+    const auto requestsFor = [&](const QByteArray &path) {
+        int count = 0;
+        for (const auto &request : server.requests())
+            count += request.path == path ? 1 : 0;
+        return count;
+    };
+    // What the views of the slide's picture show: the picture or the error mark.
+    const QUrl busyUrl = server.url("/flaky/busy.png");
+    const auto busyShown = [&](QWidget *home, NetworkImageView::State state) {
+        const QList<NetworkImageView *> views = home->findChildren<NetworkImageView *>();
+        bool any = false;
+        for (const NetworkImageView *view : views) {
+            if (view->url() != busyUrl)
+                continue;
+            if (view->state() != state)
+                return false;
+            any = true;
+        }
+        return any;
+    };
+    const auto settledPictures = [](QWidget *home) {
+        const QList<NetworkImageView *> views = home->findChildren<NetworkImageView *>();
+        return std::none_of(views.begin(), views.end(),
+            [](const NetworkImageView *view) { return view->state() == NetworkImageView::State::Loading; });
+    };
+
+    QWidget *home = open();
+    ASSERT_FALSE(GetParam().panelShown(home));
+    ASSERT_NE(home->findChild<Carousel *>(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return settledPictures(home); }));
+    // Every slide is built in the first round, each failing by 8 s; its
+    // next request is due 30 s after its failure, and its page comes round
+    // every 12 s.
+    int elapsed = 0;
+    bool busySeenFailing = false;
+    const auto turnUntil = [&](int until) {
+        for (; elapsed < until; elapsed += carouselTurnMs) {
+            advance(carouselTurnMs);
+            ASSERT_TRUE(waitFor([&] { return settledPictures(home); }));
+            busySeenFailing = busySeenFailing || busyShown(home, NetworkImageView::State::Failed);
+        }
+    };
+    turnUntil(28000);
+    EXPECT_TRUE(busySeenFailing);
+    EXPECT_EQ(requestsFor("/flaky/busy.png"), 1);
+    EXPECT_EQ(requestsFor("/broken/missing.png"), 1);
+    turnUntil(56000);
+    EXPECT_EQ(requestsFor("/flaky/busy.png"), 2);
+
+    *busy = false;
+    turnUntil(92000);
+    EXPECT_EQ(requestsFor("/flaky/busy.png"), 3);
+    EXPECT_EQ(requestsFor("/broken/missing.png"), 1);
+    // The slide shows its picture when it comes round.
+    for (int turn = 0; turn < pictures.size() && !busyShown(home, NetworkImageView::State::Loaded); ++turn)
+        turnUntil(elapsed + carouselTurnMs);
+    EXPECT_TRUE(busyShown(home, NetworkImageView::State::Loaded));
+    EXPECT_EQ(requestsFor("/flaky/busy.png"), 3);
+
+    expectBackWorks();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
 #include "support/ScreenTest.h"
+#include "toolkit/NetworkImageView.h"
 #include "toolkit/TryAgainPanel.h"
 #include "ui/auth/Profile.h"
 #include "ui/classic/GridFilterBar.h"
@@ -18,13 +19,17 @@
 #include "widget/SummaryParts.h"
 #include "widget/UpArrow.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QSemaphore>
 #include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace corvane::classic {
 namespace {
@@ -228,6 +233,79 @@ TEST_F(ClassicGrids, TheGenrePanelChoosesTheFilterAndTryAgainOnlyReloads)
     EXPECT_TRUE(catalogueRequests().last().startsWith("GET /movie/by/filtres/0/imdb/0/"));
     press(Qt::Key_Up);
     EXPECT_EQ(grid->posX(), 0);
+}
+
+// A reload after a new sort order, and "Try again", ask again for the grid's
+// pictures that failed, whether they will fail again (not found) or may pass
+// (the server busy); one that passes then shows, and one in hand is not
+// asked for again.
+TEST_F(ClassicGrids, AReloadAsksAgainForThePicturesThatFailed)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(40, 60, QImage::Format_RGB32).save(&buffer, "PNG");
+    auto busy = std::make_shared<std::atomic<bool>>(true);
+    server.routeHandler("/pics/busy.png", [busy, png](const test::FixtureRequest &) {
+        return *busy ? test::FixtureResponse::text("busy", 503)
+                     : test::FixtureResponse::text(png).withContentType("image/png");
+    });
+    server.route("/pics/missing.png", test::FixtureResponse::text("", 404));
+    QJsonArray list;
+    for (const char *path : { "/pics/missing.png", "/pics/busy.png" })
+        list.append(QJsonObject { { "id", list.size() + 1 }, { "title", QString("T%1").arg(list.size() + 1) },
+            { "type", "movie" }, { "image", server.url(path).toString() }, { "sources", QJsonArray() } });
+    const QByteArray page = QJsonDocument(list).toJson();
+    server.routePrefix("/api/movie/by/filtres/", test::FixtureResponse::json(page));
+    const auto requestsFor = [&](const QByteArray &path) {
+        int count = 0;
+        for (const auto &request : server.requests())
+            count += request.path == path ? 1 : 0;
+        return count;
+    };
+    // The picture or the error mark, on the card showing `path`.
+    const auto shows = [&](CatalogueGrid *grid, const char *path, NetworkImageView::State state) {
+        const QList<NetworkImageView *> views = grid->findChildren<NetworkImageView *>();
+        return std::any_of(views.begin(), views.end(), [&](const NetworkImageView *view) {
+            return view->url() == server.url(path) && view->state() == state;
+        });
+    };
+
+    auto *grid = openGrid<Movies>();
+    ASSERT_TRUE(grid->isDataShown());
+    ASSERT_TRUE(waitLong([&] {
+        return shows(grid, "/pics/missing.png", NetworkImageView::State::Failed)
+            && shows(grid, "/pics/busy.png", NetworkImageView::State::Failed);
+    }));
+    EXPECT_EQ(requestsFor("/pics/missing.png"), 1);
+    EXPECT_EQ(requestsFor("/pics/busy.png"), 1);
+
+    // The same titles under another order, at once: the clock has not moved.
+    *busy = false;
+    press(Qt::Key_Down);
+    press(Qt::Key_Right, 2);
+    press(Qt::Key_Return); // "Views"
+    ASSERT_TRUE(waitLong([&] {
+        return catalogueRequests().contains("GET /movie/by/filtres/0/views/0/") && grid->isDataShown()
+            && shows(grid, "/pics/missing.png", NetworkImageView::State::Failed)
+            && shows(grid, "/pics/busy.png", NetworkImageView::State::Loaded);
+    }));
+    EXPECT_EQ(requestsFor("/pics/missing.png"), 2);
+    EXPECT_EQ(requestsFor("/pics/busy.png"), 2);
+
+    // The next order fails to load; "Try again" brings the titles back.
+    server.routePrefix("/api/movie/by/filtres/", test::FixtureResponse::text("down", 500));
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitLong([&] { return grid->isError(); }));
+    server.routePrefix("/api/movie/by/filtres/", test::FixtureResponse::json(page));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitLong([&] {
+        return grid->isDataShown() && shows(grid, "/pics/missing.png", NetworkImageView::State::Failed)
+            && shows(grid, "/pics/busy.png", NetworkImageView::State::Loaded);
+    }));
+    EXPECT_EQ(requestsFor("/pics/missing.png"), 3);
+    EXPECT_EQ(requestsFor("/pics/busy.png"), 2);
 }
 
 TEST_F(ClassicGrids, TheSeriesGridOpensSeriesAndItsProfilePositionFollowsTheSignIn)
