@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace corvane::test {
@@ -19,7 +20,11 @@ namespace corvane::test {
 class PrivateSessionBus
 {
 public:
-    PrivateSessionBus()
+    // Whether a call to a name nobody owns starts the desktop's service for
+    // it, as on a usual session bus, or is answered that there is none.
+    enum class Activation { Desktop, None };
+
+    explicit PrivateSessionBus(Activation activation = Activation::Desktop)
     {
         if (!m_dir.isValid())
             return;
@@ -27,10 +32,24 @@ public:
         m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
         const QString address = QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("bus"));
+        QStringList arguments { QStringLiteral("--session"), QStringLiteral("--address=") + address };
+        if (activation == Activation::None) {
+            // A session bus that lists no service folders, listening where its configuration says.
+            QFile file(m_dir.filePath(QStringLiteral("bus.conf")));
+            if (!file.open(QIODevice::WriteOnly))
+                return;
+            file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                       " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                       "<busconfig><type>session</type><listen>"
+                + address.toUtf8()
+                + "</listen><auth>EXTERNAL</auth>"
+                  "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+            file.close();
+            arguments = { QStringLiteral("--config-file=") + file.fileName() };
+        }
         m_bus.setProcessEnvironment(m_environment);
-        m_bus.start(QStringLiteral("dbus-daemon"),
-            { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                QStringLiteral("--address=") + address });
+        m_bus.start(QStringLiteral("dbus-daemon"), arguments << QStringLiteral("--nofork"));
         if (!m_bus.waitForStarted()
             || !waitUntil([&] { return QFile::exists(m_dir.filePath("bus")); }, 10000))
             return;

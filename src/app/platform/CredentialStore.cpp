@@ -1,6 +1,7 @@
 #include "platform/CredentialStore.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -43,6 +44,7 @@ void CredentialStore::noteFailure(int error, Job kind)
         break;
     default:
         m_lastError = kind == Job::Read ? QStringLiteral("the secure credential store could not read it")
+            : kind == Job::Remove       ? QStringLiteral("the secure credential store could not remove it")
                                         : QStringLiteral("the secure credential store could not save it");
         break;
     }
@@ -250,10 +252,17 @@ void CredentialStore::confirmMissing(const QString &key, EntryCallback deliver)
                 return;
             }
             // Only a search that answered can say the entry is not there; one
-            // that failed or timed out says nothing about it.
+            // that failed or timed out says nothing about it. A bus with no
+            // Secret Service at all (the keychain is another kind) answers
+            // too: nothing there can hold a locked entry.
             if (!reply.isValid()) {
-                noteFailure(QKeychain::OtherError, Job::Read);
-                entry.state = Entry::State::Unreadable;
+                const QDBusError failure = reply.error();
+                const bool noSecretService = failure.type() == QDBusError::ServiceUnknown
+                    || failure.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+                if (!noSecretService) {
+                    noteFailure(QKeychain::OtherError, Job::Read);
+                    entry.state = Entry::State::Unreadable;
+                }
             } else if (!reply.argumentAt<1>().isEmpty()) {
                 m_lastError = QStringLiteral("the secure credential store is locked");
                 entry.state = Entry::State::Unreadable;

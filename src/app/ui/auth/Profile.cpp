@@ -170,18 +170,16 @@ void Profile::goToChangePassword()
 
 void Profile::logout()
 {
-    if (m_cursor != LogoutEntry || m_loggingOut)
+    if (m_cursor != LogoutEntry)
         return;
-    m_loggingOut = true;
     PreferenceStore preferences;
-    // The toast and the close wait for the removals, so that what the toast
-    // says is already true; with nobody signed in the removals find nothing
-    // and the toast shows all the same.
-    UserSession::logout(preferences, CredentialStore::instance(), this, [this](bool) {
-        m_loggingOut = false;
-        Toast::show(this, QStringLiteral("You have logout in successfully !"), AccountStyle::green());
-        AccountNavigation::popIfOnTop(this);
-    });
+    // The preference keys go at once, so the program is signed out; the
+    // credential store's removals finish on their own, as a keychain that
+    // does not answer would otherwise hold the screen until the bus gives up.
+    // With nobody signed in they find nothing and the toast shows all the same.
+    UserSession::logout(preferences, CredentialStore::instance(), nullptr, {});
+    Toast::show(this, QStringLiteral("You have logout in successfully !"), AccountStyle::green());
+    AccountNavigation::popIfOnTop(this);
 }
 
 void Profile::runEntry(int)

@@ -59,7 +59,6 @@ private:
     bool m_infoShown = false;
     bool m_signedIn = false;
     bool m_premium = false;
-    bool m_loggingOut = false;
     QString m_name;
     QString m_type;
     QString m_username;

@@ -7,6 +7,7 @@
 #include "toolkit/Toast.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -275,11 +276,20 @@ void UserSession::logout(PreferenceStore &preferences, CredentialStore &credenti
     preferences.sync();
     QPointer<QObject> alive(context);
     const bool hasContext = context != nullptr;
-    auto report = afterAll(int(secure.size()), [alive, hasContext, done, hadFlag](bool) {
+    CredentialStore *store = &credentials;
+    auto finished = [store, alive, hasContext, done, hadFlag](bool removed) {
+        // Signed out all the same: without "LOGGED_USER" and "ID_USER" the token is never sent.
+        if (!removed) {
+            const QString reason = store->lastError();
+            qInfo().noquote() << QStringLiteral("Signed out, but the sign-in token may remain in the secure "
+                                                "credential store: ")
+                    + (reason.isEmpty() ? QStringLiteral("it did not answer") : reason);
+        }
         if ((hasContext && !alive) || !done)
             return;
         done(hadFlag);
-    });
+    };
+    auto report = afterAll(int(secure.size()), std::move(finished));
     for (const QString &name : secure)
         credentials.remove(name, nullptr, report);
 }

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -18,7 +19,8 @@ namespace corvane::test {
 // entry as not found. It can refuse the searches that come from this
 // program's own connection (the credential store's own look), while it
 // answers those of the keychain library, which talks over a connection of
-// its own; it counts both.
+// its own; it counts both. It can also hold the keychain library's calls
+// unanswered, as a keychain that does not answer.
 class StandInSecretService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -53,11 +55,24 @@ public:
     // Searches from other connections (the keychain library's), all answered.
     int otherSearches() const { return m_others; }
 
+    // While held, the keychain library's calls wait for failHeldCalls.
+    void holdAnswers(bool hold) { m_hold = hold; }
+    int heldCalls() const { return int(m_held.size()); }
+    // Answers the held calls as a bus that gave up waiting for them.
+    void failHeldCalls()
+    {
+        for (const QDBusMessage &call : std::as_const(m_held))
+            m_bus.send(call.createErrorReply(QDBusError::NoReply, QStringLiteral("no answer")));
+        m_held.clear();
+    }
+
 public Q_SLOTS:
     // Plain sessions only; the library falls back to one when the encrypted
     // kind is not supported.
     QDBusVariant OpenSession(const QString &algorithm, const QDBusVariant &, QDBusObjectPath &session)
     {
+        if (held())
+            return {};
         if (algorithm != QLatin1String("plain")) {
             sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"), algorithm);
             return {};
@@ -68,6 +83,8 @@ public Q_SLOTS:
     QList<QDBusObjectPath> SearchItems(const QMap<QString, QString> &, QList<QDBusObjectPath> &locked)
     {
         locked.clear();
+        if (held())
+            return {};
         if (message().service() != QDBusConnection::sessionBus().baseService()) {
             ++m_others;
         } else if (m_refuse) {
@@ -81,9 +98,20 @@ public Q_SLOTS:
     }
 
 private:
+    bool held()
+    {
+        if (!m_hold || message().service() == QDBusConnection::sessionBus().baseService())
+            return false;
+        setDelayedReply(true);
+        m_held << message();
+        return true;
+    }
+
     QDBusConnection m_bus;
     bool m_ready = false;
     bool m_refuse = false;
+    bool m_hold = false;
+    QList<QDBusMessage> m_held;
     int m_answered = 0;
     int m_refused = 0;
     int m_others = 0;
