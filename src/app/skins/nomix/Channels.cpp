@@ -439,16 +439,18 @@ bool Channels::select()
         return true;
     }
     if (m_posY == -1) {
+        // The filter row answers while a list loads too: a new first page
+        // supersedes the one on its way, whose answer is then dropped.
         if (m_tryAgainVisible) {
             // "Try Again" only retries.
             getList();
-        } else if (m_dataVisible && m_posX >= 2 && m_posX <= 5) {
+        } else if (m_posX >= 2 && m_posX <= 5) {
             m_selectedOrder = m_posX;
             redraw();
             getList();
-        } else if (m_dataVisible && m_posX == 0) {
+        } else if (m_posX == 0) {
             showCategories();
-        } else if (m_dataVisible && m_posX == 1) {
+        } else if (m_posX == 1) {
             showCountries();
         } else {
             return false;

@@ -1,4 +1,6 @@
 #include "corvane/BuildSettings.h"
+#include "platform/HttpClient.h"
+#include "platform/MyHttpOverrides.h"
 #include "skins/cadrix/Home.h"
 #include "skins/cadrix/NavigationWidget.h"
 #include "skins/nomix/Channels.h"
@@ -8,9 +10,11 @@
 #include "toolkit/ScrollList.h"
 #include "widget/CategoriesDialog.h"
 #include "widget/ChannelWidget.h"
+#include "widget/CountriesDialog.h"
 
 #include <QThread>
 #include <atomic>
+#include <memory>
 
 using namespace corvane;
 using corvane::test::FixtureRequest;
@@ -257,6 +261,189 @@ TEST_F(NomixChannelsTest, AFilterChosenAfterScrollingDownShowsItsChannelsFromThe
     const QPoint drawn = first->mapTo(lines, QPoint());
     EXPECT_GE(drawn.y(), 0);
     EXPECT_LT(drawn.y(), lines->height());
+}
+
+// Counts the REST client's transfers as they start and end: a client goes
+// only after its answer was handed to the page, so once every transfer not
+// held at the server has ended, every released answer has reached the page.
+class TransferCount : public MyHttpOverrides
+{
+public:
+    struct Counts
+    {
+        int started = 0;
+        int ended = 0;
+    };
+
+    HttpClient *createHttpClient(QObject *parent = nullptr) const override
+    {
+        HttpClient *client = MyHttpOverrides::createHttpClient(parent);
+        ++counts->started;
+        QObject::connect(client, &QObject::destroyed, [counts = counts] { ++counts->ended; });
+        return client;
+    }
+
+    std::shared_ptr<Counts> counts = std::make_shared<Counts>();
+};
+
+// Every channel request after the first page waits at the server until the
+// test lets it go: the n-th of them (from 1) answers n channels numbered from
+// 100 n.
+class NomixChannelsHeldTest : public NomixChannelsTest
+{
+protected:
+    NomixChannelsHeldTest() { MyHttpOverrides::install(transfers); }
+    ~NomixChannelsHeldTest() override
+    {
+        // Nothing may wait at the server past the test.
+        for (int n = 1; n <= *asked; ++n)
+            server.release(gate(n));
+        MyHttpOverrides::install(std::make_shared<MyHttpOverrides>());
+    }
+
+    static QByteArray gate(int n) { return "answer-" + QByteArray::number(n); }
+
+    void openAndHold()
+    {
+        open();
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(
+            waitFor([&] { return page->categories().size() > 2 && page->countries().size() > 2; }, answerMs));
+        server.routeHandler("/api/channel/by/filtres/tv/", [asked = asked](const FixtureRequest &) {
+            const int n = ++*asked;
+            return FixtureResponse::json(channels(100 * n, n)).withHoldAfter(0, gate(n));
+        });
+        before = int(apiRequests().filter("/channel/").size());
+    }
+    // Select, then wait until its request has reached the server, so that the
+    // server numbers the requests in the order the page sent them.
+    void selectAndWaitForRequest()
+    {
+        const int n = *asked + 1;
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return *asked == n; }, answerMs)) << "request " << n;
+    }
+    QStringList heldRequests() const { return apiRequests().filter("/channel/").mid(before); }
+    // Lets the n-th held answer go and waits until the page has had it.
+    void release(int n)
+    {
+        server.release(gate(n));
+        ++released;
+        const auto &counts = *transfers->counts;
+        ASSERT_TRUE(waitFor([&] { return counts.ended == counts.started - (*asked - released); }, answerMs));
+    }
+    QList<qint64> shownIds() const
+    {
+        QList<qint64> ids;
+        for (const Channel &channel : page->channels())
+            ids.append(channel.id.value_or(-1));
+        return ids;
+    }
+
+    std::shared_ptr<TransferCount> transfers = std::make_shared<TransferCount>();
+    std::shared_ptr<std::atomic<int>> asked = std::make_shared<std::atomic<int>>(0);
+    int released = 0;
+    int before = 0;
+};
+
+// Select again on an order while its list loads asks again; whatever the
+// order the answers come back in, only the newest request's channels show.
+TEST_F(NomixChannelsHeldTest, SelectOnAnOrderWhileItsListLoadsAsksAgainAndOnlyTheNewestAnswerShows)
+{
+    ASSERT_NO_FATAL_FAILURE(openAndHold());
+    press({ Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right });
+    ASSERT_EQ(at(), qMakePair(-1, 3));
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_NO_FATAL_FAILURE(selectAndWaitForRequest());
+        ASSERT_TRUE(page->isLoading());
+        EXPECT_EQ(page->selectedOrder(), 3);
+    }
+    EXPECT_EQ(heldRequests(), QStringList(3, QStringLiteral("GET /channel/by/filtres/tv/0/0/0/views/")));
+    // The oldest comes back while the newest is still on its way: the page keeps loading.
+    ASSERT_NO_FATAL_FAILURE(release(1));
+    EXPECT_TRUE(page->isLoading());
+    EXPECT_FALSE(page->isDataVisible());
+    EXPECT_TRUE(page->channels().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(release(3));
+    ASSERT_TRUE(page->isDataVisible());
+    EXPECT_EQ(shownIds(), QList<qint64>({ 300, 301, 302 }));
+    // An older one after the newest changes nothing.
+    ASSERT_NO_FATAL_FAILURE(release(2));
+    EXPECT_TRUE(page->isDataVisible());
+    EXPECT_EQ(shownIds(), QList<qint64>({ 300, 301, 302 }));
+    EXPECT_EQ(page->lineCounts(), QList<int>({ 3 }));
+    EXPECT_EQ(at(), qMakePair(-1, 3));
+}
+
+// Right after a category or a country is chosen, while its list loads,
+// Select on its drop-down opens the panel again and a tapped line asks for
+// its own list; the answer for the filter chosen first, coming back last, is
+// dropped.
+TEST_F(NomixChannelsHeldTest, SelectOnADropDownWhileItsListLoadsOpensThePanelAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(openAndHold());
+    press(Qt::Key_Down);
+    auto *categories = page->findChild<classic::CategoriesDialog *>();
+    auto *countries = page->findChild<classic::CountriesDialog *>();
+    ASSERT_TRUE(categories && countries);
+    const auto categoryId = [&](int i) { return page->categories().at(i).id.value(); };
+    const auto countryId = [&](int i) { return page->countries().at(i).id.value(); };
+    const auto path = [](qint64 category, qint64 country) {
+        return QStringLiteral("GET /channel/by/filtres/tv/%1/%2/0/created/").arg(category).arg(country);
+    };
+    struct Case
+    {
+        const char *what;
+        int column;
+        std::function<bool()> panelShown;
+        std::function<QWidget *(int)> line;
+        std::function<QString()> shownTitle;
+        std::function<QString(int)> title;
+        std::function<QString(int)> request; // for the entry at an index
+    };
+    const Case cases[] = {
+        { "category", 0, [&] { return page->isCategoriesPanelVisible(); },
+            [&](int i) { return categories->entryLine(i); }, [&] { return page->categoryText(); },
+            [&](int i) { return page->categories().at(i).title.value(); },
+            [&](int i) { return path(categoryId(i), 0); } },
+        // The category chosen above stays in force.
+        { "country", 1, [&] { return page->isCountriesPanelVisible(); },
+            [&](int i) { return countries->entryLine(i); }, [&] { return page->countryText(); },
+            [&](int i) { return page->countries().at(i).title.value(); },
+            [&](int i) { return path(categoryId(2), countryId(i)); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.column == 1)
+            press(Qt::Key_Right);
+        ASSERT_EQ(at(), qMakePair(-1, c.column));
+        press(Qt::Key_Return);
+        ASSERT_TRUE(c.panelShown());
+        press(Qt::Key_Down);
+        ASSERT_NO_FATAL_FAILURE(selectAndWaitForRequest());
+        const int older = *asked;
+        EXPECT_FALSE(c.panelShown());
+        ASSERT_TRUE(page->isLoading());
+        // Before the answer: the panel opens again, and a tapped line is applied 200 ms later.
+        press(Qt::Key_Return);
+        ASSERT_TRUE(c.panelShown());
+        ASSERT_TRUE(c.line(2));
+        click(c.line(2));
+        advance(200);
+        EXPECT_FALSE(c.panelShown());
+        ASSERT_TRUE(waitFor([&] { return *asked == older + 1; }, answerMs));
+        EXPECT_EQ(heldRequests().mid(older - 1), QStringList({ c.request(1), c.request(2) }));
+        ASSERT_NO_FATAL_FAILURE(release(older + 1));
+        ASSERT_TRUE(page->isDataVisible());
+        const QList<qint64> newest = shownIds();
+        ASSERT_EQ(newest.size(), older + 1);
+        EXPECT_EQ(newest.first(), 100 * (older + 1));
+        EXPECT_EQ(c.shownTitle(), c.title(2));
+        ASSERT_NO_FATAL_FAILURE(release(older));
+        EXPECT_TRUE(page->isDataVisible());
+        EXPECT_EQ(shownIds(), newest);
+        EXPECT_EQ(c.shownTitle(), c.title(2));
+    }
 }
 
 } // namespace
