@@ -217,6 +217,7 @@ void VideoPlayer2::loadMediaInfo()
 void VideoPlayer2::makeController(const QString &address, std::optional<qint64> startAt)
 {
     ++m_controllerGeneration;
+    m_controllerReported = false;
     m_controllerUrl = address;
     if (!StreamAddress::isNetwork(address)) {
         // The catalogue named a local file or another scheme: no player is
@@ -265,6 +266,8 @@ void VideoPlayer2::attachWatchers(Occasion occasion, bool resume)
     controller->mediaInfo.addListener([this, controller, url = m_controllerUrl] {
         if (!controller->mediaInfo.value())
             return;
+        if (controller == m_controller.get())
+            m_controllerReported = true;
         if (!m_lastPlayed)
             m_lastPlayed = LastPlayed { url, controller->position.value(), 0 };
         m_lastPlayed->url = url;
@@ -336,9 +339,10 @@ void VideoPlayer2::armLoadTimeout()
             return;
         // The time-out is about the first load: a stream that reported
         // itself has loaded, however long a later seek or stall keeps the
-        // spinner (a failure after that has its own dialog). One that never
-        // reported itself has not, spinner or not.
-        if (m_controller->mediaInfo.value())
+        // spinner (a failure after that has its own dialog), or a stream that
+        // ended before the time-out, whose close cleared its information.
+        // One that never reported itself has not, spinner or not.
+        if (m_controllerReported)
             return;
         m_isLoading = false;
         redraw();

@@ -189,6 +189,9 @@ private:
     int m_loadingListener = 0;
     // Which controller a pending load time-out belongs to.
     int m_controllerGeneration = 0;
+    // Whether the present controller ever reported its media information;
+    // its close (a stream that ended) clears the information itself.
+    bool m_controllerReported = false;
 
     LoadingSpinner *m_spinner = nullptr;
     SubtitleOverlay *m_subtitleLayer = nullptr;

@@ -238,17 +238,19 @@ TEST_F(VideoPlayerTest, RetryResumesWhereItFailedInTheQualityThatPlayed)
 
 // The time-out is about the first load: once the stream has reported itself,
 // what keeps the spinner at eight seconds (a seek whose end has not come, a
-// stall) is no failure to load.
+// stall) is no failure to load, and neither is a stream that ended before it
+// (its close clears the information it reported).
 TEST_F(VideoPlayerTest, LoadedInTimeMeansNoDialog)
 {
     const struct
     {
         const char *name;
+        int64_t duration;
         std::function<void(VideoPlayer2 &)> then;
         bool spinning;
     } cases[] = {
-        { "nothing", [](VideoPlayer2 &) {}, false },
-        { "forward-10 near the end, its seek still running",
+        { "nothing", 60000, [](VideoPlayer2 &) {}, false },
+        { "forward-10 near the end, its seek still running", 60000,
             [&](VideoPlayer2 &player) {
                 position(player, 51000);
                 click(player, "forward10");
@@ -256,19 +258,25 @@ TEST_F(VideoPlayerTest, LoadedInTimeMeansNoDialog)
                 EXPECT_EQ(lastSeek(), 60000);
             },
             true },
-        { "a stall",
+        { "a stall", 60000,
             [&](VideoPlayer2 &player) {
                 plugin.event(playerId(player), orloEvent("loading", { { EncodableValue("value"), true } }));
                 ASSERT_TRUE(waitUntil([&] { return player.isLoading(); }));
             },
             true },
+        { "a live stream that ended", 0,
+            [&](VideoPlayer2 &player) {
+                plugin.event(playerId(player), orloEvent("finished"));
+                ASSERT_TRUE(waitUntil([&] { return player.controller()->mediaInfo.value() == nullptr; }));
+            },
+            false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         plugin.calls.clear();
         auto player = open({ source(url("/ok/playlist.m3u8")) });
         advance(2000);
-        ready(*player, 60000);
+        ready(*player, c.duration);
         EXPECT_FALSE(player->isLoading());
         c.then(*player);
         advance(VideoPlayer2::loadTimeoutMs);
