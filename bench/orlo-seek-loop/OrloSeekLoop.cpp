@@ -1,21 +1,32 @@
-// Seeks near the end of the demo's HLS title (or its MP4) through the
-// plug-in's channels, as a user does with the position slider and the 10 s
-// buttons, and counts the runs that ended the program and the seeks that
-// never ended:
+// Seeks through the plug-in's channels on the demo's HLS title (or its MP4),
+// as a user does with the position slider, the 10 s buttons, play, pause and
+// the audio menu, and counts the runs that ended the program, the seeks that
+// never ended and the rounds that left the player stuck:
 //   orlo-seek-loop [--mp4] [--cache DIR] [--wrap CMD] [RUNS [ROUNDS [SEED]]]
 // The demo's media (90 s) are made with ffmpeg into DIR on the first run
 // (a temporary folder without --cache) and served from 127.0.0.1. Each of
 // RUNS (20 by default) is a program of its own, so that an abort ends that
-// run only; it plays ROUNDS rounds (10 by default) on one title. A round,
-// playing or paused as a coin decides: a seek as the slider makes it, 11 to 9
-// s before the end, then, 0 to 1.2 s later (often before the first has
-// ended), forward-10 (clamped to the duration); then it waits for that seek's
-// end ("seekEnd", or "finished" while playing). Now and then the player is
-// disposed while the seek runs, as "Go Back" does, and the next round starts
-// on a new player, sometimes after one whose stream never loaded. Prints one
-// "name value" line per figure; a seek that did not end within 15 s and a run
-// that ended by a signal are each counted and told on stderr. --wrap runs
-// each run under CMD (split at spaces), e.g. "gdb -batch -ex run -ex bt --args".
+// run only; it plays ROUNDS rounds (10 by default) on one title. Each round
+// is one of these, as a coin decides:
+// - near the end, playing or paused: a seek as the slider makes it, 11 to 9
+//   s before the end, then, 0 to 1.2 s later (often before the first has
+//   ended), forward-10 (clamped to the duration); now and then the player is
+//   disposed while that seek runs, as "Go Back" does, and the next round
+//   starts on a new player, sometimes after one whose stream never loaded;
+// - back from the end: paused at the end (sometimes with the other audio
+//   track chosen there), the slider 15 to 35 s back, then play 0 to 0.6 s
+//   later, and sometimes forward-10 about a second after that;
+// - the audio track changed during a seek or right after one, playing or
+//   paused, then play or pause;
+// - play or pause tapped right after a seek (0 to 0.3 s).
+// A round is stuck when one of its seeks never ends (no "seekEnd", nor
+// "finished" while playing, within 15 s) or, once its seeks ended, a player
+// that plays reports no new position for 5 s; one where play after a seek
+// starts somewhere else than the seek's target is counted apart. Prints one
+// "name value" line per figure, among them the longest time the main thread
+// of a run went without running a timer of 2 ms (opening and closing
+// included, the program's exit aside). --wrap runs each run under CMD (split
+// at spaces), e.g. "gdb -batch -ex run -ex bt --args".
 #include "demo-service/DemoMedia.h"
 #include "engine/Engine.h"
 #include "engine/EventChannel.h"
@@ -26,9 +37,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -46,6 +60,11 @@ using corvane::test::waitUntil;
 namespace {
 
 constexpr int seekPatienceMs = 15000;
+// A playing player that reports no new position for this long is stuck.
+constexpr int standingPatienceMs = 5000;
+constexpr int gapTimerMs = 2;
+// A frame at 30 frames a second.
+constexpr int gapWorthTellingMs = 33;
 // A run's exit code when some seek never ended.
 constexpr int lostSeekExit = 3;
 
@@ -76,17 +95,63 @@ public:
 
     int exec()
     {
+        // Ticks of a short timer: a gap between two is a time the main
+        // thread ran something else, or was held up.
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(gapTimerMs);
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            const qint64 gap = sinceTick.restart();
+            longestGap = std::max(longestGap, gap);
+            if (gap > gapWorthTellingMs)
+                std::fprintf(stderr,
+                    "round %d: the main thread went %lld ms without a tick (last sent: %s)\n", m_round,
+                    static_cast<long long>(gap), m_lastSent.c_str());
+        });
+
         int lost = 0;
+        // The first player loads GStreamer's registry: the program's start, not a round.
         newPlayer();
+        sinceTick.start();
+        ticks.start();
         for (int round = 0; round < m_rounds; ++round) {
             if (!m_ready && !openTitle()) {
                 std::fprintf(stderr, "round %d: the title did not load\n", round + 1);
                 return 1;
             }
-            if (!seekRound(round))
-                ++lost;
+            m_round = round + 1;
+            m_lostInRound = 0;
+            m_stuckInRound = false;
+            switch (m_random.bounded(4)) {
+            case 0:
+                nearTheEndRound();
+                break;
+            case 1:
+                backFromTheEndRound();
+                break;
+            case 2:
+                trackRound();
+                break;
+            default:
+                tapAfterSeekRound();
+                break;
+            }
+            lost += m_lostInRound;
+            if (m_stuckInRound || m_lostInRound)
+                ++m_stuck;
         }
+        // Closing is part of the run: the last player is disposed too.
+        m_lastSent = "dispose";
+        m_channel.invokeMethod("dispose", idArg(m_id));
+        spin(300);
+        ticks.stop();
         std::printf("lost_seeks %d\n", lost);
+        std::printf("stuck_rounds %d\n", m_stuck);
+        std::printf("played_from_elsewhere %d\n", m_elsewhere);
+        std::printf("longest_main_thread_gap_ms %lld\n", static_cast<long long>(longestGap));
+        std::fflush(stdout);
         return lost ? lostSeekExit : 0;
     }
 
@@ -94,6 +159,7 @@ private:
     MethodResponse call(const std::string &method, const EncodableValue &arguments)
     {
         std::optional<MethodResponse> reply;
+        m_lastSent = method;
         m_channel.invokeMethod(method, arguments, [&reply](const MethodResponse &r) { reply = r; });
         waitUntil([&] { return reply.has_value(); }, 30000);
         return reply.value_or(MethodResponse::error("no-reply"));
@@ -101,6 +167,7 @@ private:
 
     void send(const std::string &method, EncodableMap arguments)
     {
+        m_lastSent = method;
         arguments[EncodableValue("id")] = idArg(m_id);
         m_channel.invokeMethod(method, EncodableValue(std::move(arguments)));
     }
@@ -110,21 +177,31 @@ private:
         m_events.reset();
         m_log.clear();
         m_ready = false;
+        m_playing = false;
+        m_audioTracks.clear();
         const MethodResponse reply = call("create", {});
         m_id = reply.value.find("id")->toInt();
         m_events.emplace(m_engine.appMessenger(), "OrloPlugin/" + std::to_string(m_id));
         m_events->listen({}, [this](const EncodableValue &event) {
             m_log.push_back(event.find("event")->toString());
-            if (m_log.back() == "mediaInfo")
+            if (m_log.back() == "mediaInfo") {
                 m_duration = event.find("duration")->toInt();
-            else if (m_log.back() == "position")
+                m_audioTracks.clear();
+                if (const EncodableValue *tracks = event.find("audioTracks"); tracks && tracks->isMap()) {
+                    for (const auto &entry : tracks->toMap())
+                        m_audioTracks.push_back(entry.first.toString());
+                }
+            } else if (m_log.back() == "position") {
                 m_position = event.find("value")->toInt();
+                ++m_positionReports;
+            }
         });
     }
 
     // "Go Back": the app disposes its controller, whatever the player does.
     void leave()
     {
+        m_lastSent = "dispose";
         m_channel.invokeMethod("dispose", idArg(m_id));
         newPlayer();
     }
@@ -164,13 +241,76 @@ private:
         send("seekTo", { { EncodableValue("position"), idArg(ms) }, { EncodableValue("fast"), false } });
     }
 
-    bool seekRound(int round)
+    void setPlaying(bool playing)
+    {
+        if (playing == m_playing)
+            return;
+        call(playing ? "play" : "pause", idArg(m_id));
+        m_playing = playing;
+    }
+
+    // The audio menu: the track not chosen last, by hand.
+    void switchAudio()
+    {
+        if (m_audioTracks.size() < 2)
+            return;
+        m_audioChoice = (m_audioChoice + 1) % m_audioTracks.size();
+        const std::string &key = m_audioTracks[m_audioChoice];
+        const size_t dot = key.find('.');
+        send("overrideTrack",
+            { { EncodableValue("groupId"), idArg(std::stoll(key.substr(0, dot))) },
+                { EncodableValue("trackId"), idArg(std::stoll(key.substr(dot + 1))) },
+                { EncodableValue("enabled"), true } });
+    }
+
+    // Waits for the end of the seeks sent since `from`; false when it never came.
+    bool seekEnded(size_t from, int64_t target, const char *what)
+    {
+        const bool ended = waitUntil(
+            [&] { return seen("seekEnd", from) || seen("finished", from) || seen("error", from); },
+            seekPatienceMs);
+        if (seen("error", from)) {
+            m_ready = false;
+            m_playing = false;
+        }
+        if (seen("finished", from))
+            m_playing = false;
+        if (!ended) {
+            ++m_lostInRound;
+            std::fprintf(stderr, "round %d (%s): the seek to %lld %s never ended (position %lld)\n", m_round,
+                what, static_cast<long long>(target), m_playing ? "while playing" : "while paused",
+                static_cast<long long>(m_position));
+        }
+        return ended;
+    }
+
+    // A player that plays must report new positions, or reach its end.
+    void expectProgress(const char *what)
+    {
+        if (!m_ready || !m_playing)
+            return;
+        const size_t from = m_log.size();
+        const int reports = m_positionReports;
+        const int64_t at = m_position;
+        const bool moved = waitUntil(
+            [&] {
+                return (m_positionReports != reports && m_position != at) || seen("finished", from)
+                    || seen("error", from);
+            },
+            standingPatienceMs);
+        if (seen("finished", from) || seen("error", from))
+            m_playing = false;
+        if (!moved) {
+            m_stuckInRound = true;
+            std::fprintf(stderr, "round %d (%s): playing, the position stood at %lld for %d ms\n", m_round,
+                what, static_cast<long long>(at), standingPatienceMs);
+        }
+    }
+
+    void nearTheEndRound()
     {
         const bool playing = m_random.bounded(2) == 0;
-        if (playing != m_playing) {
-            call(playing ? "play" : "pause", idArg(m_id));
-            m_playing = playing;
-        }
+        setPlaying(playing);
         // The slider, then forward-10 from where the slider put it.
         const int64_t slider = m_duration - 11000 + int64_t(m_random.bounded(2000));
         seekTo(slider);
@@ -183,21 +323,73 @@ private:
             // Left while the seek runs.
             spin(int(m_random.bounded(400)));
             leave();
-            return true;
+            return;
         }
-        const bool ended = waitUntil(
-            [&] { return seen("seekEnd", from) || seen("finished", from) || seen("error", from); },
-            seekPatienceMs);
-        if (seen("error", from)) {
-            m_ready = false;
-            m_playing = false;
+        seekEnded(from, forward, "near the end");
+    }
+
+    void backFromTheEndRound()
+    {
+        setPlaying(false);
+        size_t from = m_log.size();
+        seekTo(m_duration);
+        if (!seekEnded(from, m_duration, "to the end") || !m_ready)
+            return;
+        if (m_random.bounded(2) == 0) {
+            // The other audio track, chosen by hand at the end.
+            switchAudio();
+            spin(int(m_random.bounded(800)));
         }
-        if (seen("finished", from))
-            m_playing = false;
-        if (!ended)
-            std::fprintf(stderr, "round %d: the seek to %lld %s never ended\n", round + 1,
-                static_cast<long long>(forward), playing ? "while playing" : "while paused");
-        return ended;
+        const int64_t target = m_duration - 15000 - int64_t(m_random.bounded(20000));
+        from = m_log.size();
+        seekTo(target);
+        spin(int(m_random.bounded(600)));
+        const int reports = m_positionReports;
+        setPlaying(true);
+        if (m_random.bounded(3) == 0) {
+            spin(int(m_random.bounded(700, 1300)));
+            seekTo(std::min<int64_t>(std::max(m_position, target) + 10000, m_duration));
+        }
+        if (!seekEnded(from, target, "back from the end, then play"))
+            return;
+        // Play after a seek away from the end plays from there, not from 0.
+        waitUntil([&] { return m_positionReports != reports; }, 2000);
+        if (m_positionReports != reports && m_position + 2000 < target) {
+            ++m_elsewhere;
+            std::fprintf(stderr, "round %d: play after the seek to %lld started at %lld\n", m_round,
+                static_cast<long long>(target), static_cast<long long>(m_position));
+        }
+        expectProgress("back from the end, then play");
+    }
+
+    void trackRound()
+    {
+        setPlaying(m_random.bounded(2) == 0);
+        const int64_t target
+            = 5000 + int64_t(m_random.bounded(uint32_t(std::max<int64_t>(1, m_duration - 20000))));
+        const size_t from = m_log.size();
+        seekTo(target);
+        // During the seek, or right after it.
+        spin(int(m_random.bounded(500)));
+        switchAudio();
+        spin(int(m_random.bounded(400)));
+        setPlaying(m_random.bounded(2) == 0);
+        if (!seekEnded(from, target, "audio track and seek"))
+            return;
+        expectProgress("audio track and seek");
+    }
+
+    void tapAfterSeekRound()
+    {
+        setPlaying(m_random.bounded(2) == 0);
+        const int64_t target = int64_t(m_random.bounded(uint32_t(std::max<int64_t>(1, m_duration - 5000))));
+        const size_t from = m_log.size();
+        seekTo(target);
+        spin(int(m_random.bounded(300)));
+        setPlaying(!m_playing);
+        if (!seekEnded(from, target, "play or pause right after a seek"))
+            return;
+        expectProgress("play or pause right after a seek");
     }
 
     const std::string m_title;
@@ -208,11 +400,20 @@ private:
     corvane::engine::MethodChannel m_channel { m_engine.appMessenger(), "OrloPlugin" };
     std::optional<corvane::engine::EventStream> m_events;
     std::vector<std::string> m_log;
+    std::vector<std::string> m_audioTracks;
+    size_t m_audioChoice = 0;
     int64_t m_id = 0;
     int64_t m_duration = 0;
     int64_t m_position = 0;
+    int m_positionReports = 0;
     bool m_ready = false;
     bool m_playing = false;
+    int m_round = 0;
+    int m_lostInRound = 0;
+    bool m_stuckInRound = false;
+    int m_stuck = 0;
+    int m_elsewhere = 0;
+    std::string m_lastSent;
 };
 
 } // namespace
@@ -267,6 +468,9 @@ int main(int argc, char *argv[])
     int aborted = 0;
     int lostSeekRuns = 0;
     int failed = 0;
+    int stuckRounds = 0;
+    int elsewhere = 0;
+    long long longestGap = 0;
     for (int i = 0; i < runs; ++i) {
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
@@ -276,6 +480,18 @@ int main(int argc, char *argv[])
         child.start(command.takeFirst(), command);
         child.waitForFinished(-1);
         const QByteArray errors = child.readAllStandardError();
+        const QByteArray figures = child.readAllStandardOutput();
+        for (const QByteArray &line : figures.split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() != 2)
+                continue;
+            if (words[0] == "stuck_rounds")
+                stuckRounds += words[1].toInt();
+            else if (words[0] == "played_from_elsewhere")
+                elsewhere += words[1].toInt();
+            else if (words[0] == "longest_main_thread_gap_ms")
+                longestGap = std::max(longestGap, words[1].toLongLong());
+        }
         if (child.exitStatus() == QProcess::CrashExit) {
             ++aborted;
             std::fprintf(stderr, "run %d ended by a signal; its last words:\n%s\n", i + 1,
@@ -284,7 +500,7 @@ int main(int argc, char *argv[])
             // Under a debugger the run ends normally, with its last words on stdout.
             ++aborted;
             std::fprintf(stderr, "run %d ended by an assertion:\n%s\n%s\n", i + 1,
-                errors.right(600).constData(), child.readAllStandardOutput().right(20000).constData());
+                errors.right(600).constData(), figures.right(20000).constData());
         } else if (child.exitCode() == lostSeekExit) {
             ++lostSeekRuns;
             std::fprintf(stderr, "run %d:\n%s", i + 1, errors.constData());
@@ -294,6 +510,8 @@ int main(int argc, char *argv[])
                 stderr, "run %d failed (%d):\n%s", i + 1, child.exitCode(), errors.right(600).constData());
         } else {
             ++clean;
+            if (errors.contains("round "))
+                std::fprintf(stderr, "run %d:\n%s", i + 1, errors.constData());
         }
         std::fflush(stderr);
     }
@@ -303,5 +521,8 @@ int main(int argc, char *argv[])
     std::printf("aborted %d\n", aborted);
     std::printf("with_lost_seeks %d\n", lostSeekRuns);
     std::printf("failed %d\n", failed);
-    return aborted || lostSeekRuns || failed ? 1 : 0;
+    std::printf("stuck_rounds %d\n", stuckRounds);
+    std::printf("played_from_elsewhere %d\n", elsewhere);
+    std::printf("longest_main_thread_gap_ms %lld\n", longestGap);
+    return aborted || lostSeekRuns || failed || stuckRounds || elsewhere ? 1 : 0;
 }
