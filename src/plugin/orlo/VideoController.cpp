@@ -321,17 +321,33 @@ void VideoController::justPlay()
     if (!m_player->hasCurrentItem())
         return;
     const std::optional<Nanoseconds> duration = m_player->duration();
-    if (duration && m_position == *duration) {
+    // A seek not yet over counts as where the player stands: play right
+    // after the slider left the end plays from where it was put.
+    const Nanoseconds standing = m_player->pendingSeekTarget().value_or(m_position);
+    if (duration && standing == *duration) {
         // Playback stood at the end: start over.
         QPointer<VideoController> self(this);
         m_player->seek(0, media::SeekMode::Default, [self](bool finished) {
-            if (!finished || !self)
+            if (!self)
                 return;
-            self->setPosition(0);
-            self->justPlay();
+            if (finished) {
+                self->setPosition(0);
+                self->justPlay();
+            } else if (self->m_state == Playing) {
+                // A seek asked for right after play took the start's place:
+                // play goes on from there, or it would be lost.
+                self->playOn();
+            }
         });
         return;
     }
+    playOn();
+}
+
+void VideoController::playOn()
+{
+    if (!m_player->hasCurrentItem())
+        return;
     if (!m_watcher && !m_streaming)
         m_watcher = m_player->addPeriodicTimeObserver(
             positionIntervalMs, [this](Nanoseconds time) { onTick(time); });

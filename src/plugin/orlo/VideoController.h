@@ -74,6 +74,8 @@ private:
     friend class StreamForwarder;
 
     void justPlay();
+    // Plays from where the item stands: the position reports and the rate.
+    void playOn();
     void loadEnd();
     void setPosition(media::Nanoseconds time);
     void sendBuffer(media::Nanoseconds current);

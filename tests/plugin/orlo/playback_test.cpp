@@ -329,6 +329,9 @@ TEST_F(OrloPlayback, DisposedPlayersLeaveNoPipelineBehind)
         play();
         ASSERT_TRUE(orlo.waitForEvent(log, "position"));
         orlo.call("dispose", id64(id));
+        // Its stop may run away from the caller, after the jobs it had under way.
+        ASSERT_TRUE(
+            waitUntil([] { return orlo::media::MediaPlayer::pipelinesBeingStopped() == 0; }, patienceMs));
         EXPECT_EQ(livePipelines(), before) << "after cycle " << i + 1;
         id = orlo.createAndListen(&log);
     }

@@ -205,3 +205,60 @@ TEST_F(OrloSeek, ASeekTheHlsDemuxerRefusesIsHandledOnceAndEnds)
     ASSERT_TRUE(orlo.waitForEvent(log, "finished", from)) << log->namesFrom(from);
     EXPECT_EQ(log->count("error", from), 0) << log->namesFrom(from);
 }
+
+// Play and a seek in quick succession at the end of the item, as a user
+// does it with the slider and the play button. A seek not yet over counts
+// as where the item stands: play right after the slider left the end used
+// to start over from 0, and a seek right after play at the end took the
+// restart's place and lost the play (the item stood in "playing").
+TEST_F(OrloSeek, PlayAndASeekAtTheEndPlayFromTheSeeksTarget)
+{
+    for (const QString &source : sources()) {
+        SCOPED_TRACE(source.toStdString());
+        const int64_t duration = orlo.openReady(id, log, source);
+        ASSERT_GE(duration, 4000);
+        const int64_t target = duration / 2;
+        for (const bool seekFirst : { true, false }) {
+            SCOPED_TRACE(seekFirst ? "slider, then play" : "play, then slider");
+            size_t from = log->events.size();
+            seekTo(duration);
+            ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+            from = log->events.size();
+            if (seekFirst)
+                seekTo(target);
+            orlo.channel.invokeMethod("play", id64(id));
+            if (!seekFirst)
+                seekTo(target);
+            ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    const auto positions = log->positions(from);
+                    return !positions.empty() && positions.back() > target + 300;
+                },
+                patienceMs))
+                << "stands at " << (log->positions(from).empty() ? -1 : log->positions(from).back());
+            for (const int64_t position : log->positions(from))
+                EXPECT_GE(position, target - 100) << "played from elsewhere";
+            orlo.call("pause", id64(id));
+        }
+    }
+}
+
+// A seek still being sent when its item closes ends unfinished (no
+// "seekEnd"), its item stops cleanly away from the caller, and the player
+// opens again.
+TEST_F(OrloSeek, ASeekOfAClosedItemEndsUnfinished)
+{
+    for (const QString &source : sources()) {
+        SCOPED_TRACE(source.toStdString());
+        const int64_t duration = orlo.openReady(id, log, source);
+        const size_t from = log->events.size();
+        seekTo(duration / 2);
+        orlo.channel.invokeMethod("close", id64(id));
+        spin(300);
+        EXPECT_EQ(log->count("seekEnd", from), 0) << log->namesFrom(from);
+        EXPECT_EQ(log->count("error", from), 0) << log->namesFrom(from);
+        EXPECT_EQ(orlo.openReady(id, log, source), duration);
+    }
+    EXPECT_TRUE(waitUntil([] { return orlo::media::MediaPlayer::pipelinesBeingStopped() == 0; }, patienceMs));
+}

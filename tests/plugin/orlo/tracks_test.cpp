@@ -147,6 +147,61 @@ TEST_F(OrloTracks, OverrideTrackSwitchesTheToneAndDisablingOnlyUndoesTheSelected
     EXPECT_NEAR(toneOver(300), 440, 22);
 }
 
+// The audio menu used while the item is paused (at its end among others) or
+// while a seek is under way. Switched at once, the new rendition was left
+// without data: the item stood for good once played, or its seek never
+// ended. The choice now waits until the item plays, and is heard then.
+TEST_F(OrloTracks, AnAudioChoiceMadeWhilePausedOrSeekingIsHeardOncePlaying)
+{
+    const int64_t duration = orlo.openReady(id, log, url("/hls/playlist.m3u8"));
+    ASSERT_GE(duration, 6000);
+    const int64_t target = duration / 2;
+    auto seekTo = [&](int64_t ms) {
+        orlo.channel.invokeMethod(
+            "seekTo", args({ { "id", id64(id) }, { "position", id64(ms) }, { "fast", false } }));
+    };
+    const struct
+    {
+        const char *name;
+        bool atTheEnd;
+        bool playing;
+    } cases[] = {
+        { "paused at the end, then the slider and play", true, false },
+        { "paused, during the slider's seek", false, false },
+        { "playing, during the slider's seek", false, true },
+    };
+    int option = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t from = log->events.size();
+        if (c.atTheEnd) {
+            seekTo(duration);
+            ASSERT_TRUE(orlo.waitForEvent(log, "seekEnd", from)) << log->namesFrom(from);
+            from = log->events.size();
+        }
+        if (c.playing)
+            orlo.call("play", id64(id));
+        if (!c.atTheEnd)
+            seekTo(target);
+        option = 1 - option;
+        overrideTrack(0, option, true);
+        if (c.atTheEnd)
+            seekTo(target);
+        if (!c.playing)
+            orlo.call("play", id64(id));
+        ASSERT_TRUE(orlo.waitForEvent(log, "seekEnd", from)) << log->namesFrom(from);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto positions = log->positions(from);
+                return !positions.empty() && positions.back() > target + 500;
+            },
+            patienceMs))
+            << "stands at " << (log->positions(from).empty() ? -1 : log->positions(from).back());
+        EXPECT_TRUE(hearsTone(option ? 880 : 440));
+        orlo.call("pause", id64(id));
+    }
+}
+
 TEST_F(OrloTracks, Mp4AudioTracksAreListedAndSelectable)
 {
     orlo.openReady(id, log, TestMedia::path("two-audio.mp4"));

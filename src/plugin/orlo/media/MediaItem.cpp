@@ -228,8 +228,62 @@ void MediaItem::stopSourceFirst()
     gst_object_unref(source);
 }
 
+void MediaItem::post(std::function<void()> job)
+{
+    std::lock_guard lock(m_jobMutex);
+    if (m_jobsStopped)
+        return;
+    m_jobs.push_back(std::move(job));
+    if (!m_jobThread.joinable()) {
+        m_jobThread = std::thread([this]() {
+            std::unique_lock lock(m_jobMutex);
+            while (true) {
+                m_jobWake.wait(lock, [this] { return m_jobsStopped || !m_jobs.empty(); });
+                if (m_jobsStopped)
+                    return;
+                std::function<void()> next = std::move(m_jobs.front());
+                m_jobs.pop_front();
+                m_jobRunning = true;
+                lock.unlock();
+                next();
+                // Whatever the job holds goes before the item can tell it is idle.
+                next = nullptr;
+                lock.lock();
+                m_jobRunning = false;
+            }
+        });
+    }
+    m_jobWake.notify_one();
+}
+
+bool MediaItem::busy()
+{
+    std::lock_guard lock(m_jobMutex);
+    return m_jobRunning || !m_jobs.empty();
+}
+
+void MediaItem::stopJobs()
+{
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(m_jobMutex);
+        m_jobsStopped = true;
+        dropped.swap(m_jobs);
+        m_jobWake.notify_one();
+    }
+    // Joins after the running job, if any: it may still use the pipeline.
+    if (m_jobThread.joinable() && m_jobThread.get_id() != std::this_thread::get_id())
+        m_jobThread.join();
+}
+
+void MediaItem::tell(GstStructure *structure)
+{
+    gst_element_post_message(pipeline, gst_message_new_application(GST_OBJECT(pipeline), structure));
+}
+
 MediaItem::~MediaItem()
 {
+    stopJobs();
     if (pipeline) {
         {
             // A stream held for the demuxer's outputs would keep the demuxer from stopping.
@@ -308,6 +362,14 @@ GstElement *MediaItem::adaptiveDemuxer()
     return m_demuxer ? GST_ELEMENT(gst_object_ref(m_demuxer)) : nullptr;
 }
 
+bool MediaItem::playsSteadily()
+{
+    GstState current = GST_STATE_VOID_PENDING;
+    GstState pending = GST_STATE_VOID_PENDING;
+    return pipeline && gst_element_get_state(pipeline, &current, &pending, 0) == GST_STATE_CHANGE_SUCCESS
+        && current == GST_STATE_PLAYING && pending == GST_STATE_VOID_PENDING;
+}
+
 bool MediaItem::starting()
 {
     if (!pipeline || relay->failed())
@@ -349,6 +411,8 @@ void MediaItem::stopWhenStarted(std::unique_ptr<MediaItem> item)
         ++reaper.running;
     }
     std::thread([item = std::move(item), &reaper]() mutable {
+        // A start not yet begun is not begun at all; one under way is waited for.
+        item->stopJobs();
         item->waitForStart(10000);
         item.reset();
         std::lock_guard lock(reaper.mutex);

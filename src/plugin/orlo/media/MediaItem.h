@@ -10,12 +10,15 @@
 #include <QSize>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <gst/gst.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orlo::media {
@@ -59,6 +62,20 @@ struct MediaItem
     // (MediaItemCallbacks::onDemuxedData).
     void expectSeekFlush() { m_seekFlushPending.store(true); }
 
+    // Main thread: runs `job` on the item's own thread, after every job
+    // posted before it. The GStreamer calls that may wait on the pipeline
+    // (a seek, a state change, a stream switch) go there, so that the main
+    // thread never waits on a demuxer's seek or on the pipeline's locks.
+    void post(std::function<void()> job);
+    // Main thread: a job is queued or running.
+    bool busy();
+    // Any thread (the item's own, mostly): posts an application message of
+    // this structure on the item's bus, where the player reads it in order
+    // with GStreamer's own messages. Takes the structure.
+    void tell(GstStructure *structure);
+
+    // Whether the pipeline is in PLAYING, with no state change under way.
+    bool playsSteadily();
     // Whether the pipeline is still on its way to its first pause (prerolling):
     // no error and not yet paused.
     bool starting();
@@ -76,7 +93,6 @@ struct MediaItem
     bool network = false;
     GstState targetState = GST_STATE_PAUSED;
     ItemStatus status = ItemStatus::Unknown;
-    bool hasPlayed = false; // the pipeline has reached PLAYING
     bool ended = false; // end of stream since the last start or seek
     std::string error;
     std::optional<Nanoseconds> duration;
@@ -95,6 +111,9 @@ private:
     void observe(GstMessage *message);
     static void waitForManifestEnd(GstElement *demuxer);
     void waitForStart(int ms);
+    // Any thread: jobs not begun are dropped, a running one is waited for;
+    // nothing runs on the item's thread after this.
+    void stopJobs();
     void applyBitrateCapLocked();
     uint64_t bitrateCap();
 
@@ -102,6 +121,14 @@ private:
     friend struct MediaItemCallbacks;
 
     GstElement *m_textSink = nullptr;
+
+    // The item's own thread and its jobs, in order.
+    std::mutex m_jobMutex;
+    std::condition_variable m_jobWake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_jobRunning = false;
+    bool m_jobsStopped = false;
+    std::thread m_jobThread;
 
     std::mutex m_typefindMutex;
     std::condition_variable m_typefindDone;

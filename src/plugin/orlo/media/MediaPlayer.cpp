@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <gst/gst.h>
+#include <memory>
 #include <utility>
 
 namespace orlo::media {
@@ -22,6 +23,11 @@ constexpr int loadedRangesPollMs = 250;
 constexpr Nanoseconds endMargin = 1000000;
 // Polls in a row with the same position before a playing network item counts as stalled.
 constexpr int stallTicks = 2;
+
+// What the item's own thread tells the player, on the item's bus.
+constexpr const char *seekSentMessage = "orlo-seek-sent";
+constexpr const char *startFailedMessage = "orlo-start-failed";
+constexpr const char *pausedForDataMessage = "orlo-paused-for-data";
 
 void ensureGstreamer()
 {
@@ -87,13 +93,12 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
 
     m_item = std::move(item);
     m_item->targetState = GST_STATE_PAUSED;
-    if (gst_element_set_state(m_item->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE
-        && m_item->status == ItemStatus::Unknown) {
-        // The error message on the bus carries the reason; this is the fallback.
-        m_item->status = ItemStatus::Failed;
-        m_item->error = "The source could not be opened.";
-        QMetaObject::invokeMethod(this, &MediaPlayer::statusChanged, Qt::QueuedConnection);
-    }
+    MediaItem *started = m_item.get();
+    // Starting a source may take a while (its element opens a connection or a file).
+    m_item->post([started]() {
+        if (gst_element_set_state(started->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+            started->tell(gst_structure_new_empty(startFailedMessage));
+    });
     if (m_item->network)
         m_rangesTimer.start();
 }
@@ -115,7 +120,9 @@ void MediaPlayer::tearDownItem()
         return;
     std::unique_ptr<MediaItem> item = std::move(m_item);
     item->detach();
-    if (item->starting() || item->stopMayBlock())
+    // A job under way (a seek being sent, a start) is waited for before the
+    // pipeline stops: away from the caller, as any stop that may block.
+    if (item->busy() || item->starting() || item->stopMayBlock())
         MediaItem::stopWhenStarted(std::move(item));
     else
         item.reset();
@@ -164,10 +171,9 @@ void MediaPlayer::handleMessage(GstMessage *message)
         if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STATE_CHANGED) {
             GstState newState = GST_STATE_VOID_PENDING;
             gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
-            if (newState == GST_STATE_PLAYING && !item->hasPlayed) {
-                item->hasPlayed = true;
+            // An audio choice made while it did not play goes now.
+            if (newState == GST_STATE_PLAYING)
                 applySelection();
-            }
             if (newState < GST_STATE_PAUSED || item->status != ItemStatus::Unknown)
                 break;
         }
@@ -213,8 +219,11 @@ void MediaPlayer::handleMessage(GstMessage *message)
     case GST_MESSAGE_CLOCK_LOST:
         // The usual recovery: a new clock is chosen on the way back to PLAYING.
         if (item->targetState == GST_STATE_PLAYING) {
-            gst_element_set_state(item->pipeline, GST_STATE_PAUSED);
-            gst_element_set_state(item->pipeline, GST_STATE_PLAYING);
+            GstElement *pipeline = item->pipeline;
+            item->post([pipeline]() {
+                gst_element_set_state(pipeline, GST_STATE_PAUSED);
+                gst_element_set_state(pipeline, GST_STATE_PLAYING);
+            });
         }
         break;
     case GST_MESSAGE_STREAM_COLLECTION:
@@ -237,6 +246,33 @@ void MediaPlayer::handleMessage(GstMessage *message)
     }
     case GST_MESSAGE_APPLICATION: {
         const GstStructure *s = gst_message_get_structure(message);
+        if (s && gst_structure_has_name(s, seekSentMessage)) {
+            guint64 serial = 0;
+            gboolean sent = FALSE;
+            gboolean settling = FALSE;
+            gst_structure_get_uint64(s, "serial", &serial);
+            gst_structure_get_boolean(s, "sent", &sent);
+            gst_structure_get_boolean(s, "settling", &settling);
+            onSeekSent(serial, sent, settling);
+            break;
+        }
+        if (s && gst_structure_has_name(s, startFailedMessage)) {
+            if (item->status == ItemStatus::Unknown)
+                fail("The source could not be opened."); // the bus's error, if any, came first
+            break;
+        }
+        if (s && gst_structure_has_name(s, pausedForDataMessage)) {
+            gboolean waiting = FALSE;
+            gst_structure_get_boolean(s, "waiting", &waiting);
+            if (!waiting && m_pausedForData) {
+                // The sinks still held data: the stand was not for want of
+                // it. Play on; the wait ends when the position moves.
+                m_pausedForData = false;
+                m_dataEndedAt.reset();
+                applyTargetState();
+            }
+            break;
+        }
         if (!s || !gst_structure_has_name(s, "orlo-video-size"))
             break;
         int width = 0;
@@ -288,15 +324,22 @@ std::optional<Nanoseconds> MediaPlayer::duration() const
     return m_item ? m_item->duration : std::nullopt;
 }
 
+std::optional<Nanoseconds> MediaPlayer::pendingSeekTarget() const
+{
+    if (m_seekQueued)
+        return m_seekQueued->target;
+    if (m_seekInFlight && !m_seekInFlight->refused)
+        return m_seekInFlight->target;
+    return std::nullopt;
+}
+
 Nanoseconds MediaPlayer::currentTime() const
 {
     if (!m_item || !m_item->pipeline)
         return 0;
     // While a seek runs, the player stands at its target, as far as callers care.
-    if (m_seekQueued)
-        return m_seekQueued->target;
-    if (m_seekInFlight && !m_seekInFlight->refused)
-        return m_seekInFlight->target;
+    if (const auto target = pendingSeekTarget())
+        return *target;
     gint64 position = -1;
     if (m_item->status == ItemStatus::ReadyToPlay
         && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0) {
@@ -401,15 +444,17 @@ void MediaPlayer::pauseForData()
         endedAt = std::clamp<Nanoseconds>(
             m_beforeStand->running + played, m_beforeStand->running, m_lastSample->running);
     }
+    // Whether the pause waits for data is told back (pausedForDataMessage);
+    // until then it counts as waiting, and data that comes first ends it.
     m_item->targetState = GST_STATE_PAUSED;
-    if (gst_element_set_state(m_item->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_ASYNC) {
-        m_pausedForData = true;
-        m_dataEndedAt = endedAt;
-        return;
-    }
-    // The sinks still hold data: the stand is not for want of it. Play on,
-    // and the wait ends when the position moves.
-    applyTargetState();
+    m_pausedForData = true;
+    m_dataEndedAt = endedAt;
+    MediaItem *item = m_item.get();
+    m_item->post([item]() {
+        const bool waiting
+            = gst_element_set_state(item->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_ASYNC;
+        item->tell(gst_structure_new(pausedForDataMessage, "waiting", G_TYPE_BOOLEAN, waiting, nullptr));
+    });
 }
 
 void MediaPlayer::playOnWithData()
@@ -508,36 +553,67 @@ void MediaPlayer::startSeek(Seek seek)
         target, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
     if (demuxer)
         m_item->expectSeekFlush();
-    const bool sent = gst_element_send_event(demuxer ? demuxer : m_item->pipeline, event);
-    if (demuxer)
-        gst_object_unref(demuxer);
+    seek.rate = rate;
+    seek.serial = ++m_seekSerial;
+    seek.sending = true;
+    // Sent on the item's own thread: the demuxer's seek waits for its
+    // download thread (MediaItem::expectSeekFlush), and a pipeline's holds its
+    // state lock while the elements flush. What came of it is told back on
+    // the bus (onSeekSent), in order with the messages the seek causes.
+    MediaItem *item = m_item.get();
+    // Held so that a seek dropped unsent (the item closed first) leaks nothing.
+    std::shared_ptr<GstElement> receiver(
+        demuxer ? demuxer : GST_ELEMENT(gst_object_ref(m_item->pipeline)), gst_object_unref);
+    std::shared_ptr<GstEvent> held(event, gst_event_unref);
+    m_item->post([item, receiver, held, serial = seek.serial]() {
+        const bool sent = gst_element_send_event(receiver.get(), gst_event_ref(held.get()));
+        // A refusal may have flushed the pipeline on the way: then it is
+        // over once the pipeline has settled again.
+        const bool settling
+            = !sent && gst_element_get_state(item->pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC;
+        item->tell(gst_structure_new(seekSentMessage, "serial", G_TYPE_UINT64, guint64(serial), "sent",
+            G_TYPE_BOOLEAN, sent, "settling", G_TYPE_BOOLEAN, settling, nullptr));
+    });
+    m_seekInFlight = std::move(seek);
+}
+
+void MediaPlayer::onSeekSent(uint64_t serial, bool sent, bool settling)
+{
+    if (!m_seekInFlight || m_seekInFlight->serial != serial || !m_seekInFlight->sending)
+        return; // a seek of an item since failed
+    Seek &seek = *m_seekInFlight;
+    seek.sending = false;
     if (!sent) {
         // Refused. A demuxer may have flushed and started its streams again
         // on the way: then the next seek waits until the pipeline has
         // settled, as after any other, and this one ends there. Otherwise
         // nothing will say so later: it is over, the player stands where it
         // was (a caller's wait must end).
-        if (gst_element_get_state(m_item->pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC) {
-            seek.refused = true;
-            m_seekInFlight = std::move(seek);
-        } else {
-            complete(this, std::move(seek.completion), true);
-        }
+        seek.refused = true;
+        if (!settling || seek.settled)
+            onSeekDone();
         return;
     }
-    m_appliedRate = rate;
+    m_appliedRate = seek.rate;
     // A flushing seek starts the running time afresh: a wait's end point means nothing after it.
     m_dataEndedAt.reset();
     m_item->lastTime = seek.target;
     m_item->ended = false;
     m_item->restartDemuxedRange(seek.target);
-    m_seekInFlight = std::move(seek);
+    // The pipeline settled while the seek was still being sent.
+    if (seek.settled)
+        onSeekDone();
 }
 
 void MediaPlayer::onSeekDone()
 {
     if (!m_seekInFlight)
         return;
+    if (m_seekInFlight->sending) {
+        // Its end may come before the word that it was sent; it counts then.
+        m_seekInFlight->settled = true;
+        return;
+    }
     Seek done = std::move(*m_seekInFlight);
     m_seekInFlight.reset();
     if (m_seekQueued) {
@@ -546,6 +622,8 @@ void MediaPlayer::onSeekDone()
         startSeek(std::move(next));
         return;
     }
+    // An audio choice that waited for the seek goes now, if the item plays.
+    applySelection();
     if (done.completion)
         done.completion(true);
 }
@@ -577,7 +655,8 @@ void MediaPlayer::applyTargetState()
     if (target == m_item->targetState)
         return;
     m_item->targetState = target;
-    gst_element_set_state(m_item->pipeline, target);
+    GstElement *pipeline = m_item->pipeline;
+    m_item->post([pipeline, target]() { gst_element_set_state(pipeline, target); });
 }
 
 void MediaPlayer::updateTimeControlStatus()
@@ -634,8 +713,36 @@ void MediaPlayer::refreshStreams()
 
 void MediaPlayer::applySelection()
 {
-    if (m_item && m_item->pipeline)
-        m_tracks.apply(m_item->pipeline, m_item->hasPlayed, m_item->subtitles);
+    if (m_item && m_item->pipeline) {
+        MediaItem *item = m_item.get();
+        // A switch may wait for the demuxer (a seek under way holds it).
+        // The audio and video streams switch only while the item plays
+        // steadily: a switch while it was paused, or while a seek's flush
+        // was still settling (prerolled again but not yet back in PLAYING
+        // among others), left the new audio stream without data: the item
+        // then stood for good, or its seek never ended. Prerolled and
+        // paused, the audio sink also holds its stream lock while the switch
+        // rebuilds the audio chain. The choice is kept and goes once the
+        // pipeline is back in PLAYING.
+        const bool steady = item->targetState == GST_STATE_PLAYING && !m_seekInFlight && !m_seekQueued
+            && !m_pausedForData && item->playsSteadily();
+        bool restart = false;
+        m_tracks.apply(steady, item->subtitles, [item, &restart](GstEvent *event, bool audioOrVideo) {
+            std::shared_ptr<GstEvent> held(event, gst_event_unref);
+            item->post([item, held]() { gst_element_send_event(item->pipeline, gst_event_ref(held.get())); });
+            restart = audioOrVideo;
+        });
+        // An adaptive demuxer starts a newly chosen rendition from where its
+        // output stands, which a seek's restart may have left behind: the
+        // new stream then never delivered and the item stood for good. A
+        // seek to where the item is restarts every stream at one place.
+        if (restart && !m_seekInFlight) {
+            if (GstElement *demuxer = item->adaptiveDemuxer()) {
+                gst_object_unref(demuxer);
+                startSeek(Seek { {}, currentTime(), SeekMode::Exact });
+            }
+        }
+    }
 }
 
 void MediaPlayer::selectMediaOption(size_t group, size_t option)

@@ -46,6 +46,11 @@ enum class SeekMode { Default, Exact };
 // (one queue per player, since one bus per item). The only state shared with
 // streaming threads is the newest video frame (guarded by a mutex) and the
 // frame callback, which is set before the first item is made.
+//
+// The main thread never waits on the pipeline: its state changes, seeks and
+// stream switches run, in order, on the item's own thread (MediaItem::post),
+// and what came of them comes back on the item's bus. Only quick queries
+// (position, duration, buffering) are asked on the main thread.
 class MediaPlayer : public QObject
 {
     Q_OBJECT
@@ -63,8 +68,12 @@ public:
     void setFrameCallback(FrameCallback callback);
 
     // Main thread. An empty URL leaves the player without an item. The old
-    // item's pipeline reaches the NULL state before this returns; its pending
-    // seek completes as not finished.
+    // item's pending seek completes as not finished, and nothing of it
+    // reaches the player any more. Its pipeline reaches the NULL state before
+    // this returns when that cannot block; an item with an adaptive demuxer
+    // (HLS), one still starting, or one whose thread still has a job under
+    // way (a seek being sent, a state change) is stopped on a thread of its
+    // own instead, after that job (pipelinesBeingStopped() counts them).
     void replaceCurrentItem(const QUrl &url);
     bool hasCurrentItem() const { return m_item != nullptr; }
     // Pipelines of closed players still being stopped away from their caller.
@@ -96,6 +105,9 @@ public:
     // One that GStreamer refuses completes as finished where the player
     // stands. The completion runs on the main thread, never inside seek().
     void seek(Nanoseconds time, SeekMode mode, SeekCompletion completion);
+
+    // The target of the newest seek asked for and not yet over, if any.
+    std::optional<Nanoseconds> pendingSeekTarget() const;
 
     // Main thread ticks while the item exists; returns a token for removal.
     int addPeriodicTimeObserver(int intervalMs, TimeObserver observer);
@@ -145,6 +157,12 @@ private:
         SeekCompletion completion; // empty for a seek that only changes the rate
         Nanoseconds target = 0;
         SeekMode mode = SeekMode::Default;
+        double rate = 1.0;
+        uint64_t serial = 0;
+        // On its way on the item's thread; what came of it is not known yet.
+        bool sending = false;
+        // The pipeline settled (ASYNC_DONE) while it was still being sent.
+        bool settled = false;
         // Refused, but the pipeline flushed on the way: it is over once the
         // pipeline has settled again, and it lands nowhere in particular.
         bool refused = false;
@@ -156,6 +174,7 @@ private:
     void applyTargetState();
     void updateTimeControlStatus();
     void startSeek(Seek seek);
+    void onSeekSent(uint64_t serial, bool sent, bool settling);
     void onSeekDone();
     void failSeeks();
     static void complete(QObject *context, SeekCompletion completion, bool finished);
@@ -202,6 +221,7 @@ private:
     // ASYNC_DONE (seek events carry no number that the message echoes back).
     std::optional<Seek> m_seekInFlight;
     std::optional<Seek> m_seekQueued;
+    uint64_t m_seekSerial = 0;
     std::map<int, QTimer *> m_observers; // children of the player
     int m_nextObserver = 1;
     QTimer m_rangesTimer;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <gst/gst.h>
+#include <iterator>
 
 namespace orlo::media {
 
@@ -121,7 +122,8 @@ void TrackSelector::setSelected(GstMessage *message)
     m_streamsSelected = true;
 }
 
-void TrackSelector::apply(GstElement *pipeline, bool hasPlayed, SubtitleRenderer &subtitles)
+void TrackSelector::apply(
+    bool steady, SubtitleRenderer &subtitles, const std::function<void(GstEvent *, bool)> &send)
 {
     std::vector<std::string> textStreams;
     for (const MediaSelectionGroup &group : m_selection.groups()) {
@@ -153,31 +155,38 @@ void TrackSelector::apply(GstElement *pipeline, bool hasPlayed, SubtitleRenderer
     // nobody chose are simply not drawn; their cues are kept, so a stream
     // chosen later shows its current cue at once.
     //
-    // Until the item first plays, the audio and video part stays playbin3's
-    // too. Before preroll the decoding bin is still attaching streams to its
+    // Until the item plays steadily, the audio and video part stays as it
+    // is. Before preroll the decoding bin is still attaching streams to its
     // outputs on streaming threads, and an audio switch then was seen to meet
     // a stream it was letting go (a GST_IS_STREAM assertion), after which the
-    // item never became ready; prerolled and paused, the audio sink holds its
-    // stream lock while the switch rebuilds the audio chain, which deadlocked.
-    // The audio choice follows once it plays.
+    // item never became ready; a switch while paused, or while a seek's
+    // flush settled, left the new stream without data. The audio choice
+    // follows once it plays.
     std::vector<std::string> wanted;
     for (const std::string &id : current) {
-        if (isText(id) ? chosenText.empty() : !hasPlayed)
+        if (isText(id) ? chosenText.empty() : !steady)
             wanted.push_back(id);
     }
     for (const std::string &id : chosen) {
-        if (isText(id) || hasPlayed)
+        if (isText(id) || steady)
             wanted.push_back(id);
     }
     std::sort(wanted.begin(), wanted.end());
     if (wanted.empty() || wanted == current)
         return;
+    auto audioAndVideo = [&](const std::vector<std::string> &ids) {
+        std::vector<std::string> kept;
+        std::copy_if(ids.begin(), ids.end(), std::back_inserter(kept),
+            [&](const std::string &id) { return !isText(id); });
+        return kept;
+    };
+    const bool switchesAudioOrVideo = audioAndVideo(wanted) != audioAndVideo(current);
     m_requestedStreams = wanted;
     // Every stream wanted is listed: one left out is switched off.
     GList *list = nullptr;
     for (const std::string &id : wanted)
         list = g_list_append(list, g_strdup(id.c_str()));
-    gst_element_send_event(pipeline, gst_event_new_select_streams(list));
+    send(gst_event_new_select_streams(list), switchesAudioOrVideo);
     g_list_free_full(list, g_free);
 }
 

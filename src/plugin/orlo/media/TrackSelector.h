@@ -2,10 +2,11 @@
 
 #include "MediaSelection.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
-typedef struct _GstElement GstElement;
+typedef struct _GstEvent GstEvent;
 typedef struct _GstMessage GstMessage;
 typedef struct _GstStreamCollection GstStreamCollection;
 
@@ -45,8 +46,10 @@ public:
 
     // Asks playbin3 for the wanted streams when they differ from what it has
     // or was last asked for, and shows the chosen text stream's cues.
-    // `hasPlayed`: the pipeline has reached PLAYING once.
-    void apply(GstElement *pipeline, bool hasPlayed, SubtitleRenderer &subtitles);
+    // `steady`: the item plays, with no seek under way; the audio and video
+    // streams switch only then. `send` takes the switch to make (a
+    // select-streams event) and whether it changes the audio or video.
+    void apply(bool steady, SubtitleRenderer &subtitles, const std::function<void(GstEvent *, bool)> &send);
 
     // The item is gone; preferred languages are kept.
     void clear();
