@@ -10,6 +10,7 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
+#include "toolkit/ImageLoader.h"
 #include "toolkit/ScrollList.h"
 #include "toolkit/TryAgainPanel.h"
 #include "widget/CategoriesDialog.h"
@@ -213,8 +214,10 @@ void Channels::request(int page, std::function<void(std::optional<QList<Channel>
 
 void Channels::getList()
 {
-    // A new first page supersedes every load in flight.
+    // A new first page supersedes every load in flight; its pictures are
+    // asked for again even where they failed before.
     qInfo().noquote() << m_selectedOrder;
+    ImageLoader::askAgain(this);
     m_dataVisible = false;
     m_tryAgainVisible = false;
     m_grid.first([this](bool arrived) {
