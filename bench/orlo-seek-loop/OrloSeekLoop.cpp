@@ -20,9 +20,10 @@
 //   paused, then play or pause;
 // - play or pause tapped right after a seek (0 to 0.3 s).
 // A round is stuck when one of its seeks never ends (no "seekEnd", nor
-// "finished" while playing, within 15 s) or, once its seeks ended, a player
-// that plays reports no new position for 5 s; one where play after a seek
-// starts somewhere else than the seek's target is counted apart. Prints one
+// "finished" while playing, within 15 s), when the player reports an error,
+// or when, once its seeks ended, a player that plays reports no new position
+// for 5 s; one where play after a seek starts somewhere else than the seek's
+// target is counted apart. Prints one
 // "name value" line per figure, among them the longest time the main thread
 // of a run went without running a timer of 2 ms (opening and closing
 // included, the program's exit aside). --wrap runs each run under CMD (split
@@ -270,8 +271,12 @@ private:
             [&] { return seen("seekEnd", from) || seen("finished", from) || seen("error", from); },
             seekPatienceMs);
         if (seen("error", from)) {
+            // The player gave up (the user sees "Playback Error"): stuck all the same.
             m_ready = false;
             m_playing = false;
+            m_stuckInRound = true;
+            std::fprintf(stderr, "round %d (%s): the player failed during the seek to %lld\n", m_round, what,
+                static_cast<long long>(target));
         }
         if (seen("finished", from))
             m_playing = false;
@@ -298,6 +303,11 @@ private:
                     || seen("error", from);
             },
             standingPatienceMs);
+        if (seen("error", from)) {
+            m_ready = false;
+            m_stuckInRound = true;
+            std::fprintf(stderr, "round %d (%s): the player failed while playing\n", m_round, what);
+        }
         if (seen("finished", from) || seen("error", from))
             m_playing = false;
         if (!moved) {

@@ -21,6 +21,8 @@ constexpr int loadedRangesPollMs = 250;
 // instead, which shows the last picture and, while playing, runs into the end
 // of the stream as playing on would; positions within it report the end.
 constexpr Nanoseconds endMargin = 1000000;
+// A seek still being sent after this long will not come back (see checkSeekSettled).
+constexpr int seekSendPatienceMs = 5000;
 // Polls in a row with the same position before a playing network item counts as stalled.
 constexpr int stallTicks = 2;
 
@@ -360,8 +362,47 @@ std::vector<TimeRange> MediaPlayer::loadedTimeRanges() const
     return m_loadedRanges;
 }
 
+void MediaPlayer::checkSeekSettled()
+{
+    // A seek ends with the pipeline's ASYNC_DONE, but one the demuxer took
+    // without flushing its outputs leaves nothing to settle and no such
+    // message ever comes: that seek, and every later one queued behind it,
+    // never ended (the app's spinner for good over a playing picture). A
+    // seek sent whose pipeline stands settled at two polls in a row is over;
+    // its ASYNC_DONE, had there been one, was drained long before.
+    if (m_item && m_seekInFlight && m_seekInFlight->sending
+        && m_seekInFlight->sentFor.hasExpired(seekSendPatienceMs) && m_item->stopMayBlock()) {
+        // GStreamer 1.22's adaptive demuxer can deadlock in a seek (its
+        // handler joins its output task, which waits for a lock the handler
+        // holds). The item's thread then waits for good: the item has failed,
+        // so the app can say so and open the stream again, rather than
+        // stand under its spinner. Its stop waits away from the caller.
+        fail("The stream stopped responding.");
+        return;
+    }
+    if (!m_item || !m_item->pipeline || !m_seekInFlight || m_seekInFlight->sending) {
+        m_settledPolls = 0;
+        return;
+    }
+    if (m_seekInFlight->serial != m_settledSerial) {
+        m_settledSerial = m_seekInFlight->serial;
+        m_settledPolls = 0;
+    }
+    GstState current = GST_STATE_VOID_PENDING;
+    GstState pending = GST_STATE_VOID_PENDING;
+    const bool settled
+        = gst_element_get_state(m_item->pipeline, &current, &pending, 0) == GST_STATE_CHANGE_SUCCESS
+        && pending == GST_STATE_VOID_PENDING;
+    m_settledPolls = settled ? m_settledPolls + 1 : 0;
+    if (m_settledPolls >= 2) {
+        m_settledPolls = 0;
+        onSeekDone();
+    }
+}
+
 void MediaPlayer::pollLoadedRanges()
 {
+    checkSeekSettled();
     watchProgress();
     if (!m_item || !m_item->pipeline || m_item->status != ItemStatus::ReadyToPlay)
         return;
@@ -556,6 +597,7 @@ void MediaPlayer::startSeek(Seek seek)
     seek.rate = rate;
     seek.serial = ++m_seekSerial;
     seek.sending = true;
+    seek.sentFor.start();
     // Sent on the item's own thread: the demuxer's seek waits for its
     // download thread (MediaItem::expectSeekFlush), and a pipeline's holds its
     // state lock while the elements flush. What came of it is told back on

@@ -6,6 +6,7 @@
 #include "TrackSelector.h"
 #include "engine/TextureRegistry.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
 #include <QTimer>
@@ -161,6 +162,7 @@ private:
         uint64_t serial = 0;
         // On its way on the item's thread; what came of it is not known yet.
         bool sending = false;
+        QElapsedTimer sentFor;
         // The pipeline settled (ASYNC_DONE) while it was still being sent.
         bool settled = false;
         // Refused, but the pipeline flushed on the way: it is over once the
@@ -179,6 +181,7 @@ private:
     void failSeeks();
     static void complete(QObject *context, SeekCompletion completion, bool finished);
     void pollLoadedRanges();
+    void checkSeekSettled();
     void watchProgress();
     void pauseForData();
     void playOnWithData();
@@ -222,6 +225,9 @@ private:
     std::optional<Seek> m_seekInFlight;
     std::optional<Seek> m_seekQueued;
     uint64_t m_seekSerial = 0;
+    // Polls in a row that found the pipeline settled with this seek in flight.
+    uint64_t m_settledSerial = 0;
+    int m_settledPolls = 0;
     std::map<int, QTimer *> m_observers; // children of the player
     int m_nextObserver = 1;
     QTimer m_rangesTimer;
