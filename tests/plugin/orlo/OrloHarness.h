@@ -195,6 +195,21 @@ public:
         return corvane::test::waitUntil([&] { return log->find(name, from).has_value(); }, timeoutMs);
     }
 
+    // Waits until the newest position reported since `from` lies past `ms`:
+    // the item plays on from there.
+    ::testing::AssertionResult waitForPositionPast(EventLog *log, size_t from, int64_t ms)
+    {
+        if (corvane::test::waitUntil(
+                [&] {
+                    const auto positions = log->positions(from);
+                    return !positions.empty() && positions.back() > ms;
+                },
+                patienceMs))
+            return ::testing::AssertionSuccess();
+        const auto positions = log->positions(from);
+        return ::testing::AssertionFailure() << "stands at " << (positions.empty() ? -1 : positions.back());
+    }
+
     // Opens and waits for "mediaInfo"; returns the announced duration.
     int64_t openReady(int64_t id, EventLog *log, const QString &source)
     {

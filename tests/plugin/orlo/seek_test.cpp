@@ -230,13 +230,7 @@ TEST_F(OrloSeek, PlayAndASeekAtTheEndPlayFromTheSeeksTarget)
             if (!seekFirst)
                 seekTo(target);
             ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
-            EXPECT_TRUE(waitUntil(
-                [&] {
-                    const auto positions = log->positions(from);
-                    return !positions.empty() && positions.back() > target + 300;
-                },
-                patienceMs))
-                << "stands at " << (log->positions(from).empty() ? -1 : log->positions(from).back());
+            EXPECT_TRUE(orlo.waitForPositionPast(log, from, target + 300));
             for (const int64_t position : log->positions(from))
                 EXPECT_GE(position, target - 100) << "played from elsewhere";
             orlo.call("pause", id64(id));

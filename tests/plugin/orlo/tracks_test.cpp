@@ -190,13 +190,7 @@ TEST_F(OrloTracks, AnAudioChoiceMadeWhilePausedOrSeekingIsHeardOncePlaying)
         if (!c.playing)
             orlo.call("play", id64(id));
         ASSERT_TRUE(orlo.waitForEvent(log, "seekEnd", from)) << log->namesFrom(from);
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                const auto positions = log->positions(from);
-                return !positions.empty() && positions.back() > target + 500;
-            },
-            patienceMs))
-            << "stands at " << (log->positions(from).empty() ? -1 : log->positions(from).back());
+        EXPECT_TRUE(orlo.waitForPositionPast(log, from, target + 500));
         EXPECT_TRUE(hearsTone(option ? 880 : 440));
         orlo.call("pause", id64(id));
     }
