@@ -463,6 +463,17 @@ void MediaPlayer::watchProgress()
         m_beforeStand.reset();
     }
     const bool stalled = m_standingTicks >= stallTicks;
+    if (stalled && m_item && m_item->duration && m_progressAt >= *m_item->duration - endMargin) {
+        // Standing in the last millisecond while it should play is the end,
+        // not a wait for data. Once in some 1,300 MP4 rounds of the seek loop
+        // an item that ran into its end after a seek stood there "playing"
+        // with no end of stream, and would have waited for data for good.
+        m_standingTicks = 0;
+        m_progressAt = -1;
+        m_item->ended = true;
+        emit playedToEnd();
+        return;
+    }
     if (stalled != m_stalled) {
         m_stalled = stalled;
         if (stalled)
