@@ -192,6 +192,9 @@ private:
                     for (const auto &entry : tracks->toMap())
                         m_audioTracks.push_back(entry.first.toString());
                 }
+            } else if (m_log.back() == "error") {
+                const EncodableValue *value = event.find("value");
+                m_lastError = value && value->isString() ? value->toString() : std::string();
             } else if (m_log.back() == "position") {
                 m_position = event.find("value")->toInt();
                 ++m_positionReports;
@@ -275,8 +278,8 @@ private:
             m_ready = false;
             m_playing = false;
             m_stuckInRound = true;
-            std::fprintf(stderr, "round %d (%s): the player failed during the seek to %lld\n", m_round, what,
-                static_cast<long long>(target));
+            std::fprintf(stderr, "round %d (%s): the player failed during the seek to %lld: %s\n", m_round,
+                what, static_cast<long long>(target), m_lastError.c_str());
         }
         if (seen("finished", from))
             m_playing = false;
@@ -306,7 +309,8 @@ private:
         if (seen("error", from)) {
             m_ready = false;
             m_stuckInRound = true;
-            std::fprintf(stderr, "round %d (%s): the player failed while playing\n", m_round, what);
+            std::fprintf(stderr, "round %d (%s): the player failed while playing: %s\n", m_round, what,
+                m_lastError.c_str());
         }
         if (seen("finished", from) || seen("error", from))
             m_playing = false;
@@ -424,6 +428,7 @@ private:
     int m_stuck = 0;
     int m_elsewhere = 0;
     std::string m_lastSent;
+    std::string m_lastError;
 };
 
 } // namespace
