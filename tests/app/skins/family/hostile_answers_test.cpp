@@ -141,6 +141,24 @@ protected:
         return home;
     }
 
+    // How many requests the server saw for this path.
+    int requestsFor(const QByteArray &path)
+    {
+        int count = 0;
+        for (const auto &request : server.requests())
+            count += request.path == path ? 1 : 0;
+        return count;
+    }
+
+    // Every picture of the home, the carousel's pages and the backdrop
+    // showing the slide among them, has come or failed.
+    static bool settledPictures(QWidget *home)
+    {
+        const QList<NetworkImageView *> views = home->findChildren<NetworkImageView *>();
+        return std::none_of(views.begin(), views.end(),
+            [](const NetworkImageView *view) { return view->state() == NetworkImageView::State::Loading; });
+    }
+
     // Back still leaves the page: the keys were never held.
     void expectBackWorks()
     {
@@ -234,19 +252,6 @@ TEST_P(HostileAnswersTest, AFailingSlidePictureIsAskedForOnceWhileItsHomeLives)
     }
     const QByteArray genre = genreOf(1);
     server.route(firstPath(), FixtureResponse::json(R"({"slides":[)" + slides + "]," + genre.mid(1)));
-    const auto requestsFor = [&](const QByteArray &path) {
-        int count = 0;
-        for (const auto &request : server.requests())
-            count += request.path == path ? 1 : 0;
-        return count;
-    };
-    // Every picture of the home, the carousel's pages and the backdrop
-    // showing the slide among them, has come or failed.
-    const auto settledPictures = [](QWidget *home) {
-        const QList<NetworkImageView *> views = home->findChildren<NetworkImageView *>();
-        return std::none_of(views.begin(), views.end(),
-            [](const NetworkImageView *view) { return view->state() == NetworkImageView::State::Loading; });
-    };
 
     QWidget *home = open();
     ASSERT_FALSE(GetParam().panelShown(home));
@@ -310,12 +315,6 @@ TEST_P(HostileAnswersTest, ASlidePictureThatMayPassIsAskedForAgainAtMostEveryThi
             + R"(,"title":"T)" + id + R"(","image":"","sources":[]}})";
     }
     server.route(firstPath(), FixtureResponse::json(R"({"slides":[)" + slides + "]," + genreOf(1).mid(1)));
-    const auto requestsFor = [&](const QByteArray &path) {
-        int count = 0;
-        for (const auto &request : server.requests())
-            count += request.path == path ? 1 : 0;
-        return count;
-    };
     // What the views of the slide's picture show: the picture or the error mark.
     const QUrl busyUrl = server.url("/flaky/busy.png");
     const auto busyShown = [&](QWidget *home, NetworkImageView::State state) {
@@ -329,11 +328,6 @@ TEST_P(HostileAnswersTest, ASlidePictureThatMayPassIsAskedForAgainAtMostEveryThi
             any = true;
         }
         return any;
-    };
-    const auto settledPictures = [](QWidget *home) {
-        const QList<NetworkImageView *> views = home->findChildren<NetworkImageView *>();
-        return std::none_of(views.begin(), views.end(),
-            [](const NetworkImageView *view) { return view->state() == NetworkImageView::State::Loading; });
     };
 
     QWidget *home = open();
