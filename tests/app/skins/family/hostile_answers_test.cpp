@@ -141,6 +141,21 @@ protected:
         return home;
     }
 
+    // Home slides, one for each picture path on the fixture server, as JSON objects.
+    QByteArray slidesShowing(const QList<QByteArray> &pictures)
+    {
+        QByteArray slides;
+        for (int i = 0; i < pictures.size(); ++i) {
+            const QByteArray id = QByteArray::number(i + 1);
+            if (i > 0)
+                slides += ',';
+            slides += R"({"id":)" + id + R"(,"title":"S)" + id + R"(","image":")"
+                + server.url(QString::fromLatin1(pictures[i])).toEncoded() + R"(","poster":{"id":)" + id
+                + R"(,"title":"T)" + id + R"(","image":"","sources":[]}})";
+        }
+        return slides;
+    }
+
     // How many requests the server saw for this path.
     int requestsFor(const QByteArray &path)
     {
@@ -240,16 +255,8 @@ TEST_P(HostileAnswersTest, AFailingSlidePictureIsAskedForOnceWhileItsHomeLives)
 {
     server.route(
         "/broken/loop.png", FixtureResponse::text("", 302).withHeader("Location", "/broken/loop.png"));
-    QByteArray slides;
     const QList<QByteArray> pictures = { "/broken/missing.png", "/broken/loop.png", "/broken/missing.png" };
-    for (int i = 0; i < pictures.size(); ++i) {
-        const QByteArray id = QByteArray::number(i + 1);
-        if (i > 0)
-            slides += ',';
-        slides += R"({"id":)" + id + R"(,"title":"S)" + id + R"(","image":")"
-            + server.url(QString::fromLatin1(pictures[i])).toEncoded() + R"(","poster":{"id":)" + id
-            + R"(,"title":"T)" + id + R"(","image":"","sources":[]}})";
-    }
+    const QByteArray slides = slidesShowing(pictures);
     const QByteArray genre = genreOf(1);
     server.route(firstPath(), FixtureResponse::json(R"({"slides":[)" + slides + "]," + genre.mid(1)));
 
@@ -304,16 +311,8 @@ TEST_P(HostileAnswersTest, ASlidePictureThatMayPassIsAskedForAgainAtMostEveryThi
         return *busy ? FixtureResponse::text("busy", 503)
                      : FixtureResponse::text(png).withContentType("image/png");
     });
-    QByteArray slides;
     const QList<QByteArray> pictures = { "/broken/missing.png", "/flaky/busy.png", "/broken/missing.png" };
-    for (int i = 0; i < pictures.size(); ++i) {
-        const QByteArray id = QByteArray::number(i + 1);
-        if (i > 0)
-            slides += ',';
-        slides += R"({"id":)" + id + R"(,"title":"S)" + id + R"(","image":")"
-            + server.url(QString::fromLatin1(pictures[i])).toEncoded() + R"(","poster":{"id":)" + id
-            + R"(,"title":"T)" + id + R"(","image":"","sources":[]}})";
-    }
+    const QByteArray slides = slidesShowing(pictures);
     server.route(firstPath(), FixtureResponse::json(R"({"slides":[)" + slides + "]," + genreOf(1).mid(1)));
     // What the views of the slide's picture show: the picture or the error mark.
     const QUrl busyUrl = server.url("/flaky/busy.png");
