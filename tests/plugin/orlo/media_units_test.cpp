@@ -4,11 +4,17 @@
 #include "orlo/media/FrameTimer.h"
 #include "orlo/media/MasterPlaylist.h"
 #include "orlo/media/MediaSelection.h"
+#include "orlo/media/SeekQueue.h"
 #include "orlo/media/SubtitleRenderer.h"
+#include "support/EventLoop.h"
 
 #include <QImage>
+#include <QObject>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace orlo::media;
 
@@ -226,3 +232,105 @@ TEST(FrameTimer, StepsUntilStoppedAndNeverAfter)
 }
 
 } // namespace
+
+namespace {
+
+// A seek asked for, whose completion writes into `ends`.
+SeekQueue::Seek seekTo(Nanoseconds target, std::vector<std::pair<Nanoseconds, bool>> &ends)
+{
+    return SeekQueue::Seek { [target, &ends](bool finished) { ends.emplace_back(target, finished); },
+        target };
+}
+
+} // namespace
+
+// One seek in GStreamer's hands, the newest one waiting; those superseded end
+// unfinished, later, and the waiting one goes once the first has settled.
+TEST(SeekQueue, ANewerSeekWaitsForTheOneSentAndSupersedesTheRest)
+{
+    QObject context;
+    SeekQueue seeks(&context);
+    std::vector<std::pair<Nanoseconds, bool>> ends;
+    std::optional<SeekQueue::Seek> now = seeks.ask(seekTo(10, ends));
+    ASSERT_TRUE(now.has_value());
+    const uint64_t first = seeks.begin(std::move(*now), 1.0);
+    EXPECT_FALSE(seeks.ask(seekTo(20, ends)).has_value());
+    EXPECT_FALSE(seeks.ask(seekTo(30, ends)).has_value());
+    EXPECT_EQ(seeks.pendingTarget(), 30);
+    EXPECT_TRUE(ends.empty()); // never inside the call that superseded them
+    corvane::test::spin(20);
+    EXPECT_EQ(ends, (std::vector<std::pair<Nanoseconds, bool>> { { 10, false }, { 20, false } }));
+
+    const auto sent = seeks.sent(first, true, false);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_TRUE(sent->accepted);
+    EXPECT_EQ(sent->target, 10);
+    EXPECT_FALSE(sent->over);
+    SeekQueue::Finished finished = seeks.settled();
+    ASSERT_TRUE(finished.next.has_value());
+    EXPECT_EQ(finished.next->target, 30);
+    const uint64_t second = seeks.begin(std::move(*finished.next), 1.0);
+    EXPECT_FALSE(seeks.sent(first, true, false).has_value()); // no longer in GStreamer's hands
+    ASSERT_TRUE(seeks.sent(second, true, false).has_value());
+    finished = seeks.settled();
+    EXPECT_TRUE(finished.ended);
+    ASSERT_TRUE(finished.completion);
+    finished.completion(true);
+    EXPECT_EQ(ends.back(), (std::pair<Nanoseconds, bool> { 30, true }));
+    EXPECT_TRUE(seeks.idle());
+}
+
+// What ends a seek being sent: the word that it was sent, its pipeline's
+// settling (which may come first), and, for a refusal that flushed, the
+// settling after it.
+TEST(SeekQueue, ASeekEndsWhenItWasSentAndItsPipelineSettledInEitherOrder)
+{
+    const struct
+    {
+        const char *name;
+        bool settledFirst;
+        bool accepted;
+        bool settling;
+        bool overWhenSent;
+    } cases[] = {
+        { "taken, then settled", false, true, false, false },
+        { "settled before the word that it was taken", true, true, false, true },
+        { "refused, nothing flushed", false, false, false, true },
+        { "refused after a flush, not yet settled", false, false, true, false },
+        { "refused after a flush that settled first", true, false, true, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject context;
+        SeekQueue seeks(&context);
+        std::vector<std::pair<Nanoseconds, bool>> ends;
+        const uint64_t serial = seeks.begin(seekTo(40, ends), 1.0);
+        if (c.settledFirst) {
+            EXPECT_FALSE(seeks.settled().ended);
+        }
+        const auto sent = seeks.sent(serial, c.accepted, c.settling);
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_EQ(sent->over, c.overWhenSent);
+        // A refused seek does not count as where the player stands.
+        EXPECT_EQ(seeks.pendingTarget().has_value(), c.accepted);
+        EXPECT_TRUE(seeks.settled().ended);
+        EXPECT_TRUE(seeks.idle());
+    }
+}
+
+// A seek sent whose pipeline stands settled at two polls in a row is over
+// without its ASYNC_DONE; a poll that finds it busy starts the count again.
+TEST(SeekQueue, TwoSettledPollsInARowEndASeekThatWasSent)
+{
+    QObject context;
+    SeekQueue seeks(&context);
+    std::vector<std::pair<Nanoseconds, bool>> ends;
+    const uint64_t serial = seeks.begin(seekTo(50, ends), 1.0);
+    EXPECT_FALSE(seeks.settledAtPoll(true)); // still being sent
+    EXPECT_FALSE(seeks.settledAtPoll(true));
+    ASSERT_TRUE(seeks.sent(serial, true, false).has_value());
+    EXPECT_FALSE(seeks.settledAtPoll(true));
+    EXPECT_FALSE(seeks.settledAtPoll(false));
+    EXPECT_FALSE(seeks.settledAtPoll(true));
+    EXPECT_TRUE(seeks.settledAtPoll(true));
+}

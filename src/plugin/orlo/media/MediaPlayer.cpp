@@ -108,7 +108,7 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
 void MediaPlayer::tearDownItem()
 {
     m_rangesTimer.stop();
-    failSeeks();
+    m_seeks.failAll();
     m_buffering = false;
     m_stalled = false;
     m_pausedForData = false;
@@ -297,7 +297,7 @@ void MediaPlayer::fail(const std::string &error)
 {
     m_item->status = ItemStatus::Failed;
     m_item->error = error;
-    failSeeks();
+    m_seeks.failAll();
     emit statusChanged();
 }
 
@@ -328,11 +328,7 @@ std::optional<Nanoseconds> MediaPlayer::duration() const
 
 std::optional<Nanoseconds> MediaPlayer::pendingSeekTarget() const
 {
-    if (m_seekQueued)
-        return m_seekQueued->target;
-    if (m_seekInFlight && !m_seekInFlight->refused)
-        return m_seekInFlight->target;
-    return std::nullopt;
+    return m_seeks.pendingTarget();
 }
 
 Nanoseconds MediaPlayer::currentTime() const
@@ -364,40 +360,31 @@ std::vector<TimeRange> MediaPlayer::loadedTimeRanges() const
 
 void MediaPlayer::checkSeekSettled()
 {
-    // A seek ends with the pipeline's ASYNC_DONE, but one the demuxer took
-    // without flushing its outputs leaves nothing to settle and no such
-    // message ever comes: that seek, and every later one queued behind it,
-    // never ended (the app's spinner for good over a playing picture). A
-    // seek sent whose pipeline stands settled at two polls in a row is over;
-    // its ASYNC_DONE, had there been one, was drained long before.
-    if (m_item && m_seekInFlight && m_seekInFlight->sending
-        && m_seekInFlight->sentFor.hasExpired(seekSendPatienceMs) && m_item->stopMayBlock()) {
+    if (m_item && m_seeks.sendingLongerThan(seekSendPatienceMs) && m_item->stopMayBlock()) {
         // GStreamer 1.22's adaptive demuxer can deadlock in a seek (its
-        // handler joins its output task, which waits for a lock the handler
-        // holds). The item's thread then waits for good: the item has failed,
-        // so the app can say so and open the stream again, rather than
-        // stand under its spinner. Its stop waits away from the caller.
+        // handler joins its output task, which missed the handler's wake-up
+        // and waits for data). The item's thread then waits for good: the
+        // item has failed, so the app can say so and open the stream again,
+        // rather than stand under its spinner. Its stop waits away from the
+        // caller.
         fail("The stream stopped responding.");
         return;
     }
-    if (!m_item || !m_item->pipeline || !m_seekInFlight || m_seekInFlight->sending) {
-        m_settledPolls = 0;
-        return;
+    // A seek ends with the pipeline's ASYNC_DONE; should that message never
+    // come, the seek and every later one queued behind it would never end
+    // (the app's spinner for good over a playing picture). A seek sent whose
+    // pipeline stands settled at two polls in a row is over; its ASYNC_DONE,
+    // had there been one, was drained long before.
+    bool pipelineSettled = false;
+    if (m_item && m_item->pipeline && m_seeks.awaitingSettle()) {
+        GstState current = GST_STATE_VOID_PENDING;
+        GstState pending = GST_STATE_VOID_PENDING;
+        pipelineSettled
+            = gst_element_get_state(m_item->pipeline, &current, &pending, 0) == GST_STATE_CHANGE_SUCCESS
+            && pending == GST_STATE_VOID_PENDING;
     }
-    if (m_seekInFlight->serial != m_settledSerial) {
-        m_settledSerial = m_seekInFlight->serial;
-        m_settledPolls = 0;
-    }
-    GstState current = GST_STATE_VOID_PENDING;
-    GstState pending = GST_STATE_VOID_PENDING;
-    const bool settled
-        = gst_element_get_state(m_item->pipeline, &current, &pending, 0) == GST_STATE_CHANGE_SUCCESS
-        && pending == GST_STATE_VOID_PENDING;
-    m_settledPolls = settled ? m_settledPolls + 1 : 0;
-    if (m_settledPolls >= 2) {
-        m_settledPolls = 0;
+    if (m_seeks.settledAtPoll(pipelineSettled))
         onSeekDone();
-    }
 }
 
 void MediaPlayer::pollLoadedRanges()
@@ -444,7 +431,7 @@ void MediaPlayer::watchProgress()
         return;
     gint64 position = -1;
     const bool shouldMove = m_item && m_item->pipeline && m_item->status == ItemStatus::ReadyToPlay
-        && m_rate > 0 && !m_buffering && !m_item->ended && !m_seekInFlight && !m_seekQueued
+        && m_rate > 0 && !m_buffering && !m_item->ended && m_seeks.idle()
         && m_item->targetState == GST_STATE_PLAYING;
     if (shouldMove && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position)
         && position >= 0) {
@@ -533,15 +520,8 @@ void MediaPlayer::setRate(double rate)
         rate = 0.0;
     m_rate = rate;
     if (m_item && m_item->status == ItemStatus::ReadyToPlay && rate > 0 && rate != m_appliedRate
-        && !m_seekQueued) {
-        if (m_seekInFlight) {
-            // Sent again at the new rate once the running one is done; its completion moves along.
-            m_seekQueued = Seek { std::move(m_seekInFlight->completion), m_seekInFlight->target,
-                m_seekInFlight->mode };
-        } else {
-            startSeek(Seek { {}, currentTime(), SeekMode::Exact });
-        }
-    }
+        && !m_seeks.hasQueued() && !m_seeks.foldRate())
+        startSeek(Seek { {}, currentTime(), SeekMode::Exact });
     applyTargetState();
     updateTimeControlStatus();
 }
@@ -560,19 +540,11 @@ void MediaPlayer::seek(Nanoseconds time, SeekMode mode, SeekCompletion completio
     if (m_item && m_item->duration && time > *m_item->duration)
         time = *m_item->duration;
     if (!m_item || m_item->status != ItemStatus::ReadyToPlay) {
-        complete(this, std::move(completion), false);
+        SeekQueue::complete(this, std::move(completion), false);
         return;
     }
-    // Whatever was asked before is superseded.
-    if (m_seekQueued)
-        complete(this, std::exchange(m_seekQueued->completion, {}), false);
-    if (m_seekInFlight)
-        complete(this, std::exchange(m_seekInFlight->completion, {}), false);
-    Seek next { std::move(completion), time, mode };
-    if (m_seekInFlight)
-        m_seekQueued = std::move(next);
-    else
-        startSeek(std::move(next));
+    if (auto now = m_seeks.ask(Seek { std::move(completion), time, mode }))
+        startSeek(std::move(*now));
 }
 
 void MediaPlayer::startSeek(Seek seek)
@@ -605,10 +577,7 @@ void MediaPlayer::startSeek(Seek seek)
         target, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
     if (demuxer)
         m_item->expectSeekFlush();
-    seek.rate = rate;
-    seek.serial = ++m_seekSerial;
-    seek.sending = true;
-    seek.sentFor.start();
+    const uint64_t serial = m_seeks.begin(std::move(seek), rate);
     // Sent on the item's own thread: the demuxer's seek waits for its
     // download thread (MediaItem::expectSeekFlush), and a pipeline's holds its
     // state lock while the elements flush. What came of it is told back on
@@ -618,7 +587,7 @@ void MediaPlayer::startSeek(Seek seek)
     std::shared_ptr<GstElement> receiver(
         demuxer ? demuxer : GST_ELEMENT(gst_object_ref(m_item->pipeline)), gst_object_unref);
     std::shared_ptr<GstEvent> held(event, gst_event_unref);
-    m_item->post([item, receiver, held, serial = seek.serial]() {
+    m_item->post([item, receiver, held, serial]() {
         const bool sent = gst_element_send_event(receiver.get(), gst_event_ref(held.get()));
         // A refusal may have flushed the pipeline on the way: then it is
         // over once the pipeline has settled again.
@@ -627,76 +596,38 @@ void MediaPlayer::startSeek(Seek seek)
         item->tell(gst_structure_new(seekSentMessage, "serial", G_TYPE_UINT64, guint64(serial), "sent",
             G_TYPE_BOOLEAN, sent, "settling", G_TYPE_BOOLEAN, settling, nullptr));
     });
-    m_seekInFlight = std::move(seek);
 }
 
 void MediaPlayer::onSeekSent(uint64_t serial, bool sent, bool settling)
 {
-    if (!m_seekInFlight || m_seekInFlight->serial != serial || !m_seekInFlight->sending)
-        return; // a seek of an item since failed
-    Seek &seek = *m_seekInFlight;
-    seek.sending = false;
-    if (!sent) {
-        // Refused. A demuxer may have flushed and started its streams again
-        // on the way: then the next seek waits until the pipeline has
-        // settled, as after any other, and this one ends there. Otherwise
-        // nothing will say so later: it is over, the player stands where it
-        // was (a caller's wait must end).
-        seek.refused = true;
-        if (!settling || seek.settled)
-            onSeekDone();
+    const std::optional<SeekQueue::Sent> result = m_seeks.sent(serial, sent, settling);
+    if (!result)
         return;
+    if (result->accepted) {
+        m_appliedRate = result->rate;
+        // A flushing seek starts the running time afresh: a wait's end point means nothing after it.
+        m_dataEndedAt.reset();
+        m_item->lastTime = result->target;
+        m_item->ended = false;
+        m_item->restartDemuxedRange(result->target);
     }
-    m_appliedRate = seek.rate;
-    // A flushing seek starts the running time afresh: a wait's end point means nothing after it.
-    m_dataEndedAt.reset();
-    m_item->lastTime = seek.target;
-    m_item->ended = false;
-    m_item->restartDemuxedRange(seek.target);
-    // The pipeline settled while the seek was still being sent.
-    if (seek.settled)
+    if (result->over)
         onSeekDone();
 }
 
 void MediaPlayer::onSeekDone()
 {
-    if (!m_seekInFlight)
-        return;
-    if (m_seekInFlight->sending) {
-        // Its end may come before the word that it was sent; it counts then.
-        m_seekInFlight->settled = true;
+    SeekQueue::Finished finished = m_seeks.settled();
+    if (finished.next) {
+        startSeek(std::move(*finished.next));
         return;
     }
-    Seek done = std::move(*m_seekInFlight);
-    m_seekInFlight.reset();
-    if (m_seekQueued) {
-        Seek next = std::move(*m_seekQueued);
-        m_seekQueued.reset();
-        startSeek(std::move(next));
+    if (!finished.ended)
         return;
-    }
     // An audio choice that waited for the seek goes now, if the item plays.
     applySelection();
-    if (done.completion)
-        done.completion(true);
-}
-
-void MediaPlayer::failSeeks()
-{
-    if (m_seekInFlight)
-        complete(this, std::move(m_seekInFlight->completion), false);
-    if (m_seekQueued)
-        complete(this, std::move(m_seekQueued->completion), false);
-    m_seekInFlight.reset();
-    m_seekQueued.reset();
-}
-
-void MediaPlayer::complete(QObject *context, SeekCompletion completion, bool finished)
-{
-    // Never from inside the call that caused it: callers may be mid-update.
-    if (completion)
-        QMetaObject::invokeMethod(
-            context, [completion, finished]() { completion(finished); }, Qt::QueuedConnection);
+    if (finished.completion)
+        finished.completion(true);
 }
 
 void MediaPlayer::applyTargetState()
@@ -777,8 +708,8 @@ void MediaPlayer::applySelection()
         // paused, the audio sink also holds its stream lock while the switch
         // rebuilds the audio chain. The choice is kept and goes once the
         // pipeline is back in PLAYING.
-        const bool steady = item->targetState == GST_STATE_PLAYING && !m_seekInFlight && !m_seekQueued
-            && !m_pausedForData && item->playsSteadily();
+        const bool steady = item->targetState == GST_STATE_PLAYING && m_seeks.idle() && !m_pausedForData
+            && item->playsSteadily();
         bool restart = false;
         m_tracks.apply(steady, item->subtitles, [item, &restart](GstEvent *event, bool audioOrVideo) {
             std::shared_ptr<GstEvent> held(event, gst_event_unref);
@@ -789,7 +720,7 @@ void MediaPlayer::applySelection()
         // output stands, which a seek's restart may have left behind: the
         // new stream then never delivered and the item stood for good. A
         // seek to where the item is restarts every stream at one place.
-        if (restart && !m_seekInFlight) {
+        if (restart && !m_seeks.hasInFlight()) {
             if (GstElement *demuxer = item->adaptiveDemuxer()) {
                 gst_object_unref(demuxer);
                 startSeek(Seek { {}, currentTime(), SeekMode::Exact });

@@ -3,10 +3,10 @@
 #include "MediaSelection.h"
 #include "MediaTypes.h"
 #include "PlayerOptions.h"
+#include "SeekQueue.h"
 #include "TrackSelector.h"
 #include "engine/TextureRegistry.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
 #include <QTimer>
@@ -28,9 +28,6 @@ struct MediaItem;
 
 // Numbered as the app-facing reports expect them.
 enum class TimeControlStatus { Paused = 0, WaitingToPlayAtSpecifiedRate = 1, Playing = 2 };
-
-// Default seeks land on a key frame near the target (quick); exact seeks decode up to the target.
-enum class SeekMode { Default, Exact };
 
 // A player and its current item, on GStreamer's playbin3 (hlsdemux2 for HLS).
 // One pipeline is made per item and torn down (NULL state) when the item is
@@ -56,7 +53,7 @@ class MediaPlayer : public QObject
 {
     Q_OBJECT
 public:
-    using SeekCompletion = std::function<void(bool finished)>;
+    using SeekCompletion = SeekQueue::Completion;
     using TimeObserver = std::function<void(Nanoseconds time)>;
     // Streaming thread: a new video frame is ready in latestFrame(). It may
     // only touch thread-safe things (the texture registry's mark).
@@ -153,22 +150,7 @@ signals:
     void playedToEnd();
 
 private:
-    struct Seek
-    {
-        SeekCompletion completion; // empty for a seek that only changes the rate
-        Nanoseconds target = 0;
-        SeekMode mode = SeekMode::Default;
-        double rate = 1.0;
-        uint64_t serial = 0;
-        // On its way on the item's thread; what came of it is not known yet.
-        bool sending = false;
-        QElapsedTimer sentFor;
-        // The pipeline settled (ASYNC_DONE) while it was still being sent.
-        bool settled = false;
-        // Refused, but the pipeline flushed on the way: it is over once the
-        // pipeline has settled again, and it lands nowhere in particular.
-        bool refused = false;
-    };
+    using Seek = SeekQueue::Seek;
 
     void drainBus(uint64_t generation);
     void handleMessage(GstMessage *message);
@@ -178,8 +160,6 @@ private:
     void startSeek(Seek seek);
     void onSeekSent(uint64_t serial, bool sent, bool settling);
     void onSeekDone();
-    void failSeeks();
-    static void complete(QObject *context, SeekCompletion completion, bool finished);
     void pollLoadedRanges();
     void checkSeekSettled();
     void watchProgress();
@@ -220,14 +200,7 @@ private:
     std::optional<ProgressSample> m_beforeStand;
     std::optional<Nanoseconds> m_dataEndedAt;
     TimeControlStatus m_timeControlStatus = TimeControlStatus::Paused;
-    // One seek at a time is in GStreamer's hands; a newer one waits for its
-    // ASYNC_DONE (seek events carry no number that the message echoes back).
-    std::optional<Seek> m_seekInFlight;
-    std::optional<Seek> m_seekQueued;
-    uint64_t m_seekSerial = 0;
-    // Polls in a row that found the pipeline settled with this seek in flight.
-    uint64_t m_settledSerial = 0;
-    int m_settledPolls = 0;
+    SeekQueue m_seeks { this };
     std::map<int, QTimer *> m_observers; // children of the player
     int m_nextObserver = 1;
     QTimer m_rangesTimer;
