@@ -278,8 +278,9 @@ TEST_F(AccountScreenTest, AnAnswerAcceptedAfterBackIsStoredAndToldForEveryForm)
         QTest::keyClick(navigator.window(), Qt::Key_Escape); // Back while busy
         settle();
         ASSERT_TRUE(form.isNull());
-        if (profile)
+        if (profile) {
             EXPECT_EQ(top(), profile.data());
+        }
         held.release();
         ASSERT_TRUE(waitUntil(c.stored, 30000));
         // Toasts queue behind one another: this one comes on screen in its turn.

@@ -155,7 +155,7 @@ TEST_F(PlayerPlaybackTest, ForwardTenNearTheEndLandsThereAndOffersTheNextEpisode
     second.sources = { source(QStringLiteral("/ep2/playlist.m3u8")) };
     auto text = [&](const char *name) { return player->findChild<QLabel *>(QLatin1String(name))->text(); };
     std::vector<qint64> reported;
-    for (const QString path :
+    for (const QString &path :
         { QStringLiteral("/hls/playlist.m3u8"), QStringLiteral("/files/two-audio.mp4") }) {
         for (const bool playing : { false, true }) {
             SCOPED_TRACE(path.toStdString() + (playing ? " playing" : " paused"));
@@ -188,8 +188,9 @@ TEST_F(PlayerPlaybackTest, ForwardTenNearTheEndLandsThereAndOffersTheNextEpisode
             EXPECT_EQ(text("positionText"), text("durationText"));
             // It went there, not on from where it was.
             for (const qint64 at : reported) {
-                if (at < duration - 1000)
+                if (at < duration - 1000) {
                     EXPECT_LT(at, from + 1000) << "played on from " << from;
+                }
             }
             leave();
         }
