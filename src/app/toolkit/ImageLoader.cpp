@@ -26,8 +26,6 @@ const char refusedProperty[] = "corvaneRefused";
 const char timedOutProperty[] = "corvaneTimedOut";
 const char abandonedProperty[] = "corvaneAbandoned";
 const char displacedProperty[] = "corvaneDisplaced";
-const char failureScopeProperty[] = "corvaneImageFailureScope";
-const char askedAgainProperty[] = "corvaneImageAskedAgain";
 
 QString keyOf(const QUrl &url)
 {
@@ -54,21 +52,6 @@ QString resourcePath(const QUrl &url)
     return url.toString();
 }
 
-// The failure scope `object` lies in: itself or its nearest marked ancestor.
-QObject *scopeOf(QObject *object)
-{
-    for (; object; object = object->parent()) {
-        if (object->property(failureScopeProperty).toBool())
-            return object;
-    }
-    return nullptr;
-}
-
-quint64 roundOf(const QObject *scope)
-{
-    return scope->property(askedAgainProperty).toULongLong();
-}
-
 qsizetype costOf(const QImage &image)
 {
     return std::max<qsizetype>(1, image.sizeInBytes() / 1024);
@@ -87,6 +70,7 @@ ImageLoader::ImageLoader(const Options &options, QObject *parent)
     , m_diskCache(new ImageDiskCache(this))
     , m_pool(new QThreadPool(this))
     , m_memory(std::max(1, options.maxMemoryKilobytes))
+    , m_failures(this)
 {
     m_options.decodeThreads = std::max(1, m_options.decodeThreads);
     m_pool->setMaxThreadCount(m_options.decodeThreads);
@@ -122,15 +106,12 @@ ImageLoader *ImageLoader::shared()
 
 void ImageLoader::setFailureScope(QObject *scope)
 {
-    if (scope)
-        scope->setProperty(failureScopeProperty, true);
+    ImageFailures::setScope(scope);
 }
 
 void ImageLoader::askAgain(QObject *inside)
 {
-    // Failures remembered in an earlier round no longer count, in every loader.
-    if (QObject *scope = scopeOf(inside))
-        scope->setProperty(askedAgainProperty, roundOf(scope) + 1);
+    ImageFailures::askAgain(inside);
 }
 
 bool ImageLoader::isSupported(const QUrl &url)
@@ -334,13 +315,7 @@ bool ImageLoader::failedForAll(const QString &key, const Pending &pending) const
     for (const Waiter &waiter : pending.waiters) {
         if (!waiter.live())
             continue;
-        QObject *scope = waiter.context ? scopeOf(waiter.context) : nullptr;
-        const auto failedIn = scope ? m_failedIn.constFind(scope) : m_failedIn.constEnd();
-        if (failedIn == m_failedIn.constEnd())
-            return false;
-        const auto failure = failedIn->constFind(key);
-        if (failure == failedIn->constEnd() || failure->round != roundOf(scope)
-            || (!failure->lasting && now - failure->at >= retryFailedAfterMs))
+        if (!m_failures.remembered(waiter.context, key, now))
             return false;
         waited = true;
     }
@@ -350,18 +325,8 @@ bool ImageLoader::failedForAll(const QString &key, const Pending &pending) const
 void ImageLoader::rememberFailure(const QString &key, const Pending &pending, bool lasting)
 {
     const qint64 now = Clock::current().now();
-    for (const Waiter &waiter : pending.waiters) {
-        // A waiter whose context is gone has none left to look up.
-        QObject *scope = waiter.context ? scopeOf(waiter.context) : nullptr;
-        if (!scope)
-            continue;
-        auto failedIn = m_failedIn.find(scope);
-        if (failedIn == m_failedIn.end()) {
-            failedIn = m_failedIn.insert(scope, {});
-            connect(scope, &QObject::destroyed, this, [this, scope] { m_failedIn.remove(scope); });
-        }
-        failedIn->insert(key, Failure { now, roundOf(scope), lasting });
-    }
+    for (const Waiter &waiter : pending.waiters)
+        m_failures.remember(waiter.context, key, now, lasting);
 }
 
 int ImageLoader::fairShare() const

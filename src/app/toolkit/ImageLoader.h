@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/ImageDecoder.h"
+#include "toolkit/ImageFailures.h"
 
 #include <QCache>
 #include <QHash>
@@ -121,7 +122,7 @@ public:
     static void askAgain(QObject *inside);
     // How long a failure that may pass keeps its address from being asked
     // for again in the scope it failed in.
-    static constexpr int retryFailedAfterMs = 30000;
+    static constexpr int retryFailedAfterMs = ImageFailures::retryAfterMs;
 
     // Network transfers under way (for tests and benchmarks).
     int requestsRunning() const { return m_requestsRunning; }
@@ -168,12 +169,6 @@ private:
         // address was first asked for, and which this one's transfer is.
         quint64 askedAt = 0;
         quint64 startedAt = 0;
-    };
-    struct Failure
-    {
-        qint64 at = 0; // on the current Clock
-        quint64 round = 0; // the scope's askAgain() count then
-        bool lasting = false;
     };
     struct Encoded
     {
@@ -230,7 +225,7 @@ private:
     // Addresses newly asked for, looked at before the next round of requests.
     std::vector<QString> m_fresh;
     // Addresses that failed, by the failure scope they failed in.
-    QHash<QObject *, QHash<QString, Failure>> m_failedIn;
+    ImageFailures m_failures;
     // Fetched bytes waiting for a worker; their total holds new requests back.
     std::deque<Encoded> m_encoded;
     qint64 m_encodedBytes = 0;
