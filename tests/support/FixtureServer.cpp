@@ -1,5 +1,6 @@
 #include "FixtureServer.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -114,6 +115,15 @@ FixtureResponse FixtureResponse::text(const QByteArray &body, int status)
     r.status = status;
     r.body = body;
     return r;
+}
+
+FixtureResponse FixtureResponse::png(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return text(bytes).withContentType("image/png");
 }
 
 FixtureResponse FixtureResponse::json(const QByteArray &body, int status)

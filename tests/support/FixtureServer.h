@@ -26,6 +26,7 @@
 // any thread. It keeps connections alive and serves several at once.
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QMutex>
 #include <QPair>
@@ -82,6 +83,8 @@ struct FixtureResponse
 
     static FixtureResponse text(const QByteArray &body, int status = 200);
     static FixtureResponse json(const QByteArray &body, int status = 200);
+    // The picture as a PNG file.
+    static FixtureResponse png(const QImage &picture);
     static FixtureResponse file(const QString &path, const QByteArray &contentType = {});
     static FixtureResponse stalled();
     static FixtureResponse partial(const QByteArray &body, qint64 bytesBeforeStall);

@@ -15,7 +15,6 @@
 #include "ui/home/ClassicScreens.h"
 #include "widget/MoviesWidget.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <atomic>
 #include <memory>
@@ -302,14 +301,10 @@ TEST_P(HostileAnswersTest, AFailingSlidePictureIsAskedForOnceWhileItsHomeLives)
 // it; one not found is not asked for again while the home lives.
 TEST_P(HostileAnswersTest, ASlidePictureThatMayPassIsAskedForAgainAtMostEveryThirtySeconds)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImage(64, 36, QImage::Format_RGB32).save(&buffer, "PNG");
+    const FixtureResponse picture = FixtureResponse::png(QImage(64, 36, QImage::Format_RGB32));
     auto busy = std::make_shared<std::atomic<bool>>(true);
-    server.routeHandler("/flaky/busy.png", [busy, png](const test::FixtureRequest &) {
-        return *busy ? FixtureResponse::text("busy", 503)
-                     : FixtureResponse::text(png).withContentType("image/png");
+    server.routeHandler("/flaky/busy.png", [busy, picture](const test::FixtureRequest &) {
+        return *busy ? FixtureResponse::text("busy", 503) : picture;
     });
     const QList<QByteArray> pictures = { "/broken/missing.png", "/flaky/busy.png", "/broken/missing.png" };
     const QByteArray slides = slidesShowing(pictures);

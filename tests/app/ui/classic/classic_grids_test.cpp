@@ -19,7 +19,6 @@
 #include "widget/SummaryParts.h"
 #include "widget/UpArrow.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -241,14 +240,10 @@ TEST_F(ClassicGrids, TheGenrePanelChoosesTheFilterAndTryAgainOnlyReloads)
 // asked for again.
 TEST_F(ClassicGrids, AReloadAsksAgainForThePicturesThatFailed)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImage(40, 60, QImage::Format_RGB32).save(&buffer, "PNG");
+    const test::FixtureResponse picture = test::FixtureResponse::png(QImage(40, 60, QImage::Format_RGB32));
     auto busy = std::make_shared<std::atomic<bool>>(true);
-    server.routeHandler("/pics/busy.png", [busy, png](const test::FixtureRequest &) {
-        return *busy ? test::FixtureResponse::text("busy", 503)
-                     : test::FixtureResponse::text(png).withContentType("image/png");
+    server.routeHandler("/pics/busy.png", [busy, picture](const test::FixtureRequest &) {
+        return *busy ? test::FixtureResponse::text("busy", 503) : picture;
     });
     server.route("/pics/missing.png", test::FixtureResponse::text("", 404));
     QJsonArray list;

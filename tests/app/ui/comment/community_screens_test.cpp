@@ -20,7 +20,6 @@
 #include "ui/review/Reviews.h"
 #include "ui/setting/Settings.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -407,11 +406,7 @@ TEST_F(CommunityTest, PrivacyKeysOnlyScrollATallPolicyAndItsWebPicturesArrive)
 {
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    server.route("/pictures/p.png", FixtureResponse::text(png).withContentType("image/png"));
+    server.route("/pictures/p.png", FixtureResponse::png(picture));
     QString html = "<h1>Policy</h1><img src=\"pictures/p.png\"><img src=\"file:///etc/hostname\">";
     for (int i = 0; i < 80; ++i)
         html += QString("<p>Clause %1 of the policy.</p>").arg(i);

@@ -13,7 +13,6 @@
 #include "ui/home/AndroidTVLauncher2.h"
 #include "ui/home/ServiceCard.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -326,12 +325,8 @@ protected:
         for (const auto &[name, colour] : pictures) {
             QImage image(64, 40, QImage::Format_RGB32);
             image.fill(colour);
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
             const QByteArray path = "/ads/" + QByteArray(name) + ".png";
-            server.route(path, FixtureResponse::text(bytes).withContentType("image/png"));
+            server.route(path, FixtureResponse::png(image));
             if (list.size() > 1)
                 list += ",";
             list += R"({"media_url": ")" + server.url(QString::fromLatin1(path)).toEncoded() + "\"}";
