@@ -32,6 +32,9 @@ namespace orlo::media {
 // threads write the demuxed ends, the master playlist, the subtitle cues and
 // the frames (FrameSink), each under its own lock, and post the picture size
 // on the bus. Typefind reports are counted so that teardown can wait for them.
+// The item's own thread runs the jobs the player posts (post()) and tells
+// what came of them on the bus; teardown joins it first, so no job outlives
+// the item either.
 struct MediaItem
 {
     MediaItem(FrameSink::FrameCallback frameCallback, std::atomic<uint64_t> *frameSerial);
