@@ -332,7 +332,9 @@ void VideoController::justPlay()
                 return;
             if (finished) {
                 self->setPosition(0);
-                self->justPlay();
+                // Paused before the start was reached: it stays paused there.
+                if (self->m_state == Playing)
+                    self->justPlay();
             } else if (self->m_state == Playing) {
                 // A seek asked for right after play took the start's place:
                 // play goes on from there, or it would be lost.

@@ -305,6 +305,7 @@ TEST(SeekQueue, ASeekEndsWhenItWasSentAndItsPipelineSettledInEitherOrder)
         SeekQueue seeks(&context);
         std::vector<std::pair<Nanoseconds, bool>> ends;
         const uint64_t serial = seeks.begin(seekTo(40, ends), 1.0);
+        seeks.leaving(serial);
         if (c.settledFirst) {
             EXPECT_FALSE(seeks.settled().ended);
         }
@@ -316,6 +317,27 @@ TEST(SeekQueue, ASeekEndsWhenItWasSentAndItsPipelineSettledInEitherOrder)
         EXPECT_TRUE(seeks.settled().ended);
         EXPECT_TRUE(seeks.idle());
     }
+}
+
+// A settling that the item's thread reports before it began to send the
+// seek (a state change queued ahead of it) is not the seek's end: the next
+// seek would go while GStreamer still prerolled this one. Nor does the time
+// it waited behind that job count against its patience.
+TEST(SeekQueue, ASettlingBeforeTheSeekLeftIsNotItsEnd)
+{
+    QObject context;
+    SeekQueue seeks(&context);
+    std::vector<std::pair<Nanoseconds, bool>> ends;
+    const uint64_t serial = seeks.begin(seekTo(60, ends), 1.0);
+    EXPECT_FALSE(seeks.settled().ended);
+    corvane::test::spin(30);
+    EXPECT_FALSE(seeks.sendingLongerThan(10));
+    seeks.leaving(serial);
+    const auto sent = seeks.sent(serial, true, false);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_FALSE(sent->over);
+    EXPECT_FALSE(seeks.idle());
+    EXPECT_TRUE(seeks.settled().ended);
 }
 
 // A seek sent whose pipeline stands settled at two polls in a row is over

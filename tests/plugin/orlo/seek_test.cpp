@@ -238,6 +238,32 @@ TEST_F(OrloSeek, PlayAndASeekAtTheEndPlayFromTheSeeksTarget)
     }
 }
 
+// Pause right after play at the end, before the restart has reached the
+// start: the item goes to its start and stays paused there. It used to play
+// all the same while the app showed it paused, and pause did nothing.
+TEST_F(OrloSeek, PauseRightAfterPlayAtTheEndStaysPausedAtTheStart)
+{
+    for (const QString &source : sources()) {
+        SCOPED_TRACE(source.toStdString());
+        const int64_t duration = orlo.openReady(id, log, source);
+        size_t from = log->events.size();
+        seekTo(duration);
+        ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+        from = log->events.size();
+        orlo.channel.invokeMethod("play", id64(id));
+        orlo.channel.invokeMethod("pause", id64(id));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto positions = log->positions(from);
+                return !positions.empty() && positions.back() == 0;
+            },
+            patienceMs))
+            << log->namesFrom(from);
+        spin(1000);
+        EXPECT_EQ(log->positions(from).back(), 0) << "played on while paused";
+    }
+}
+
 // A seek still being sent when its item closes ends unfinished (no
 // "seekEnd"), its item stops cleanly away from the caller, and the player
 // opens again.

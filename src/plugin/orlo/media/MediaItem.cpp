@@ -84,8 +84,29 @@ bool MediaItem::build(const QByteArray &uri, const std::string &audioSink, float
     // choice follows the connection speed (kbit/s).
     if (maxBitrate > 0)
         g_object_set(pipeline, "connection-speed", guint64(maxBitrate / 1000), nullptr);
-    if (audio)
+    if (audio) {
+        keepAudioOffItsOwnClock(audio);
         g_object_set(pipeline, "audio-sink", audio, nullptr);
+    }
+    // The pipeline runs on the system's monotonic clock, never on the sound
+    // server's. The sound server's client library (libpulse 16, which
+    // PipeWire's pulse server is spoken to through as well) works out its
+    // stream's time from when the stream was last uncorked, a moment it
+    // places a little in the future: a read of the time that comes before
+    // that moment (often, on a busy machine, since every pause, seek and
+    // start uncorks the stream and the picture waits on that clock all the
+    // time) underflows to a time hundreds of years ahead, and the library
+    // keeps its stream's time from ever going back. The pipeline's clock
+    // then stood for good, and the sink, which writes its sound where that
+    // clock says, wrote it so far ahead that the server refused it. An audio
+    // sink also reads its own clock while it plays when it follows another
+    // (to correct the drift between the two), so it is told not to: it
+    // writes by the pipeline's clock alone. Each pause and seek lines the
+    // sound card up with the pipeline again; in between, a card whose clock
+    // runs off the system's by a few parts in a million drifts that much.
+    GstClock *systemClock = gst_system_clock_obtain();
+    gst_pipeline_use_clock(GST_PIPELINE(pipeline), systemClock);
+    gst_object_unref(systemClock);
 
     g_signal_connect(
         pipeline, "deep-element-added", G_CALLBACK(&MediaItemCallbacks::onDeepElementAdded), this);

@@ -217,8 +217,31 @@ GstPadProbeReturn MediaItemCallbacks::onDecoderCaps(GstPad *pad, GstPadProbeInfo
     return GST_PAD_PROBE_OK;
 }
 
+void keepAudioOffItsOwnClock(GstElement *element)
+{
+    if (GST_IS_BIN(element)) {
+        GstIterator *children = gst_bin_iterate_recurse(GST_BIN(element));
+        GValue value = G_VALUE_INIT;
+        while (gst_iterator_next(children, &value) == GST_ITERATOR_OK) {
+            keepAudioOffItsOwnClock(GST_ELEMENT(g_value_get_object(&value)));
+            g_value_reset(&value);
+        }
+        g_value_unset(&value);
+        gst_iterator_free(children);
+        return;
+    }
+    // Only audio base sinks have both; a fake sink or an app sink has neither.
+    GObjectClass *klass = G_OBJECT_GET_CLASS(element);
+    if (g_object_class_find_property(klass, "slave-method")
+        && g_object_class_find_property(klass, "provide-clock"))
+        gst_util_set_object_arg(G_OBJECT(element), "slave-method", "none");
+}
+
 void MediaItemCallbacks::onDeepElementAdded(GstBin *, GstBin *bin, GstElement *element, gpointer data)
 {
+    // An automatic audio sink makes its real sink only as it starts.
+    if (!GST_IS_BIN(element))
+        keepAudioOffItsOwnClock(element);
     GstElementFactory *factory = gst_element_get_factory(element);
     if (!factory)
         return;

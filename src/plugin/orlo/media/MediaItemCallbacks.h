@@ -8,6 +8,12 @@ namespace orlo::media {
 // Whether the element is an adaptive demuxer (HLS and the like).
 bool isAdaptiveDemuxer(GstElement *element);
 
+// An audio output (an audio base sink: the sound server's, ALSA's...) found
+// in `element` or anywhere inside it writes its sound by the pipeline's
+// clock and never reads its own device clock while it plays (see
+// MediaItem::build). Any thread; before the element starts.
+void keepAudioOffItsOwnClock(GstElement *element);
+
 // What a MediaItem hooks into the pipeline GStreamer builds for it: the
 // elements it adjusts as they are added (the source and decoding bins, the
 // adaptive demuxer and the parsers inside it, type finders, video decoders),

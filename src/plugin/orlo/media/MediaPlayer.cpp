@@ -3,6 +3,7 @@
 #include "ErrorText.h"
 #include "MediaItem.h"
 
+#include <QDebug>
 #include <QMetaObject>
 #include <algorithm>
 #include <gst/gst.h>
@@ -25,8 +26,13 @@ constexpr Nanoseconds endMargin = 1000000;
 constexpr int seekSendPatienceMs = 5000;
 // Polls in a row with the same position before a playing network item counts as stalled.
 constexpr int stallTicks = 2;
+// A playing item that waits for nothing and whose position stands this long
+// is set going again (watchStanding).
+constexpr int standingPollMs = 250;
+constexpr int standingPatienceMs = 3000;
 
 // What the item's own thread tells the player, on the item's bus.
+constexpr const char *seekLeavingMessage = "orlo-seek-leaving";
 constexpr const char *seekSentMessage = "orlo-seek-sent";
 constexpr const char *startFailedMessage = "orlo-start-failed";
 constexpr const char *pausedForDataMessage = "orlo-paused-for-data";
@@ -51,6 +57,8 @@ MediaPlayer::MediaPlayer(PlayerOptions options, QObject *parent)
     ensureGstreamer();
     m_rangesTimer.setInterval(loadedRangesPollMs);
     connect(&m_rangesTimer, &QTimer::timeout, this, &MediaPlayer::pollLoadedRanges);
+    m_standingTimer.setInterval(standingPollMs);
+    connect(&m_standingTimer, &QTimer::timeout, this, &MediaPlayer::watchStanding);
 }
 
 int MediaPlayer::pipelinesBeingStopped()
@@ -103,11 +111,15 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
     });
     if (m_item->network)
         m_rangesTimer.start();
+    m_standingTimer.start();
 }
 
 void MediaPlayer::tearDownItem()
 {
     m_rangesTimer.stop();
+    m_standingTimer.stop();
+    m_standingAt = -1;
+    m_rescued = false;
     m_seeks.failAll();
     m_buffering = false;
     m_stalled = false;
@@ -248,6 +260,12 @@ void MediaPlayer::handleMessage(GstMessage *message)
     }
     case GST_MESSAGE_APPLICATION: {
         const GstStructure *s = gst_message_get_structure(message);
+        if (s && gst_structure_has_name(s, seekLeavingMessage)) {
+            guint64 serial = 0;
+            gst_structure_get_uint64(s, "serial", &serial);
+            m_seeks.leaving(serial);
+            break;
+        }
         if (s && gst_structure_has_name(s, seekSentMessage)) {
             guint64 serial = 0;
             gboolean sent = FALSE;
@@ -469,6 +487,46 @@ void MediaPlayer::watchProgress()
     }
 }
 
+void MediaPlayer::watchStanding()
+{
+    // The last guard: a playing item whose pipeline plays steadily, that
+    // waits for no data and no seek, and whose position stands for 3 s
+    // would otherwise show "playing" for good. A flushing seek to where it
+    // stands sets it going again; should it still stand 3 s after that, the
+    // item has failed, and the app's Retry opens it again at that place.
+    // Each rescue is said on the console, so that it is seen and counted:
+    // it is a fault met, not a way of playing.
+    gint64 position = -1;
+    const bool shouldMove = m_item && m_item->pipeline && m_item->status == ItemStatus::ReadyToPlay
+        && m_rate > 0 && !m_buffering && !m_stalled && !m_pausedForData && !m_item->ended && m_seeks.idle()
+        && m_item->targetState == GST_STATE_PLAYING && !m_item->busy() && m_item->playsSteadily()
+        && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0
+        && !(m_item->duration && position >= *m_item->duration - endMargin);
+    if (!shouldMove || position != m_standingAt) {
+        // Moving on from where it stood: a rescue, if any, has worked. (A
+        // seek, its own among them, or a pause only starts the watch again.)
+        if (shouldMove && m_standingAt >= 0)
+            m_rescued = false;
+        m_standingAt = shouldMove ? position : -1;
+        m_standingFor.start();
+        return;
+    }
+    if (!m_standingFor.hasExpired(standingPatienceMs))
+        return;
+    if (m_rescued) {
+        qWarning().noquote()
+            << "orlo: a playing item still stands after a seek to where it stood; it has failed";
+        fail("The stream stopped responding.");
+        return;
+    }
+    qWarning().noquote() << QStringLiteral(
+        "orlo: a playing item stood for 3 s at %1 ms; seeking to where it stands")
+                                .arg(position / 1000000);
+    m_rescued = true;
+    m_standingFor.start();
+    startSeek(Seek { {}, position, SeekMode::Exact });
+}
+
 void MediaPlayer::pauseForData()
 {
     // Left in PLAYING, the clock runs on without data, and what arrives late
@@ -578,6 +636,10 @@ void MediaPlayer::startSeek(Seek seek)
     if (demuxer)
         m_item->expectSeekFlush();
     const uint64_t serial = m_seeks.begin(std::move(seek), rate);
+    // A flushing seek starts the running time afresh: a wait's end point
+    // means nothing after it, even should the seek's own settling be handled
+    // before the word that it was sent.
+    m_dataEndedAt.reset();
     // Sent on the item's own thread: the demuxer's seek waits for its
     // download thread (MediaItem::expectSeekFlush), and a pipeline's holds its
     // state lock while the elements flush. What came of it is told back on
@@ -587,7 +649,24 @@ void MediaPlayer::startSeek(Seek seek)
     std::shared_ptr<GstElement> receiver(
         demuxer ? demuxer : GST_ELEMENT(gst_object_ref(m_item->pipeline)), gst_object_unref);
     std::shared_ptr<GstEvent> held(event, gst_event_unref);
-    m_item->post([item, receiver, held, serial]() {
+    const bool playing = m_item->targetState == GST_STATE_PLAYING;
+    m_item->post([item, receiver, held, serial, playing]() {
+        // The seek's flush finds the pipeline paused, never playing or on its
+        // way there, and having just passed through PAUSED.
+        // - A pipeline that is still completing a state change when the flush
+        //   comes does not lose its state: it finishes PLAYING on the base
+        //   time of before the seek while its sinks preroll again, and a
+        //   pause then takes the old running time for where it stopped.
+        //   Played on from there, the new segment's sound came that much too
+        //   late (its picture rushed to catch up). Paused first, the pipeline
+        //   takes its running time afresh from the flush and, once the sinks
+        //   have prerolled, goes to PLAYING on a base time chosen then.
+        // - A bin keeps the end of stream its sinks reported while it was not
+        //   yet PLAYING, through any flush, until it next enters PAUSED, and
+        //   reports it when it reaches PLAYING: play after a seek back from
+        //   the end then "finished" at once. Entering PAUSED forgets it.
+        gst_element_set_state(item->pipeline, GST_STATE_PAUSED);
+        item->tell(gst_structure_new(seekLeavingMessage, "serial", G_TYPE_UINT64, guint64(serial), nullptr));
         const bool sent = gst_element_send_event(receiver.get(), gst_event_ref(held.get()));
         // A refusal may have flushed the pipeline on the way: then it is
         // over once the pipeline has settled again.
@@ -595,6 +674,8 @@ void MediaPlayer::startSeek(Seek seek)
             = !sent && gst_element_get_state(item->pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC;
         item->tell(gst_structure_new(seekSentMessage, "serial", G_TYPE_UINT64, guint64(serial), "sent",
             G_TYPE_BOOLEAN, sent, "settling", G_TYPE_BOOLEAN, settling, nullptr));
+        if (playing)
+            gst_element_set_state(item->pipeline, GST_STATE_PLAYING);
     });
 }
 
@@ -605,8 +686,6 @@ void MediaPlayer::onSeekSent(uint64_t serial, bool sent, bool settling)
         return;
     if (result->accepted) {
         m_appliedRate = result->rate;
-        // A flushing seek starts the running time afresh: a wait's end point means nothing after it.
-        m_dataEndedAt.reset();
         m_item->lastTime = result->target;
         m_item->ended = false;
         m_item->restartDemuxedRange(result->target);

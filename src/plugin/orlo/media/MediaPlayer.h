@@ -7,6 +7,7 @@
 #include "TrackSelector.h"
 #include "engine/TextureRegistry.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
 #include <QTimer>
@@ -163,6 +164,7 @@ private:
     void pollLoadedRanges();
     void checkSeekSettled();
     void watchProgress();
+    void watchStanding();
     void pauseForData();
     void playOnWithData();
     void fail(const std::string &error);
@@ -204,6 +206,13 @@ private:
     std::map<int, QTimer *> m_observers; // children of the player
     int m_nextObserver = 1;
     QTimer m_rangesTimer;
+    // The last guard against a playing item that stands although nothing
+    // waits (watchStanding): the position it stands at, since when, and
+    // whether a seek already tried to set it going again.
+    QTimer m_standingTimer;
+    Nanoseconds m_standingAt = -1;
+    QElapsedTimer m_standingFor;
+    bool m_rescued = false;
     std::vector<TimeRange> m_loadedRanges;
     std::atomic<uint64_t> m_frameSerial { 0 };
     TrackSelector m_tracks;

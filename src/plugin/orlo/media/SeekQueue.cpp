@@ -45,9 +45,16 @@ uint64_t SeekQueue::begin(Seek seek, double rate)
     seek.rate = rate;
     seek.serial = ++m_serial;
     seek.sending = true;
-    seek.sentFor.start();
     m_inFlight = std::move(seek);
     return m_serial;
+}
+
+void SeekQueue::leaving(uint64_t serial)
+{
+    if (!m_inFlight || m_inFlight->serial != serial || !m_inFlight->sending)
+        return;
+    m_inFlight->leaving = true;
+    m_inFlight->sentFor.start();
 }
 
 std::optional<SeekQueue::Sent> SeekQueue::sent(uint64_t serial, bool accepted, bool settling)
@@ -75,7 +82,11 @@ SeekQueue::Finished SeekQueue::settled()
         return {};
     if (m_inFlight->sending) {
         // Its end may come before the word that it was sent; it counts then.
-        m_inFlight->settled = true;
+        // A settling from before it left (a state change that went ahead of
+        // it on the item's thread) is not its end: the next seek would go
+        // while GStreamer still prerolls this one.
+        if (m_inFlight->leaving)
+            m_inFlight->settled = true;
         return {};
     }
     Seek done = std::move(*m_inFlight);
@@ -110,7 +121,7 @@ bool SeekQueue::settledAtPoll(bool pipelineSettled)
 
 bool SeekQueue::sendingLongerThan(int ms) const
 {
-    return m_inFlight && m_inFlight->sending && m_inFlight->sentFor.hasExpired(ms);
+    return m_inFlight && m_inFlight->sending && m_inFlight->leaving && m_inFlight->sentFor.hasExpired(ms);
 }
 
 void SeekQueue::failAll()

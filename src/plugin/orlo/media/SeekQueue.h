@@ -38,8 +38,11 @@ public:
         uint64_t serial = 0;
         // On its way on the item's thread; what came of it is not known yet.
         bool sending = false;
+        // The item's thread has begun to send it (it may still wait behind
+        // other jobs before that), and for how long.
+        bool leaving = false;
         QElapsedTimer sentFor {};
-        // The pipeline settled (ASYNC_DONE) while it was still being sent.
+        // The pipeline settled (ASYNC_DONE) while it was being sent.
         bool settled = false;
         // Refused, but the pipeline flushed on the way: it is over once the
         // pipeline has settled again, and it lands nowhere in particular.
@@ -83,6 +86,9 @@ public:
     bool foldRate();
     // The player sends `seek` now, at `rate`: returns its serial.
     uint64_t begin(Seek seek, double rate);
+    // The item's thread is about to hand the seek of this serial to
+    // GStreamer: a settling from now on may be its own, one before it is not.
+    void leaving(uint64_t serial);
     // What GStreamer said of the seek of this serial; none for a seek no
     // longer in GStreamer's hands (its item failed).
     std::optional<Sent> sent(uint64_t serial, bool accepted, bool settling);
@@ -92,7 +98,7 @@ public:
     // sent finds it settled at two polls in a row, when it is over,
     // ASYNC_DONE or not.
     bool settledAtPoll(bool pipelineSettled);
-    // A seek still being sent after this long.
+    // A seek that the item's thread began to send this long ago and that is still being sent.
     bool sendingLongerThan(int ms) const;
     // The item is gone or failed: every seek completes as not finished.
     void failAll();
