@@ -2,7 +2,8 @@
 // as a user does with the position slider, the 10 s buttons, play, pause and
 // the audio menu, and counts the runs that ended the program, the seeks that
 // never ended and the rounds that left the player stuck:
-//   orlo-seek-loop [--mp4] [--cache DIR] [--wrap CMD] [RUNS [ROUNDS [SEED]]]
+//   orlo-seek-loop [--mp4] [--cache DIR] [--wrap CMD] [--audio-sink DESCRIPTION]
+//                  [--sound-log FILE] [RUNS [ROUNDS [SEED]]]
 // The demo's media (90 s) are made with ffmpeg into DIR on the first run
 // (a temporary folder without --cache) and served from 127.0.0.1. Each of
 // RUNS (20 by default) is a program of its own, so that an abort ends that
@@ -27,7 +28,13 @@
 // "name value" line per figure, among them the longest time the main thread
 // of a run went without running a timer of 2 ms (opening and closing
 // included, the program's exit aside). --wrap runs each run under CMD (split
-// at spaces), e.g. "gdb -batch -ex run -ex bt --args".
+// at spaces), e.g. "gdb -batch -ex run -ex bt --args". --audio-sink gives the
+// player's audio sink as a gst-launch description ("fakesink sync=true" by
+// default; "pulsesink" plays to the sound server, as on a desktop), and
+// --sound-log names the sound server's log, whose refusals of the player's
+// sound during the runs are counted as refused_sound. A round in which the
+// player's last guard had to set a standing item going again
+// (recovered_rounds) counts as stuck as well.
 #include "demo-service/DemoMedia.h"
 #include "engine/Engine.h"
 #include "engine/EventChannel.h"
@@ -39,6 +46,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -69,6 +78,17 @@ constexpr int gapWorthTellingMs = 33;
 // A run's exit code when some seek never ended.
 constexpr int lostSeekExit = 3;
 
+// The plug-in's word that its last guard set a standing item going again.
+constexpr const char *rescueWords = "orlo: a playing item stood";
+int rescues = 0;
+
+void countRescues(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.startsWith(QLatin1String(rescueWords)))
+        ++rescues;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 EncodableValue idArg(int64_t id)
 {
     return corvane::engine::encodableInt(id);
@@ -78,14 +98,14 @@ EncodableValue idArg(int64_t id)
 class Run
 {
 public:
-    Run(std::string title, std::string neverLoads, int rounds, quint32 seed)
+    Run(std::string title, std::string neverLoads, int rounds, quint32 seed, const std::string &audioSink)
         : m_title(std::move(title))
         , m_neverLoads(std::move(neverLoads))
         , m_rounds(rounds)
         , m_random(seed)
     {
         orlo::registerOrloPlugin(
-            m_engine.registrarForPlugin("OrloPlugin"), orlo::media::PlayerOptions { "fakesink sync=true" });
+            m_engine.registrarForPlugin("OrloPlugin"), orlo::media::PlayerOptions { audioSink });
     }
 
     ~Run()
@@ -125,6 +145,8 @@ public:
             m_round = round + 1;
             m_lostInRound = 0;
             m_stuckInRound = false;
+            m_sentInRound.clear();
+            const int rescuesBefore = rescues;
             switch (m_random.bounded(4)) {
             case 0:
                 nearTheEndRound();
@@ -140,6 +162,13 @@ public:
                 break;
             }
             lost += m_lostInRound;
+            if (rescues != rescuesBefore) {
+                // Set going again by the guard: stuck all the same.
+                ++m_recovered;
+                m_stuckInRound = true;
+                std::fprintf(
+                    stderr, "round %d: the player's guard set a standing item going again\n", m_round);
+            }
             if (m_stuckInRound || m_lostInRound)
                 ++m_stuck;
         }
@@ -150,6 +179,7 @@ public:
         ticks.stop();
         std::printf("lost_seeks %d\n", lost);
         std::printf("stuck_rounds %d\n", m_stuck);
+        std::printf("recovered_rounds %d\n", m_recovered);
         std::printf("played_from_elsewhere %d\n", m_elsewhere);
         std::printf("longest_main_thread_gap_ms %lld\n", static_cast<long long>(longestGap));
         std::fflush(stdout);
@@ -161,6 +191,7 @@ private:
     {
         std::optional<MethodResponse> reply;
         m_lastSent = method;
+        m_sentInRound += " " + method;
         m_channel.invokeMethod(method, arguments, [&reply](const MethodResponse &r) { reply = r; });
         waitUntil([&] { return reply.has_value(); }, 30000);
         return reply.value_or(MethodResponse::error("no-reply"));
@@ -169,6 +200,9 @@ private:
     void send(const std::string &method, EncodableMap arguments)
     {
         m_lastSent = method;
+        m_sentInRound += " " + method;
+        if (const auto at = arguments.find(EncodableValue("position")); at != arguments.end())
+            m_sentInRound += "(" + std::to_string(at->second.toInt()) + ")";
         arguments[EncodableValue("id")] = idArg(m_id);
         m_channel.invokeMethod(method, EncodableValue(std::move(arguments)));
     }
@@ -316,8 +350,8 @@ private:
             m_playing = false;
         if (!moved) {
             m_stuckInRound = true;
-            std::fprintf(stderr, "round %d (%s): playing, the position stood at %lld for %d ms\n", m_round,
-                what, static_cast<long long>(at), standingPatienceMs);
+            std::fprintf(stderr, "round %d (%s): playing, the position stood at %lld for %d ms; sent: %s\n",
+                m_round, what, static_cast<long long>(at), standingPatienceMs, m_sentInRound.c_str());
         }
     }
 
@@ -426,8 +460,10 @@ private:
     int m_lostInRound = 0;
     bool m_stuckInRound = false;
     int m_stuck = 0;
+    int m_recovered = 0;
     int m_elsewhere = 0;
     std::string m_lastSent;
+    std::string m_sentInRound; // the commands of the round, for a stuck one's report
     std::string m_lastError;
 };
 
@@ -437,9 +473,10 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
-    if (arguments.value(0) == QLatin1String("--run") && arguments.size() == 5) {
+    if (arguments.value(0) == QLatin1String("--run") && arguments.size() == 6) {
+        qInstallMessageHandler(&countRescues);
         Run run(arguments[1].toStdString(), arguments[2].toStdString(), arguments[3].toInt(),
-            arguments[4].toUInt());
+            arguments[4].toUInt(), arguments[5].toStdString());
         return run.exec();
     }
     const bool mp4 = arguments.removeAll(QStringLiteral("--mp4")) > 0;
@@ -455,9 +492,22 @@ int main(int argc, char *argv[])
         wrap = arguments[at + 1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
         arguments.remove(at, 2);
     }
+    QString audioSink = QStringLiteral("fakesink sync=true");
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--audio-sink"));
+        at >= 0 && at + 1 < arguments.size()) {
+        audioSink = arguments[at + 1];
+        arguments.remove(at, 2);
+    }
+    QString soundLog;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--sound-log"));
+        at >= 0 && at + 1 < arguments.size()) {
+        soundLog = arguments[at + 1];
+        arguments.remove(at, 2);
+    }
     if (arguments.size() > 3) {
-        std::fprintf(
-            stderr, "usage: orlo-seek-loop [--mp4] [--cache DIR] [--wrap CMD] [RUNS [ROUNDS [SEED]]]\n");
+        std::fprintf(stderr,
+            "usage: orlo-seek-loop [--mp4] [--cache DIR] [--wrap CMD] [--audio-sink DESCRIPTION] "
+            "[--sound-log FILE] [RUNS [ROUNDS [SEED]]]\n");
         return 2;
     }
     const int runs = arguments.size() > 0 ? arguments[0].toInt() : 20;
@@ -484,14 +534,17 @@ int main(int argc, char *argv[])
     int lostSeekRuns = 0;
     int failed = 0;
     int stuckRounds = 0;
+    int recoveredRounds = 0;
     int elsewhere = 0;
     long long longestGap = 0;
+    // Only what the server logs during these runs counts.
+    const qint64 soundLogFrom = soundLog.isEmpty() ? 0 : QFileInfo(soundLog).size();
     for (int i = 0; i < runs; ++i) {
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
         QStringList command = wrap;
         command << QCoreApplication::applicationFilePath() << QStringLiteral("--run") << title << neverLoads
-                << QString::number(rounds) << QString::number(seed + quint32(i));
+                << QString::number(rounds) << QString::number(seed + quint32(i)) << audioSink;
         child.start(command.takeFirst(), command);
         child.waitForFinished(-1);
         const QByteArray errors = child.readAllStandardError();
@@ -502,6 +555,8 @@ int main(int argc, char *argv[])
                 continue;
             if (words[0] == "stuck_rounds")
                 stuckRounds += words[1].toInt();
+            else if (words[0] == "recovered_rounds")
+                recoveredRounds += words[1].toInt();
             else if (words[0] == "played_from_elsewhere")
                 elsewhere += words[1].toInt();
             else if (words[0] == "longest_main_thread_gap_ms")
@@ -537,7 +592,18 @@ int main(int argc, char *argv[])
     std::printf("with_lost_seeks %d\n", lostSeekRuns);
     std::printf("failed %d\n", failed);
     std::printf("stuck_rounds %d\n", stuckRounds);
+    std::printf("recovered_rounds %d\n", recoveredRounds);
     std::printf("played_from_elsewhere %d\n", elsewhere);
     std::printf("longest_main_thread_gap_ms %lld\n", longestGap);
-    return aborted || lostSeekRuns || failed || stuckRounds || elsewhere ? 1 : 0;
+    int refusedSound = 0;
+    if (!soundLog.isEmpty()) {
+        QFile log(soundLog);
+        if (log.open(QIODevice::ReadOnly) && log.seek(soundLogFrom)) {
+            refusedSound = int(log.readAll().count("Failed to push data into queue"));
+            std::printf("refused_sound %d\n", refusedSound);
+        } else {
+            std::fprintf(stderr, "could not read the sound server's log %s\n", qPrintable(soundLog));
+        }
+    }
+    return aborted || lostSeekRuns || failed || stuckRounds || elsewhere || refusedSound ? 1 : 0;
 }

@@ -1,0 +1,187 @@
+// Seeks, play and the audio menu with the player's sound going where a
+// desktop sends it: to a sound server. scripts/test starts a private
+// PulseAudio daemon with a null sink for the suite; the test records that
+// sink's monitor and reads the server's log. The other player tests play
+// their sound into a synchronised fake sink, which never met the sound
+// server's clock: there, the player stood for good now and then after a
+// seek, and the server refused its sound.
+#include "OrloHarness.h"
+#include "ToneSink.h"
+#include "support/FixtureServer.h"
+#include "support/TestMedia.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <cstdlib>
+
+using namespace orlo::test;
+using corvane::test::FixtureServer;
+using corvane::test::TestMedia;
+using corvane::test::waitUntil;
+
+namespace {
+
+// What the sound server hears: its default sink's monitor, measured by the
+// tone meter.
+class Monitor
+{
+public:
+    Monitor()
+    {
+        const std::string description
+            = std::string("pulsesrc device=@DEFAULT_MONITOR@ ! ") + toneSinkDescription();
+        GError *error = nullptr;
+        m_pipeline = gst_parse_launch(description.c_str(), &error);
+        if (error)
+            g_error_free(error);
+        if (m_pipeline && gst_element_set_state(m_pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
+            GstState state = GST_STATE_VOID_PENDING;
+            m_running = gst_element_get_state(m_pipeline, &state, nullptr, 10 * GST_SECOND)
+                    != GST_STATE_CHANGE_FAILURE
+                && state == GST_STATE_PLAYING;
+        }
+    }
+    ~Monitor()
+    {
+        if (m_pipeline) {
+            gst_element_set_state(m_pipeline, GST_STATE_NULL);
+            gst_object_unref(m_pipeline);
+        }
+    }
+    bool running() const { return m_running; }
+
+    // The tone the server played over the next `ms`.
+    static double toneOver(int ms)
+    {
+        const ToneCounts from = toneCounts();
+        waitUntil([&] { return toneCounts().samples - from.samples >= toneRate * ms / 1000; }, patienceMs);
+        return toneFrequency(from, toneCounts());
+    }
+
+private:
+    GstElement *m_pipeline = nullptr;
+    bool m_running = false;
+};
+
+// The sound server's refusals of a client's sound, as its log counts them.
+int refusalsLogged()
+{
+    QFile log(QString::fromLocal8Bit(qgetenv("CORVANE_TEST_SOUND_LOG")));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    return int(log.readAll().count("Failed to push data into queue"));
+}
+
+class OrloSoundServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("CORVANE_TEST_SOUND_SERVER"))
+            GTEST_SKIP() << "no private sound server: scripts/test starts one";
+        ASSERT_TRUE(monitor.running()) << "the sound server's monitor could not be recorded";
+        ASSERT_FALSE(TestMedia::folder().isEmpty());
+        server.serveDirectory("/hls/", TestMedia::path("hls"));
+        id = orlo.createAndListen(&log);
+    }
+
+    void seekTo(int64_t ms)
+    {
+        orlo.channel.invokeMethod(
+            "seekTo", args({ { "id", id64(id) }, { "position", id64(ms) }, { "fast", false } }));
+    }
+    bool seekEnded(size_t from) { return orlo.waitForEvent(log, "seekEnd", from); }
+
+    FixtureServer server;
+    Monitor monitor;
+    // The sink the program plays to: whatever the desktop offers.
+    OrloHarness orlo { true, "autoaudiosink" };
+    EventLog *log = nullptr;
+    int64_t id = 0;
+};
+
+} // namespace
+
+// Each row ends with the item playing on from where the user put it, and
+// the sound server hearing the chosen tone, and refusing none of it.
+TEST_F(OrloSoundServer, AfterSeeksAndTheAudioMenuTheItemPlaysOnAndIsHeard)
+{
+    const struct
+    {
+        const char *source;
+        double tones[2]; // the first and second audio track
+    } sources[] = {
+        { "/hls/playlist.m3u8", { 440, 880 } },
+        { "two-audio.mp4", { 440, 660 } },
+    };
+    enum class Row { PausedSliderThenPlay, ForwardRightAfterPlay, AudioTrackAndSeek, BackFromTheEndThenPlay };
+    const struct
+    {
+        const char *name;
+        Row row;
+    } rows[] = {
+        { "paused, the slider, then play", Row::PausedSliderThenPlay },
+        { "play, then forward right away", Row::ForwardRightAfterPlay },
+        { "an audio track chosen, then a seek", Row::AudioTrackAndSeek },
+        { "back from the end, then play", Row::BackFromTheEndThenPlay },
+    };
+    for (const auto &s : sources) {
+        const QString source = s.source[0] == '/' ? server.url(QString::fromLatin1(s.source)).toString()
+                                                  : TestMedia::path(QString::fromLatin1(s.source));
+        SCOPED_TRACE(source.toStdString());
+        const int64_t duration = orlo.openReady(id, log, source);
+        ASSERT_GE(duration, 4000);
+        int track = 0;
+        for (const auto &r : rows) {
+            SCOPED_TRACE(r.name);
+            const int refusedBefore = refusalsLogged();
+            size_t from = log->events.size();
+            int64_t target = 0;
+            switch (r.row) {
+            case Row::PausedSliderThenPlay:
+                target = duration / 3;
+                seekTo(target);
+                ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+                orlo.call("play", id64(id));
+                break;
+            case Row::ForwardRightAfterPlay:
+                seekTo(duration / 5);
+                ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+                from = log->events.size();
+                target = duration / 2;
+                orlo.call("play", id64(id));
+                seekTo(target);
+                ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+                break;
+            case Row::AudioTrackAndSeek:
+                orlo.call("play", id64(id));
+                track = 1 - track;
+                orlo.call("overrideTrack",
+                    args({ { "id", id64(id) }, { "groupId", id64(0) }, { "trackId", id64(track) },
+                        { "enabled", EncodableValue(true) } }));
+                target = duration / 4;
+                seekTo(target);
+                ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+                break;
+            case Row::BackFromTheEndThenPlay:
+                seekTo(duration);
+                ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+                from = log->events.size();
+                target = duration / 4;
+                seekTo(target);
+                orlo.call("play", id64(id));
+                ASSERT_TRUE(seekEnded(from)) << log->namesFrom(from);
+                break;
+            }
+            EXPECT_TRUE(orlo.waitForPositionPast(log, from, target + 400));
+            const double heard = s.tones[track];
+            EXPECT_TRUE(waitUntil(
+                [&] { return std::abs(Monitor::toneOver(300) - heard) < heard * 0.05; }, patienceMs))
+                << "the sound server did not hear " << heard << " Hz";
+            EXPECT_EQ(refusalsLogged(), refusedBefore) << "the sound server refused the player's sound";
+            EXPECT_EQ(log->count("error", from), 0) << log->namesFrom(from);
+            orlo.call("pause", id64(id));
+        }
+    }
+}
