@@ -349,6 +349,12 @@ TEST(DemoService, ServesTheDirectoryTheCatalogueAndPicturesDrawnOnRequest)
         { "/api/services", "HTTP/1.1 200 OK", "/api/" },
         { "/demo/catalogue/up", "HTTP/1.1 200 OK", "" },
         { "/api/genre/all/KEY/CLIENT/", "HTTP/1.1 200 OK", R"("title":"Action")" },
+        // The pictures down for a moment, and up again.
+        { "/demo/pictures/down", "HTTP/1.1 200 OK", "" },
+        { "/images/poster-1.png", "HTTP/1.1 503", "" },
+        { "/api/genre/all/KEY/CLIENT/", "HTTP/1.1 200 OK", R"("title":"Action")" },
+        { "/demo/pictures/up", "HTTP/1.1 200 OK", "" },
+        { "/images/poster-1.png", "HTTP/1.1 200 OK", "Content-Type: image/png" },
     };
     for (const auto &c : cases) {
         RawClient client(server.port());

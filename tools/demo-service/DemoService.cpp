@@ -116,9 +116,12 @@ DemoService::DemoService(test::FixtureServer &server, const QString &pictureFold
     server.route("/api/advertisements", FixtureResponse::json(m_advertisements));
     server.route(
         "/api/latest-update", FixtureResponse::json(R"({"versionCode": 10000, "minSupport": 10000})"));
-    server.routeHandler("/images/", [pictures = m_pictures](const FixtureRequest &request) {
-        return picture(*pictures, QUrl::fromPercentEncoding(request.path.mid(int(qstrlen("/images/")))));
-    });
+    server.routeHandler(
+        "/images/", [pictures = m_pictures, down = m_picturesDown](const FixtureRequest &request) {
+            if (*down)
+                return FixtureResponse::text("Service unavailable", 503);
+            return picture(*pictures, QUrl::fromPercentEncoding(request.path.mid(int(qstrlen("/images/")))));
+        });
     server.routePrefix("/pages/",
         FixtureResponse::text(page("Corvane demo pages",
                                   "<p>This page belongs to the local demo service. The "
@@ -140,6 +143,12 @@ DemoService::DemoService(test::FixtureServer &server, const QString &pictureFold
                 *flag = down;
                 return FixtureResponse::text(
                     down ? "The catalogue refuses every request.\n" : "The catalogue answers again.\n");
+            });
+        server.routeHandler(down ? "/demo/pictures/down" : "/demo/pictures/up",
+            [flag = m_picturesDown, down](const FixtureRequest &) {
+                *flag = down;
+                return FixtureResponse::text(
+                    down ? "The pictures are refused.\n" : "The pictures are served again.\n");
             });
     }
 }

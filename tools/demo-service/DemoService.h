@@ -28,6 +28,9 @@ class DemoPictures;
 // "/demo/catalogue/down" makes the catalogue refuse every request (503) until
 // "/demo/catalogue/up", while the directory keeps answering: a person walking
 // the screens reaches their try-again panels and then a retry that succeeds.
+// "/demo/pictures/down" makes the pictures refuse every request (503) until
+// "/demo/pictures/up": a picture server down for a moment, whose pictures
+// the open screens ask for again by themselves.
 class DemoService
 {
 public:
@@ -51,6 +54,9 @@ public:
     QByteArray directoryJson() const { return m_directory; }
     QByteArray advertisementsJson() const { return m_advertisements; }
 
+    // What "/demo/pictures/down" and "/demo/pictures/up" do.
+    void setPicturesDown(bool down) { *m_picturesDown = down; }
+
     DemoCatalogue &catalogue() { return *m_catalogue; }
     std::shared_ptr<DemoPictures> pictures() const { return m_pictures; }
 
@@ -60,6 +66,7 @@ private:
     std::shared_ptr<DemoPictures> m_pictures;
     std::shared_ptr<DemoCatalogue> m_catalogue;
     std::shared_ptr<std::atomic<bool>> m_catalogueDown = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> m_picturesDown = std::make_shared<std::atomic<bool>>(false);
     QByteArray m_directory;
     QByteArray m_advertisements;
 };
