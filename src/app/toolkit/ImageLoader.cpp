@@ -114,6 +114,14 @@ void ImageLoader::askAgain(QObject *inside)
     ImageFailures::askAgain(inside);
 }
 
+int ImageLoader::nextTryIn(const QUrl &url, QObject *context) const
+{
+    const qint64 due = m_failures.nextTry(context, keyOf(url));
+    if (due < 0)
+        return -1;
+    return int(std::max<qint64>(0, due - Clock::current().now()));
+}
+
 bool ImageLoader::isSupported(const QUrl &url)
 {
     if (url.isEmpty() || !url.isValid())
@@ -320,13 +328,6 @@ bool ImageLoader::failedForAll(const QString &key, const Pending &pending) const
         waited = true;
     }
     return waited;
-}
-
-void ImageLoader::rememberFailure(const QString &key, const Pending &pending, bool lasting)
-{
-    const qint64 now = Clock::current().now();
-    for (const Waiter &waiter : pending.waiters)
-        m_failures.remember(waiter.context, key, now, lasting);
 }
 
 int ImageLoader::fairShare() const
@@ -547,14 +548,17 @@ void ImageLoader::onReply(QNetworkReply *reply, const QString &key, const QStrin
             m_diskCache->remove(url);
         emit requestFinished(url, fromCache);
         // What the server or the address decides fails again; a time-out, a
-        // connection lost or refused, or a 5xx may pass.
-        const bool lasting = refused || (status >= 400 && status < 500)
+        // connection lost or refused, a 5xx, or a 408 or 429 (about the
+        // moment, not the picture) may pass.
+        const bool aboutTheMoment = status == 408 || status == 429;
+        const bool lasting = refused || (status >= 400 && status < 500 && !aboutTheMoment)
             || error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError
             || error == QNetworkReply::ProtocolUnknownError;
         fail(key, lasting);
     } else if (const auto pending = m_pending.constFind(key);
                pending != m_pending.constEnd() && pending->fetchOnly) {
         // Stored by the network stack as the bytes arrived; nobody waits for pixels.
+        m_failures.succeeded(key);
         emit requestFinished(url, fromCache);
         finish(key, QImage());
     } else {
@@ -628,6 +632,7 @@ void ImageLoader::onDecoded(const Encoded &job, const ImageDecoder::Result &resu
         const auto pending = m_pending.constFind(job.key);
         if (pending != m_pending.constEnd() && pending->keepInMemory)
             m_memory.insert(job.key, new Cached { result.image, result.full }, costOf(result.image));
+        m_failures.succeeded(job.key);
         emit requestFinished(job.url, job.fromCache);
         finish(job.key, result.image);
     } else if (job.fromCache) {
@@ -653,10 +658,19 @@ void ImageLoader::onDecoded(const Encoded &job, const ImageDecoder::Result &resu
 
 void ImageLoader::fail(const QString &key, bool lasting)
 {
-    // Only the scopes of views still waiting remember it, so a transfer
-    // aborted because no view wanted it any more is nobody's failure.
-    if (const auto pending = m_pending.constFind(key); pending != m_pending.constEnd())
-        rememberFailure(key, *pending, lasting);
+    // Only views still waiting count, so a transfer aborted because no view
+    // wanted it any more is nobody's failure.
+    if (const auto pending = m_pending.constFind(key); pending != m_pending.constEnd()) {
+        std::vector<QObject *> waiting;
+        bool anyLive = false;
+        for (const Waiter &waiter : pending->waiters) {
+            anyLive = anyLive || waiter.live();
+            if (waiter.context)
+                waiting.push_back(waiter.context);
+        }
+        if (anyLive)
+            m_failures.failed(key, waiting, Clock::current().now(), lasting);
+    }
     finish(key, QImage());
 }
 

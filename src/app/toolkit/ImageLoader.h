@@ -44,12 +44,15 @@ class ImageDiskCache;
 // for its turn again.
 //
 // A picture that failed for a view inside a failure scope (a screen) in a way
-// that will fail again (an HTTP 4xx, a redirect loop or to a refused scheme,
-// no picture, over a bound) is not fetched again for views inside that scope
-// while it lives: views built anew for the same address (a carousel's pages)
-// get the failure at once. One that may pass (a time-out, a connection
-// refused or dropped, a 5xx) is asked for again, but not within
-// retryFailedAfterMs of its failure. askAgain() forgets a scope's failures.
+// that will fail again (an HTTP 4xx but 408 and 429, a redirect loop or to a
+// refused scheme, no picture, over a bound) is not fetched again for views
+// inside that scope while it lives: views built anew for the same address (a
+// carousel's pages) get the failure at once. One that may pass (a time-out,
+// a connection refused or dropped, a 5xx, a 408 or 429) is asked for again,
+// but not before the address's wait is over: retryFailedAfterMs after its
+// first failure, doubled with each that follows in a row, up to
+// longestRetryWaitMs (nextTryIn() tells when). askAgain() forgets a scope's
+// failures.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -120,9 +123,14 @@ public:
     // Forgets the failures of the scope `inside` lies in, so its pictures are
     // asked for again: the screen reloads (its "Try again", a new filter).
     static void askAgain(QObject *inside);
-    // How long a failure that may pass keeps its address from being asked
-    // for again in the scope it failed in.
-    static constexpr int retryFailedAfterMs = ImageFailures::retryAfterMs;
+    // The wait after an address's first failure that may pass, and the
+    // longest the waits grow to while it keeps failing.
+    static constexpr int retryFailedAfterMs = ImageFailures::firstWaitMs;
+    static constexpr int longestRetryWaitMs = ImageFailures::longestWaitMs;
+    // In how many milliseconds (0: now) a view inside `context` may ask for
+    // `url` again after its failure, or -1 when the failure will happen
+    // again (or there is none to wait out).
+    int nextTryIn(const QUrl &url, QObject *context) const;
 
     // Network transfers under way (for tests and benchmarks).
     int requestsRunning() const { return m_requestsRunning; }
@@ -195,14 +203,13 @@ private:
     int fairShare() const;
     QNetworkReply *transferToDisplace(const QString &host, quint64 askedAt) const;
     bool failedForAll(const QString &key, const Pending &pending) const;
-    void rememberFailure(const QString &key, const Pending &pending, bool lasting);
     void fetch(const QString &key, const QString &host, Pending &pending);
     void onReply(QNetworkReply *reply, const QString &key, const QString &host);
     void startDecodes();
     void onDecoded(const Encoded &job, const ImageDecoder::Result &result);
     void finish(const QString &key, const QImage &image);
     // Ends the request with a failure that its views' scopes remember; a
-    // lasting one until they ask again, another for retryFailedAfterMs.
+    // lasting one until they ask again, another until the address's wait is over.
     void fail(const QString &key, bool lasting);
     QSize decodeBox(const Pending &pending) const;
     static QSize screenBox();

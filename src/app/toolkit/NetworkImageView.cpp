@@ -1,5 +1,6 @@
 #include "toolkit/NetworkImageView.h"
 
+#include "toolkit/Clock.h"
 #include "toolkit/Curves.h"
 #include "toolkit/IconFont.h"
 #include "toolkit/ImageDecoder.h"
@@ -23,7 +24,10 @@ NetworkImageView::NetworkImageView(QWidget *parent)
     , m_fadeOut(new QVariantAnimation(this))
     , m_spinner(new QVariantAnimation(this))
     , m_resizeSettle(new QTimer(this))
+    , m_nextTry(new ClockTimer(this))
 {
+    m_nextTry->setSingleShot(true);
+    connect(m_nextTry, &ClockTimer::timeout, this, &NetworkImageView::tryAgain);
     m_resizeSettle->setSingleShot(true);
     m_resizeSettle->setInterval(120);
     connect(m_resizeSettle, &QTimer::timeout, this, &NetworkImageView::resizeSettled);
@@ -97,6 +101,7 @@ void NetworkImageView::setUrl(const QUrl &url)
 void NetworkImageView::setImage(const QImage &image)
 {
     ++m_generation;
+    m_nextTry->stop();
     delete m_request;
     m_request = nullptr;
     m_url = QUrl();
@@ -106,6 +111,7 @@ void NetworkImageView::setImage(const QImage &image)
 void NetworkImageView::startLoad()
 {
     const quint64 generation = ++m_generation;
+    m_nextTry->stop();
     m_fadeIn->stop();
     m_fadeOut->stop();
     m_image = QImage();
@@ -149,6 +155,7 @@ void NetworkImageView::onImage(const QImage &image, bool immediate)
         m_imageOpacity = 0.0;
         updateSpinner();
         update();
+        waitForNextTry();
         emit loadFailed();
         return;
     }
@@ -178,6 +185,37 @@ void NetworkImageView::onImage(const QImage &image, bool immediate)
     updateSpinner();
     update();
     emit imageLoaded();
+}
+
+void NetworkImageView::waitForNextTry()
+{
+    // The loader tells every view of an address the same time, so that many
+    // views asking again at once cost one request.
+    const int wait = m_url.isEmpty() ? -1 : loader()->nextTryIn(m_url, this);
+    if (wait >= 0)
+        m_nextTry->start(wait);
+}
+
+void NetworkImageView::tryAgain()
+{
+    if (m_state != State::Failed || m_url.isEmpty())
+        return;
+    // The error view stays until the picture comes: a try that fails again
+    // changes nothing on screen and is told to nobody.
+    const quint64 generation = ++m_generation;
+    auto synchronous = std::make_shared<bool>(true);
+    loader()->load(
+        m_url, newRequest(),
+        [this, generation, synchronous](const QImage &image) {
+            if (generation != m_generation)
+                return;
+            if (image.isNull())
+                waitForNextTry();
+            else
+                onImage(image, *synchronous);
+        },
+        m_useDiskCache, drawnSizeOf(this), m_useMemoryCache);
+    *synchronous = false;
 }
 
 void NetworkImageView::setFit(Fit fit)

@@ -14,9 +14,14 @@ class QVariantAnimation;
 
 namespace corvane {
 
+class ClockTimer;
+
 // A picture from an address, through the image loader's disk and memory caches.
 // Shows the placeholder while loading and the error view when the address is
 // missing or fails; a loaded picture fades in while the placeholder fades out.
+// After a failure that may pass (the server busy or out of reach for a
+// moment) the view asks the loader again by itself while it lives, when the
+// loader's wait for the address is over; the error view stays meanwhile.
 // The picture is scaled and clipped once per size and kept, so repaints while
 // lists scroll only copy pixels.
 class NetworkImageView : public QWidget
@@ -77,6 +82,9 @@ private:
     ImageLoader *loader() const;
     void startLoad();
     void onImage(const QImage &image, bool immediate);
+    // Arms the next try after a failure, if the failure may pass.
+    void waitForNextTry();
+    void tryAgain();
     void invalidate();
     void layoutChanged();
     void resizeSettled();
@@ -121,6 +129,7 @@ private:
     QVariantAnimation *m_fadeOut;
     QVariantAnimation *m_spinner;
     QTimer *m_resizeSettle;
+    ClockTimer *m_nextTry;
     qreal m_spinnerAngle = 0.0;
 };
 

@@ -12,8 +12,10 @@
 #include <QDirIterator>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -506,7 +508,11 @@ TEST_F(ImageLoaderTest, PrefetchingStoresThePictureOnDiskWithoutDecodingIt)
 TEST_F(ImageLoaderTest, ADrippingHostHoldsOnlyItsShareAndItsPicturesFailAtTheDeadline)
 {
     test::ManualClock clock;
-    auto loader = makeLoader();
+    // Shorter than the wait before a failed picture is asked for again, so
+    // the second deadline falls before the first views ask again.
+    ImageLoader::Options options;
+    options.transferDeadlineMs = ImageLoader::retryFailedAfterMs * 2 / 3;
+    auto loader = makeLoader(options);
     const QByteArray poster = encoded(solid({ 40, 60 }, Qt::blue), "PNG");
     server.routePrefix("/drip/", FixtureResponse::text(poster).withContentType("image/png").withDrip(1, 500));
     FixtureServer other;
@@ -753,6 +759,150 @@ TEST_F(ImageLoaderTest, AScreenRemembersFailuresThatLastUntilItAsksAgainAndOther
     view->setUrl(server.url("/busy.png"));
     ASSERT_TRUE(settled(*view));
     EXPECT_EQ(view->state(), NetworkImageView::State::Loaded);
+}
+
+// A view showing a failure that may pass asks again by itself while it lives:
+// 30 s after the failure, then after waits that double up to 5 min, and
+// shows the picture once the server has it. Views of one address in two
+// screens ask once per try; the error view stays meanwhile, and they tell
+// their failure once. A failure that will happen again is never asked again,
+// and views that go take their waits with them.
+TEST_F(ImageLoaderTest, ViewsAskAgainAfterGrowingWaitsForFailuresThatMayPassOnly)
+{
+    test::ManualClock clock;
+    // Generous: a loaded machine running sanitized builds answers slowly.
+    constexpr int answerMs = 30000;
+    auto loader = makeLoader();
+    const FixtureResponse picture = FixtureResponse::png(solid({ 40, 60 }, Qt::blue));
+    server.route("/loop.png", FixtureResponse::text("", 302).withHeader("Location", "/loop.png"));
+    quint16 closedPort = 0;
+    {
+        FixtureServer closed;
+        closedPort = closed.port();
+    }
+    struct Case
+    {
+        const char *name;
+        FixtureResponse failing;
+        bool lasting;
+        bool timesOut = false;
+        bool refused = false; // no server behind the address, so it never comes back here
+    };
+    const QList<Case> cases = {
+        { "not found", FixtureResponse::text("", 404), true },
+        { "forbidden", FixtureResponse::text("", 403), true },
+        { "a redirect loop", FixtureResponse::text("", 302).withHeader("Location", "/loop.png"), true },
+        { "a redirect to a refused scheme",
+            FixtureResponse::text("", 302).withHeader("Location", "ftp://127.0.0.1/x.png"), true },
+        { "not a picture", FixtureResponse::text("<html></html>").withContentType("text/html"), true },
+        { "too many pixels", FixtureResponse::text(pngBomb()).withContentType("image/png"), true },
+        { "busy", FixtureResponse::text("", 503), false },
+        { "a server error", FixtureResponse::text("", 500), false },
+        { "a request time-out", FixtureResponse::text("", 408), false },
+        { "too many requests", FixtureResponse::text("", 429), false },
+        { "a connection dropped", FixtureResponse::dropped(), false },
+        { "the deadline", FixtureResponse::stalled(), false, true },
+        { "a connection refused", {}, false, false, true },
+    };
+    // 30 s, then doubled up to 5 min.
+    const QList<int> waits = { 30000, 60000, 120000, 240000, 300000, 300000 };
+    EXPECT_EQ(waits.first(), ImageLoader::retryFailedAfterMs);
+    EXPECT_EQ(waits.last(), ImageLoader::longestRetryWaitMs);
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/kind/%1/picture.png").arg(i);
+        auto answering = std::make_shared<std::atomic<bool>>(false);
+        server.routeHandler(path.toLatin1(), [answering, failing = c.failing, picture](const auto &) {
+            return *answering ? picture : failing;
+        });
+        QUrl url = server.url(path);
+        if (c.refused)
+            url.setPort(closedPort);
+        int asked = 0;
+        const QMetaObject::Connection counting = QObject::connect(loader.get(), &ImageLoader::requestFinished,
+            loader.get(), [&](const QUrl &finished, bool) { asked += finished == url ? 1 : 0; });
+
+        // Three views on one screen, one on another.
+        QWidget home;
+        QWidget detail;
+        ImageLoader::setFailureScope(&home);
+        ImageLoader::setFailureScope(&detail);
+        std::vector<std::unique_ptr<NetworkImageView>> views;
+        for (QWidget *screen : { &home, &home, &home, &detail }) {
+            views.push_back(makeView(loader.get(), { 40, 60 }));
+            views.back()->setParent(screen);
+            views.back()->setUrl(url);
+        }
+        QSignalSpy toldFailure(views.front().get(), &NetworkImageView::loadFailed);
+        const auto allIn = [&](NetworkImageView::State state) {
+            return std::all_of(
+                views.begin(), views.end(), [state](const auto &view) { return view->state() == state; });
+        };
+        // One try: its request, and its failure or picture; `before`: the
+        // requests finished before it.
+        const auto tryOnce = [&](int before) {
+            if (c.timesOut && !*answering) {
+                ASSERT_TRUE(test::waitUntil([&] { return loader->requestsRunning() == 1; }, answerMs));
+                clock.advance(loader->options().transferDeadlineMs);
+            }
+            ASSERT_TRUE(test::waitUntil([&] { return asked > before; }, answerMs));
+            ASSERT_TRUE(test::waitUntil([&] { return loader->requestsRunning() == 0; }, answerMs));
+            // The finished transfer's deadline goes with it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        // Whether a request went out once the views asked (a turn later);
+        // it may have ended already.
+        const auto requested = [&](int before) {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            return loader->requestsRunning() > 0 || asked > before;
+        };
+        // No request goes out before `ms` has passed, one when it has.
+        const auto nextTryAfter = [&](int ms) {
+            const int before = asked;
+            clock.advance(ms - 1);
+            EXPECT_FALSE(requested(before));
+            clock.advance(1);
+            if (c.lasting) {
+                EXPECT_FALSE(requested(before));
+            } else {
+                EXPECT_TRUE(test::waitUntil([&] { return requested(before); }, answerMs));
+                tryOnce(before);
+            }
+            EXPECT_EQ(asked, before + (c.lasting ? 0 : 1));
+        };
+
+        tryOnce(0);
+        ASSERT_TRUE(allIn(NetworkImageView::State::Failed));
+        ASSERT_EQ(asked, 1);
+        if (c.lasting) {
+            EXPECT_EQ(clock.pending(), 0);
+        }
+        for (const int wait : waits) {
+            nextTryAfter(wait);
+            EXPECT_TRUE(allIn(NetworkImageView::State::Failed));
+        }
+        EXPECT_EQ(asked, c.lasting ? 1 : 1 + int(waits.size()));
+        EXPECT_EQ(toldFailure.count(), 1);
+
+        // The home's views go; the detail's still asks, and shows the
+        // picture once the server has it.
+        views.erase(views.begin(), views.begin() + 3);
+        if (!c.lasting && !c.refused) {
+            *answering = true;
+            nextTryAfter(waits.last());
+            EXPECT_TRUE(allIn(NetworkImageView::State::Loaded));
+        }
+        // Nothing waits once the views are gone, or have their picture.
+        views.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(clock.pending(), 0);
+        const int before = asked;
+        clock.advance(2 * waits.last());
+        EXPECT_FALSE(requested(before));
+        QObject::disconnect(counting);
+    }
 }
 
 // A transfer nobody waits for any more stops at once and frees its slot: the

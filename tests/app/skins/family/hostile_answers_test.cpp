@@ -8,6 +8,7 @@
 #include "skins/varnel/Home.h"
 #include "support/ScreenTest.h"
 #include "toolkit/Carousel.h"
+#include "toolkit/ImageLoader.h"
 #include "toolkit/NetworkImageView.h"
 #include "toolkit/ScrollList.h"
 #include "ui/classic/Home.h"
@@ -15,7 +16,9 @@
 #include "ui/home/ClassicScreens.h"
 #include "widget/MoviesWidget.h"
 
+#include <QHash>
 #include <QImage>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -165,12 +168,15 @@ protected:
     }
 
     // Every picture of the home, the carousel's pages and the backdrop
-    // showing the slide among them, has come or failed.
+    // showing the slide among them, has come or failed, and no picture is
+    // being asked for again.
     static bool settledPictures(QWidget *home)
     {
         const QList<NetworkImageView *> views = home->findChildren<NetworkImageView *>();
-        return std::none_of(views.begin(), views.end(),
-            [](const NetworkImageView *view) { return view->state() == NetworkImageView::State::Loading; });
+        return ImageLoader::shared()->requestsRunning() == 0
+            && std::none_of(views.begin(), views.end(), [](const NetworkImageView *view) {
+                   return view->state() == NetworkImageView::State::Loading;
+               });
     }
 
     // Back still leaves the page: the keys were never held.
@@ -296,10 +302,10 @@ TEST_P(HostileAnswersTest, AFailingSlidePictureIsAskedForOnceWhileItsHomeLives)
 }
 
 // A slide picture that failed in a way that may pass (the server busy) is
-// asked for again, but not within 30 s of its failure however often the
-// carousel builds its page anew, and the slide shows it once the server has
-// it; one not found is not asked for again while the home lives.
-TEST_P(HostileAnswersTest, ASlidePictureThatMayPassIsAskedForAgainAtMostEveryThirtySeconds)
+// asked for again 30 s after its failure, then 60 s after the next, however
+// often the carousel builds its page anew, and the slide shows it once the
+// server has it; one not found is not asked for again while the home lives.
+TEST_P(HostileAnswersTest, ASlidePictureThatMayPassIsAskedForAgainAfterGrowingWaits)
 {
     const FixtureResponse picture = FixtureResponse::png(QImage(64, 36, QImage::Format_RGB32));
     auto busy = std::make_shared<std::atomic<bool>>(true);
@@ -328,9 +334,9 @@ TEST_P(HostileAnswersTest, ASlidePictureThatMayPassIsAskedForAgainAtMostEveryThi
     ASSERT_FALSE(GetParam().panelShown(home));
     ASSERT_NE(home->findChild<Carousel *>(), nullptr);
     ASSERT_TRUE(waitFor([&] { return settledPictures(home); }));
-    // Every slide is built in the first round, each failing by 8 s; its
-    // next request is due 30 s after its failure, and its page comes round
-    // every 12 s.
+    // Every slide is built in the first round, the busy one failing by 8 s;
+    // its next request is due 30 s after its failure, the one after 60 s
+    // after the second failure, while its page comes round every 12 s.
     int elapsed = 0;
     bool busySeenFailing = false;
     const auto turnUntil = [&](int until) {
@@ -348,7 +354,7 @@ TEST_P(HostileAnswersTest, ASlidePictureThatMayPassIsAskedForAgainAtMostEveryThi
     EXPECT_EQ(requestsFor("/flaky/busy.png"), 2);
 
     *busy = false;
-    turnUntil(92000);
+    turnUntil(104000);
     EXPECT_EQ(requestsFor("/flaky/busy.png"), 3);
     EXPECT_EQ(requestsFor("/broken/missing.png"), 1);
     // The slide shows its picture when it comes round.
@@ -356,6 +362,75 @@ TEST_P(HostileAnswersTest, ASlidePictureThatMayPassIsAskedForAgainAtMostEveryThi
         turnUntil(elapsed + carouselTurnMs);
     EXPECT_TRUE(busyShown(home, NetworkImageView::State::Loaded));
     EXPECT_EQ(requestsFor("/flaky/busy.png"), 3);
+
+    expectBackWorks();
+}
+
+// The picture server down for a moment (503 for its first 12 s), the home
+// left open with no key pressed: every picture it refused comes back by
+// itself within a minute of the server answering, each asked for twice at
+// most, however often the carousel turns.
+TEST_P(HostileAnswersTest, PicturesRefusedForAMomentComeBackWithNoKeyPressed)
+{
+    demo.setPicturesDown(true);
+    QWidget *home = open();
+    ASSERT_FALSE(GetParam().panelShown(home));
+    // Views with an address, and those of them showing their picture.
+    const auto views = [&](bool onlyShown) {
+        const QList<NetworkImageView *> all = home->findChildren<NetworkImageView *>();
+        return std::count_if(all.begin(), all.end(), [onlyShown](const NetworkImageView *view) {
+            return !view->url().isEmpty() && (!onlyShown || view->state() == NetworkImageView::State::Loaded);
+        });
+    };
+    qint64 allShownAt = -1;
+    const auto leaveOpen = [&](int from, int until) {
+        for (int at = from; at < until; at += carouselTurnMs) {
+            advance(carouselTurnMs);
+            ASSERT_TRUE(waitFor([&] { return settledPictures(home); }));
+            if (allShownAt < 0 && views(true) == views(false))
+                allShownAt = clock.now();
+        }
+    };
+    ASSERT_TRUE(waitFor([&] { return settledPictures(home); }));
+    leaveOpen(0, 12000);
+    // Every picture asked for so far was refused: none was running.
+    demo.setPicturesDown(false);
+    const qint64 answeringFrom = clock.now();
+    // Requests for each picture, by path.
+    const auto picturesAsked = [&] {
+        QHash<QByteArray, int> asked;
+        for (const auto &request : server.requests()) {
+            if (request.path.startsWith("/images/"))
+                ++asked[request.path];
+        }
+        return asked;
+    };
+    const QHash<QByteArray, int> refused = picturesAsked();
+    ASSERT_FALSE(refused.isEmpty());
+
+    leaveOpen(12000, 72000);
+    const QHash<QByteArray, int> asked = picturesAsked();
+    int askedAgain = 0;
+    for (auto path = refused.cbegin(); path != refused.cend(); ++path)
+        askedAgain += asked.value(path.key()) > path.value() ? 1 : 0;
+    int requests = 0;
+    for (const int count : asked)
+        requests += count;
+    const QString figures
+        = QStringLiteral("%1 pictures refused, %2 asked again, %3 picture requests in all; %4 of %5 views "
+                         "shown a minute after the server answered, all of them %6")
+              .arg(refused.size())
+              .arg(askedAgain)
+              .arg(requests)
+              .arg(views(true))
+              .arg(views(false))
+              .arg(allShownAt < 0 ? QStringLiteral("never")
+                                  : QStringLiteral("%1 s after").arg((allShownAt - answeringFrom) / 1000));
+    EXPECT_EQ(askedAgain, refused.size()) << figures.toStdString();
+    EXPECT_TRUE(waitFor([&] { return views(true) == views(false); })) << figures.toStdString();
+    for (auto path = asked.cbegin(); path != asked.cend(); ++path)
+        EXPECT_LE(path.value(), 2) << path.key().constData();
+    RecordProperty("figures", figures.toStdString());
 
     expectBackWorks();
 }
