@@ -264,6 +264,11 @@ void UserSession::logout(PreferenceStore &preferences, CredentialStore &credenti
     std::function<void(bool hadFlag)> done)
 {
     const bool hadFlag = preferences.contains(key(SessionKeys::loggedUser));
+    // The file says signed in only once the credential store has kept the
+    // token and salt; a session held for this run only never reached it, so
+    // a removal that fails leaves nothing of it behind.
+    const bool secretsKept
+        = isSignedIn(preferences) && !preferences.isHeldForThisRun(key(SessionKeys::loggedUser));
     QStringList secure;
     // "LOGGED_USER" comes first in the list: nobody counts as signed in while
     // the rest goes.
@@ -277,9 +282,9 @@ void UserSession::logout(PreferenceStore &preferences, CredentialStore &credenti
     QPointer<QObject> alive(context);
     const bool hasContext = context != nullptr;
     CredentialStore *store = &credentials;
-    auto finished = [store, alive, hasContext, done, hadFlag](bool removed) {
+    auto finished = [store, alive, hasContext, done, hadFlag, secretsKept](bool removed) {
         // Signed out all the same: without "LOGGED_USER" and "ID_USER" the token is never sent.
-        if (!removed) {
+        if (!removed && secretsKept) {
             const QString reason = store->lastError();
             qInfo().noquote() << QStringLiteral("Signed out, but the sign-in token may remain in the secure "
                                                 "credential store: ")

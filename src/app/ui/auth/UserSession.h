@@ -63,7 +63,9 @@ public:
     // The one log-out of the program: removes "LOGGED_USER" first, then the
     // other session keys, the token and salt included; the premium state
     // stays. `done` learns whether "LOGGED_USER" had a value, once every
-    // removal has finished; a removal that fails writes a console line.
+    // removal has finished. A removal that fails writes a console line when
+    // the session's secrets had been kept in the store (not for a session
+    // held for this run only).
     static void logout(PreferenceStore &preferences, CredentialStore &credentials, QObject *context,
         std::function<void(bool hadFlag)> done);
     // At start: "LOGGED_USER" whose token the store says is not there counts

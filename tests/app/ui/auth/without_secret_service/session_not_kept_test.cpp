@@ -1,4 +1,5 @@
 #include "app/ui/auth/AccountScreenTest.h"
+#include "support/ConsoleCapture.h"
 #include "ui/auth/AccountSendButton.h"
 #include "ui/auth/Login.h"
 #include "ui/auth/Password.h"
@@ -106,6 +107,45 @@ TEST_F(AccountScreenTest, WithoutASecretServiceAtStartTheUserStaysSignedIn)
     EXPECT_FALSE(dropped);
     EXPECT_TRUE(UserSession::isSignedIn(PreferenceStore()));
     EXPECT_FALSE(atStart.lastError().isEmpty());
+}
+
+// Log out tells that the token may remain in the credential store only when
+// it had been kept there: a session an earlier run kept (the file says signed
+// in), not a sign-in that this run could not keep.
+TEST_F(AccountScreenTest, WithoutASecretServiceLogOutTellsOfALeftTokenOnlyWhenOneWasKept)
+{
+    const QString mayRemain
+        = QStringLiteral("Signed out, but the sign-in token may remain in the secure credential store: ");
+    for (const bool keptEarlier : { true, false }) {
+        SCOPED_TRACE(keptEarlier ? "kept by an earlier run" : "a sign-in not kept");
+        PreferenceStore p;
+        if (keptEarlier) {
+            p.setInt(SessionKeys::idUser, 7);
+            p.setBool(SessionKeys::loggedUser, true);
+        } else {
+            AccountValues values;
+            values.id = 7;
+            values.token = QStringLiteral("t1");
+            QString notRemembered;
+            bool stored = false;
+            UserSession::storeLogin(values, p, CredentialStore::instance(), nullptr, [&](const QString &why) {
+                notRemembered = why;
+                stored = true;
+            });
+            ASSERT_TRUE(waitUntil([&] { return stored; }, 30000));
+            ASSERT_FALSE(notRemembered.isEmpty());
+            ASSERT_TRUE(UserSession::isSignedIn(PreferenceStore()));
+        }
+        ConsoleCapture console;
+        bool loggedOut = false;
+        UserSession::logout(p, CredentialStore::instance(), nullptr, [&](bool) { loggedOut = true; });
+        ASSERT_TRUE(waitUntil([&] { return loggedOut; }, 30000));
+        EXPECT_FALSE(UserSession::isSignedIn(PreferenceStore()));
+        const QStringList lines = console.lines();
+        const bool told = std::any_of(
+            lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(mayRemain); });
+        EXPECT_EQ(told, keptEarlier) << lines.join('\n').toStdString();
+    }
 }
 
 } // namespace
