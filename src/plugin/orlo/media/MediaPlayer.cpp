@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QMetaObject>
 #include <algorithm>
+#include <cstdlib>
 #include <gst/gst.h>
 #include <memory>
 #include <utility>
@@ -30,6 +31,7 @@ constexpr int stallTicks = 2;
 // is set going again (watchStanding).
 constexpr int standingPollMs = 250;
 constexpr int standingPatienceMs = 3000;
+constexpr Nanoseconds rescueWorkedNs = 1000000000;
 
 // What the item's own thread tells the player, on the item's bus.
 constexpr const char *seekLeavingMessage = "orlo-seek-leaving";
@@ -502,11 +504,12 @@ void MediaPlayer::watchStanding()
         && m_item->targetState == GST_STATE_PLAYING && !m_item->busy() && m_item->playsSteadily()
         && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0
         && !(m_item->duration && position >= *m_item->duration - endMargin);
+    // A rescue has worked once the item plays on a good second away from
+    // where it stood; creeping on by a few milliseconds and standing again
+    // is the same stand.
+    if (shouldMove && m_rescued && std::abs(position - m_rescuedAt) > rescueWorkedNs)
+        m_rescued = false;
     if (!shouldMove || position != m_standingAt) {
-        // Moving on from where it stood: a rescue, if any, has worked. (A
-        // seek, its own among them, or a pause only starts the watch again.)
-        if (shouldMove && m_standingAt >= 0)
-            m_rescued = false;
         m_standingAt = shouldMove ? position : -1;
         m_standingFor.start();
         return;
@@ -523,6 +526,7 @@ void MediaPlayer::watchStanding()
         "orlo: a playing item stood for 3 s at %1 ms; seeking to where it stands")
                                 .arg(position / 1000000);
     m_rescued = true;
+    m_rescuedAt = position;
     m_standingFor.start();
     startSeek(Seek { {}, position, SeekMode::Exact });
 }

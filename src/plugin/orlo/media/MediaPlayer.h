@@ -213,6 +213,7 @@ private:
     Nanoseconds m_standingAt = -1;
     QElapsedTimer m_standingFor;
     bool m_rescued = false;
+    Nanoseconds m_rescuedAt = 0;
     std::vector<TimeRange> m_loadedRanges;
     std::atomic<uint64_t> m_frameSerial { 0 };
     TrackSelector m_tracks;

@@ -1,0 +1,134 @@
+// The player's last guard: an item that should play, waits for nothing and
+// whose position stands for 3 s is sent a seek to where it stands, and has
+// failed when it still stands after that. Here the audio sink holds a
+// buffer in its render until it is flushed, as a sink whose clock stopped
+// would: the pipeline plays, and its position stands.
+#include "OrloHarness.h"
+#include "support/ConsoleCapture.h"
+#include "support/TestMedia.h"
+
+#include <condition_variable>
+#include <gst/base/gstbasesink.h>
+#include <mutex>
+
+using namespace orlo::test;
+using corvane::test::ConsoleCapture;
+using corvane::test::TestMedia;
+
+namespace {
+
+// How many renders the sink still holds (-1: every one), and its wake-up.
+std::mutex holdMutex;
+std::condition_variable holdWake;
+int holdsLeft = 0;
+bool unlocked = false;
+
+struct OrloHoldSink
+{
+    GstBaseSink parent;
+};
+
+struct OrloHoldSinkClass
+{
+    GstBaseSinkClass parentClass;
+};
+
+G_DEFINE_TYPE(OrloHoldSink, orlo_hold_sink, GST_TYPE_BASE_SINK)
+
+GstFlowReturn holdSinkRender(GstBaseSink *, GstBuffer *)
+{
+    std::unique_lock lock(holdMutex);
+    if (holdsLeft == 0)
+        return GST_FLOW_OK;
+    if (holdsLeft > 0)
+        --holdsLeft;
+    // Held until a flush unlocks the sink.
+    holdWake.wait(lock, [] { return unlocked; });
+    return GST_FLOW_FLUSHING;
+}
+
+gboolean holdSinkUnlock(GstBaseSink *)
+{
+    std::lock_guard lock(holdMutex);
+    unlocked = true;
+    holdWake.notify_all();
+    return TRUE;
+}
+
+gboolean holdSinkUnlockStop(GstBaseSink *)
+{
+    std::lock_guard lock(holdMutex);
+    unlocked = false;
+    return TRUE;
+}
+
+void orlo_hold_sink_class_init(OrloHoldSinkClass *klass)
+{
+    static GstStaticPadTemplate sinkTemplate
+        = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS("audio/x-raw"));
+    gst_element_class_add_static_pad_template(GST_ELEMENT_CLASS(klass), &sinkTemplate);
+    gst_element_class_set_static_metadata(
+        GST_ELEMENT_CLASS(klass), "Holding sink", "Sink/Audio", "Holds buffers until flushed", "tests");
+    GST_BASE_SINK_CLASS(klass)->render = &holdSinkRender;
+    GST_BASE_SINK_CLASS(klass)->unlock = &holdSinkUnlock;
+    GST_BASE_SINK_CLASS(klass)->unlock_stop = &holdSinkUnlockStop;
+}
+
+void orlo_hold_sink_init(OrloHoldSink *)
+{ }
+
+const char *holdSinkDescription()
+{
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
+    static const bool registered
+        = gst_element_register(nullptr, "orloholdsink", GST_RANK_NONE, orlo_hold_sink_get_type());
+    (void)registered;
+    return "audioconvert ! orloholdsink sync=true";
+}
+
+} // namespace
+
+TEST(OrloStandGuard, AStandingItemIsSetGoingOnceAndFailsWhenItStillStands)
+{
+    ASSERT_FALSE(TestMedia::folder().isEmpty());
+    const struct
+    {
+        const char *name;
+        int holds;
+        bool fails;
+    } cases[] = {
+        { "stands once: set going again, plays to its end", 1, false },
+        { "still stands after the seek: failed, for the app's Retry", -1, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OrloHarness orlo { true, holdSinkDescription() };
+        EventLog *log = nullptr;
+        const int64_t id = orlo.createAndListen(&log);
+        orlo.openReady(id, log, TestMedia::path("audio-only.m4a"));
+        ConsoleCapture console;
+        {
+            std::lock_guard lock(holdMutex);
+            holdsLeft = c.holds;
+        }
+        const size_t from = log->events.size();
+        orlo.call("play", id64(id));
+        const std::string end = c.fails ? "error" : "finished";
+        ASSERT_TRUE(orlo.waitForEvent(log, end, from)) << log->namesFrom(
+            from) << "\n" << console.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(console.lines().filter(QStringLiteral("orlo: a playing item stood for 3 s")).size(), 1)
+            << console.lines().join(QLatin1Char('\n')).toStdString();
+        if (c.fails) {
+            EXPECT_EQ(log->events[*log->find("error", from)].find("value")->toString(),
+                "The stream stopped responding.");
+        } else {
+            EXPECT_EQ(log->count("error", from), 0) << log->namesFrom(from);
+            EXPECT_EQ(log->positions(from).back(), TestMedia::audioOnlyDurationMs);
+        }
+        {
+            std::lock_guard lock(holdMutex);
+            holdsLeft = 0;
+        }
+    }
+}
