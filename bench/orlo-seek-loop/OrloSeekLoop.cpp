@@ -480,30 +480,19 @@ int main(int argc, char *argv[])
         return run.exec();
     }
     const bool mp4 = arguments.removeAll(QStringLiteral("--mp4")) > 0;
-    QString cache;
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--cache"));
-        at >= 0 && at + 1 < arguments.size()) {
-        cache = arguments[at + 1];
+    // An option with its value, taken out of the arguments; `fallback` without it.
+    auto take = [&arguments](const QString &option, const QString &fallback = {}) {
+        const qsizetype at = arguments.indexOf(option);
+        if (at < 0 || at + 1 >= arguments.size())
+            return fallback;
+        const QString value = arguments[at + 1];
         arguments.remove(at, 2);
-    }
-    QStringList wrap;
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--wrap"));
-        at >= 0 && at + 1 < arguments.size()) {
-        wrap = arguments[at + 1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        arguments.remove(at, 2);
-    }
-    QString audioSink = QStringLiteral("fakesink sync=true");
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--audio-sink"));
-        at >= 0 && at + 1 < arguments.size()) {
-        audioSink = arguments[at + 1];
-        arguments.remove(at, 2);
-    }
-    QString soundLog;
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--sound-log"));
-        at >= 0 && at + 1 < arguments.size()) {
-        soundLog = arguments[at + 1];
-        arguments.remove(at, 2);
-    }
+        return value;
+    };
+    const QString cache = take(QStringLiteral("--cache"));
+    const QStringList wrap = take(QStringLiteral("--wrap")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString audioSink = take(QStringLiteral("--audio-sink"), QStringLiteral("fakesink sync=true"));
+    const QString soundLog = take(QStringLiteral("--sound-log"));
     if (arguments.size() > 3) {
         std::fprintf(stderr,
             "usage: orlo-seek-loop [--mp4] [--cache DIR] [--wrap CMD] [--audio-sink DESCRIPTION] "
