@@ -1,8 +1,8 @@
 // The player's last guard: an item that should play, waits for nothing and
 // whose position stands for 3 s is sent a seek to where it stands, and has
 // failed when it still stands after that. Here the audio sink holds a
-// buffer in its render until it is flushed, as a sink whose clock stopped
-// would: the pipeline plays, and its position stands.
+// buffer in its render until it is unlocked (a pause or a flush), as a sink
+// whose clock stopped would: the pipeline plays, and its position stands.
 #include "OrloHarness.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMedia.h"
@@ -42,9 +42,10 @@ GstFlowReturn holdSinkRender(GstBaseSink *, GstBuffer *)
         return GST_FLOW_OK;
     if (holdsLeft > 0)
         --holdsLeft;
-    // Held until a flush unlocks the sink.
+    // Held until a pause or a flush unlocks the sink; the sink then goes on
+    // as one whose clock wait was cut short does.
     holdWake.wait(lock, [] { return unlocked; });
-    return GST_FLOW_FLUSHING;
+    return GST_FLOW_OK;
 }
 
 gboolean holdSinkUnlock(GstBaseSink *)
@@ -101,16 +102,18 @@ TEST(OrloStandGuard, AStandingItemIsSetGoingOnceAndFailsWhenItStillStands)
         { "stands once: set going again, plays to its end", 1, false },
         { "still stands after the seek: failed, for the app's Retry", -1, true },
     };
+    const QString source = TestMedia::path("audio-only.m4a");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         OrloHarness orlo { true, holdSinkDescription() };
         EventLog *log = nullptr;
         const int64_t id = orlo.createAndListen(&log);
-        orlo.openReady(id, log, TestMedia::path("audio-only.m4a"));
+        orlo.openReady(id, log, source);
         ConsoleCapture console;
         {
             std::lock_guard lock(holdMutex);
             holdsLeft = c.holds;
+            unlocked = false;
         }
         const size_t from = log->events.size();
         orlo.call("play", id64(id));
@@ -129,6 +132,9 @@ TEST(OrloStandGuard, AStandingItemIsSetGoingOnceAndFailsWhenItStillStands)
         {
             std::lock_guard lock(holdMutex);
             holdsLeft = 0;
+            // A render still held goes on, so the player can close.
+            unlocked = true;
+            holdWake.notify_all();
         }
     }
 }

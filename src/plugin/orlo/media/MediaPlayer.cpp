@@ -32,6 +32,7 @@ constexpr int stallTicks = 2;
 constexpr int standingPollMs = 250;
 constexpr int standingPatienceMs = 3000;
 constexpr Nanoseconds rescueWorkedNs = 1000000000;
+constexpr Nanoseconds standingMoveNs = 250000000;
 
 // What the item's own thread tells the player, on the item's bus.
 constexpr const char *seekLeavingMessage = "orlo-seek-leaving";
@@ -491,17 +492,16 @@ void MediaPlayer::watchProgress()
 
 void MediaPlayer::watchStanding()
 {
-    // The last guard: a playing item whose pipeline plays steadily, that
-    // waits for no data and no seek, and whose position stands for 3 s
-    // would otherwise show "playing" for good. A flushing seek to where it
-    // stands sets it going again; should it still stand 3 s after that, the
-    // item has failed, and the app's Retry opens it again at that place.
-    // Each rescue is said on the console, so that it is seen and counted:
-    // it is a fault met, not a way of playing.
+    // The last guard: an item that should play, waits for no data and no
+    // seek, and whose position stands for 3 s would otherwise show
+    // "playing" for good. A flushing seek to where it stands sets it going
+    // again; should it still stand 3 s after that, the item has failed, and
+    // the app's Retry opens it again at that place. Each rescue is said on
+    // the console, so that it is seen and counted: it is a fault met, not a
+    // way of playing.
     gint64 position = -1;
     const bool shouldMove = m_item && m_item->pipeline && m_item->status == ItemStatus::ReadyToPlay
-        && m_rate > 0 && !m_buffering && !m_stalled && !m_pausedForData && !m_item->ended && m_seeks.idle()
-        && m_item->targetState == GST_STATE_PLAYING && !m_item->busy() && m_item->playsSteadily()
+        && m_rate > 0 && !m_buffering && !m_item->ended && m_seeks.idle()
         && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0
         && !(m_item->duration && position >= *m_item->duration - endMargin);
     // A rescue has worked once the item plays on a good second away from
@@ -509,11 +509,22 @@ void MediaPlayer::watchStanding()
     // is the same stand.
     if (shouldMove && m_rescued && std::abs(position - m_rescuedAt) > rescueWorkedNs)
         m_rescued = false;
-    if (!shouldMove || position != m_standingAt) {
+    // Standing is moving on by less than a quarter of a second in the 3 s: a
+    // position that creeps on by a buffer now and then does not play.
+    if (!shouldMove || m_standingAt < 0 || std::abs(position - m_standingAt) > standingMoveNs) {
         m_standingAt = shouldMove ? position : -1;
         m_standingFor.start();
         return;
     }
+    // A network item paused until its data comes (pauseForData) waits for
+    // data while its pause has not completed: the stand counts from when it
+    // has. A pause that completes at once, and play on from there, is no
+    // wait: a pipeline whose clock stood went round that way every 750 ms.
+    GstState pending = GST_STATE_VOID_PENDING;
+    const bool waitingForData = m_pausedForData && m_pausedForDataFor.hasExpired(standingPollMs)
+        && gst_element_get_state(m_item->pipeline, nullptr, &pending, 0) == GST_STATE_CHANGE_ASYNC;
+    if (waitingForData)
+        m_standingFor.start();
     if (!m_standingFor.hasExpired(standingPatienceMs))
         return;
     if (m_rescued) {
@@ -549,6 +560,7 @@ void MediaPlayer::pauseForData()
     // until then it counts as waiting, and data that comes first ends it.
     m_item->targetState = GST_STATE_PAUSED;
     m_pausedForData = true;
+    m_pausedForDataFor.start();
     m_dataEndedAt = endedAt;
     MediaItem *item = m_item.get();
     m_item->post([item]() {

@@ -186,6 +186,7 @@ private:
     // The stalled item is paused, so that its clock waits with it; the
     // sinks' preroll (ASYNC_DONE) says that data came, and it plays on.
     bool m_pausedForData = false;
+    QElapsedTimer m_pausedForDataFor;
     int m_standingTicks = 0;
     Nanoseconds m_progressAt = -1;
     // Running and stream time at a poll of an item that should play. The
