@@ -11,9 +11,7 @@
 #include "support/TestMedia.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cmath>
-#include <cstdlib>
 
 using namespace orlo::test;
 using corvane::test::FixtureServer;
