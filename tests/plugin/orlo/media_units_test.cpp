@@ -5,6 +5,7 @@
 #include "orlo/media/MasterPlaylist.h"
 #include "orlo/media/MediaSelection.h"
 #include "orlo/media/SeekQueue.h"
+#include "orlo/media/StandingWatch.h"
 #include "orlo/media/SubtitleRenderer.h"
 #include "support/EventLoop.h"
 
@@ -355,4 +356,71 @@ TEST(SeekQueue, TwoSettledPollsInARowEndASeekThatWasSent)
     EXPECT_FALSE(seeks.settledAtPoll(false));
     EXPECT_FALSE(seeks.settledAtPoll(true));
     EXPECT_TRUE(seeks.settledAtPoll(true));
+}
+
+// The last guard, poll by poll: a stand of 3 s asks for a rescue; standing
+// again before the item has played on a second away gives up; creeping on
+// by a buffer now and then stands; a wait for data, or moving on, starts
+// the count again.
+TEST(StandingWatch, AStandIsRescuedOnceAndGivenUpWhenItStandsAgain)
+{
+    using Act = StandingWatch::Act;
+    constexpr Nanoseconds ms = 1000000;
+    const struct
+    {
+        const char *name;
+        // Polls 250 ms apart: the position, and whether a pause for data waits.
+        std::vector<std::pair<Nanoseconds, bool>> polls;
+        std::vector<Act> acts; // the non-Nothing answers, in order
+    } cases[] = {
+        { "stands: rescued after 3 s, then given up 3 s later",
+            std::vector(30, std::pair { 5000 * ms, false }), { Act::Rescue, Act::GiveUp } },
+        { "creeps on by 20 ms a poll: stands",
+            [] {
+                std::vector<std::pair<Nanoseconds, bool>> polls;
+                for (int i = 0; i < 16; ++i)
+                    polls.push_back({ (5000 + 5 * i) * ms, false });
+                return polls;
+            }(),
+            { Act::Rescue } },
+        { "plays on",
+            [] {
+                std::vector<std::pair<Nanoseconds, bool>> polls;
+                for (int i = 0; i < 30; ++i)
+                    polls.push_back({ (5000 + 250 * i) * ms, false });
+                return polls;
+            }(),
+            {} },
+        { "waits for data throughout", std::vector(30, std::pair { 5000 * ms, true }), {} },
+        { "rescued, plays on 2 s, stands again: rescued again",
+            [] {
+                std::vector<std::pair<Nanoseconds, bool>> polls(14, { 5000 * ms, false });
+                for (int i = 1; i <= 8; ++i)
+                    polls.push_back({ (5000 + 250 * i) * ms, false });
+                polls.insert(polls.end(), 14, { 7000 * ms, false });
+                return polls;
+            }(),
+            { Act::Rescue, Act::Rescue } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StandingWatch watch;
+        std::vector<Act> acts;
+        qint64 now = 0;
+        for (const auto &[position, waiting] : c.polls) {
+            if (const Act act = watch.poll(now, true, position, waiting); act != Act::Nothing)
+                acts.push_back(act);
+            // Given up, the item has failed: nothing polls it any more.
+            if (!acts.empty() && acts.back() == Act::GiveUp)
+                break;
+            now += StandingWatch::pollMs;
+        }
+        EXPECT_EQ(acts, c.acts);
+    }
+    // A poll while the item is not meant to move (a seek, a pause) starts
+    // the count again.
+    StandingWatch watch;
+    qint64 now = 0;
+    for (int i = 0; i < 30; ++i, now += StandingWatch::pollMs)
+        EXPECT_EQ(watch.poll(now, i % 10 != 9, 5000 * ms, false), Act::Nothing) << i;
 }

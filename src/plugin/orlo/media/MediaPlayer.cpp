@@ -6,7 +6,6 @@
 #include <QDebug>
 #include <QMetaObject>
 #include <algorithm>
-#include <cstdlib>
 #include <gst/gst.h>
 #include <memory>
 #include <utility>
@@ -27,12 +26,6 @@ constexpr Nanoseconds endMargin = 1000000;
 constexpr int seekSendPatienceMs = 5000;
 // Polls in a row with the same position before a playing network item counts as stalled.
 constexpr int stallTicks = 2;
-// A playing item that waits for nothing and whose position stands this long
-// is set going again (watchStanding).
-constexpr int standingPollMs = 250;
-constexpr int standingPatienceMs = 3000;
-constexpr Nanoseconds rescueWorkedNs = 1000000000;
-constexpr Nanoseconds standingMoveNs = 250000000;
 
 // What the item's own thread tells the player, on the item's bus.
 constexpr const char *seekLeavingMessage = "orlo-seek-leaving";
@@ -60,7 +53,8 @@ MediaPlayer::MediaPlayer(PlayerOptions options, QObject *parent)
     ensureGstreamer();
     m_rangesTimer.setInterval(loadedRangesPollMs);
     connect(&m_rangesTimer, &QTimer::timeout, this, &MediaPlayer::pollLoadedRanges);
-    m_standingTimer.setInterval(standingPollMs);
+    m_standingTimer.setInterval(StandingWatch::pollMs);
+    m_standingClock.start();
     connect(&m_standingTimer, &QTimer::timeout, this, &MediaPlayer::watchStanding);
 }
 
@@ -121,8 +115,7 @@ void MediaPlayer::tearDownItem()
 {
     m_rangesTimer.stop();
     m_standingTimer.stop();
-    m_standingAt = -1;
-    m_rescued = false;
+    m_standing.reset();
     m_seeks.failAll();
     m_buffering = false;
     m_stalled = false;
@@ -492,54 +485,39 @@ void MediaPlayer::watchProgress()
 
 void MediaPlayer::watchStanding()
 {
-    // The last guard: an item that should play, waits for no data and no
-    // seek, and whose position stands for 3 s would otherwise show
-    // "playing" for good. A flushing seek to where it stands sets it going
-    // again; should it still stand 3 s after that, the item has failed, and
-    // the app's Retry opens it again at that place. Each rescue is said on
-    // the console, so that it is seen and counted: it is a fault met, not a
-    // way of playing.
+    // The last guard (StandingWatch): an item that should play and stands
+    // would otherwise show "playing" for good. A flushing seek to where it
+    // stands sets it going again; should it still stand after that, the
+    // item has failed, and the app's Retry opens it again at that place.
+    // Each rescue is said on the console, so that it is seen and counted:
+    // it is a fault met, not a way of playing.
     gint64 position = -1;
     const bool shouldMove = m_item && m_item->pipeline && m_item->status == ItemStatus::ReadyToPlay
         && m_rate > 0 && !m_buffering && !m_item->ended && m_seeks.idle()
         && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0
         && !(m_item->duration && position >= *m_item->duration - endMargin);
-    // A rescue has worked once the item plays on a good second away from
-    // where it stood; creeping on by a few milliseconds and standing again
-    // is the same stand.
-    if (shouldMove && m_rescued && std::abs(position - m_rescuedAt) > rescueWorkedNs)
-        m_rescued = false;
-    // Standing is moving on by less than a quarter of a second in the 3 s: a
-    // position that creeps on by a buffer now and then does not play.
-    if (!shouldMove || m_standingAt < 0 || std::abs(position - m_standingAt) > standingMoveNs) {
-        m_standingAt = shouldMove ? position : -1;
-        m_standingFor.start();
-        return;
-    }
     // A network item paused until its data comes (pauseForData) waits for
-    // data while its pause has not completed: the stand counts from when it
-    // has. A pause that completes at once, and play on from there, is no
-    // wait: a pipeline whose clock stood went round that way every 750 ms.
-    GstState pending = GST_STATE_VOID_PENDING;
-    const bool waitingForData = m_pausedForData && m_pausedForDataFor.hasExpired(standingPollMs)
-        && gst_element_get_state(m_item->pipeline, nullptr, &pending, 0) == GST_STATE_CHANGE_ASYNC;
-    if (waitingForData)
-        m_standingFor.start();
-    if (!m_standingFor.hasExpired(standingPatienceMs))
-        return;
-    if (m_rescued) {
+    // data while its pause has not completed. A pause that completes at once,
+    // and play on from there, is no wait: a pipeline whose clock stood went
+    // round that way every 750 ms.
+    const bool waitingForData = shouldMove && m_pausedForData
+        && m_pausedForDataFor.hasExpired(StandingWatch::pollMs)
+        && gst_element_get_state(m_item->pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC;
+    switch (m_standing.poll(m_standingClock.elapsed(), shouldMove, position, waitingForData)) {
+    case StandingWatch::Act::Nothing:
+        break;
+    case StandingWatch::Act::Rescue:
+        qWarning().noquote() << QStringLiteral(
+            "orlo: a playing item stood for 3 s at %1 ms; seeking to where it stands")
+                                    .arg(position / 1000000);
+        startSeek(Seek { {}, position, SeekMode::Exact });
+        break;
+    case StandingWatch::Act::GiveUp:
         qWarning().noquote()
             << "orlo: a playing item still stands after a seek to where it stood; it has failed";
         fail("The stream stopped responding.");
-        return;
+        break;
     }
-    qWarning().noquote() << QStringLiteral(
-        "orlo: a playing item stood for 3 s at %1 ms; seeking to where it stands")
-                                .arg(position / 1000000);
-    m_rescued = true;
-    m_rescuedAt = position;
-    m_standingFor.start();
-    startSeek(Seek { {}, position, SeekMode::Exact });
 }
 
 void MediaPlayer::pauseForData()

@@ -4,6 +4,7 @@
 #include "MediaTypes.h"
 #include "PlayerOptions.h"
 #include "SeekQueue.h"
+#include "StandingWatch.h"
 #include "TrackSelector.h"
 #include "engine/TextureRegistry.h"
 
@@ -208,13 +209,10 @@ private:
     int m_nextObserver = 1;
     QTimer m_rangesTimer;
     // The last guard against a playing item that stands although nothing
-    // waits (watchStanding): the position it stands at, since when, and
-    // whether a seek already tried to set it going again.
+    // waits (watchStanding), polled on its own timer, with its own clock.
     QTimer m_standingTimer;
-    Nanoseconds m_standingAt = -1;
-    QElapsedTimer m_standingFor;
-    bool m_rescued = false;
-    Nanoseconds m_rescuedAt = 0;
+    QElapsedTimer m_standingClock;
+    StandingWatch m_standing;
     std::vector<TimeRange> m_loadedRanges;
     std::atomic<uint64_t> m_frameSerial { 0 };
     TrackSelector m_tracks;
