@@ -371,6 +371,32 @@ std::optional<TimeRange> MediaItem::demuxedRange()
     return TimeRange { m_demuxedStart, end - m_demuxedStart };
 }
 
+std::vector<TimeRange> MediaItem::loadedRanges()
+{
+    std::vector<TimeRange> ranges;
+    GstQuery *query = gst_query_new_buffering(GST_FORMAT_TIME);
+    if (gst_element_query(pipeline, query)) {
+        GstFormat format = GST_FORMAT_UNDEFINED;
+        gst_query_parse_buffering_range(query, &format, nullptr, nullptr, nullptr);
+        if (format == GST_FORMAT_TIME) {
+            const guint count = gst_query_get_n_buffering_ranges(query);
+            for (guint i = 0; i < count; ++i) {
+                gint64 start = -1;
+                gint64 stop = -1;
+                if (gst_query_parse_nth_buffering_range(query, i, &start, &stop) && start >= 0
+                    && stop > start)
+                    ranges.push_back({ start, stop - start });
+            }
+        }
+    }
+    gst_query_unref(query);
+    if (ranges.empty()) {
+        if (auto range = demuxedRange())
+            ranges.push_back(*range);
+    }
+    return ranges;
+}
+
 void MediaItem::restartDemuxedRange(Nanoseconds start)
 {
     std::lock_guard lock(m_demuxedMutex);

@@ -55,6 +55,9 @@ struct MediaItem
 
     // The range every demuxed track covers (adaptive demuxers); none before data.
     std::optional<TimeRange> demuxedRange();
+    // Main thread: the ranges of media held ahead of the decoders, as the
+    // pipeline's buffering query tells them, else the demuxed range.
+    std::vector<TimeRange> loadedRanges();
     // Main thread, at a seek: data before `start` was flushed away.
     void restartDemuxedRange(Nanoseconds start);
 
