@@ -190,6 +190,14 @@ public:
                 .isSuccess());
     }
 
+    // "seekTo", sent without waiting for its reply, as the app's slider and
+    // 10 s buttons send it.
+    void seekTo(int64_t id, int64_t ms, bool fast = false)
+    {
+        channel.invokeMethod("seekTo",
+            args({ { "id", id64(id) }, { "position", id64(ms) }, { "fast", EncodableValue(fast) } }));
+    }
+
     bool waitForEvent(EventLog *log, const std::string &name, size_t from = 0, int timeoutMs = patienceMs)
     {
         return corvane::test::waitUntil([&] { return log->find(name, from).has_value(); }, timeoutMs);

@@ -162,10 +162,8 @@ TEST_F(OrloPlayback, ALaterSeekSupersedesAnEarlierOne)
     orlo.openReady(id, log, TestMedia::path("two-audio.mp4"));
     const size_t from = log->events.size();
     // Both go out before the plug-in answers either.
-    orlo.channel.invokeMethod(
-        "seekTo", args({ { "id", id64(id) }, { "position", id64(1000) }, { "fast", false } }));
-    orlo.channel.invokeMethod(
-        "seekTo", args({ { "id", id64(id) }, { "position", id64(3000) }, { "fast", false } }));
+    orlo.seekTo(id, 1000);
+    orlo.seekTo(id, 3000);
     ASSERT_TRUE(orlo.waitForEvent(log, "seekEnd", from));
     spin(500);
     EXPECT_GE(log->count("seekEnd", from), 1);

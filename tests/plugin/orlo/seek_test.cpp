@@ -59,11 +59,7 @@ protected:
         return { server.url(QStringLiteral("/hls/playlist.m3u8")).toString(),
             server.url(QStringLiteral("/files/two-audio.mp4")).toString(), TestMedia::path("two-audio.mp4") };
     }
-    void seekTo(int64_t ms)
-    {
-        orlo.channel.invokeMethod(
-            "seekTo", args({ { "id", id64(id) }, { "position", id64(ms) }, { "fast", false } }));
-    }
+    void seekTo(int64_t ms) { orlo.seekTo(id, ms); }
     // Waits for the end of the seeks sent since `from`; false when none came.
     bool seekEnded(size_t from) { return orlo.waitForEvent(log, "seekEnd", from); }
 
@@ -153,8 +149,7 @@ TEST_F(OrloSeek, ASeekHeldWhileOpeningPastTheEndLandsAtTheEnd)
         SCOPED_TRACE(source.toStdString());
         const size_t from = log->events.size();
         orlo.open(id, source);
-        orlo.channel.invokeMethod(
-            "seekTo", args({ { "id", id64(id) }, { "position", id64(90000) }, { "fast", true } }));
+        orlo.seekTo(id, 90000, true);
         ASSERT_TRUE(orlo.waitForEvent(log, "mediaInfo", from)) << log->namesFrom(from);
         const size_t info = *log->find("mediaInfo", from);
         ASSERT_TRUE(orlo.waitForEvent(log, "position", info));

@@ -84,11 +84,7 @@ protected:
         id = orlo.createAndListen(&log);
     }
 
-    void seekTo(int64_t ms)
-    {
-        orlo.channel.invokeMethod(
-            "seekTo", args({ { "id", id64(id) }, { "position", id64(ms) }, { "fast", false } }));
-    }
+    void seekTo(int64_t ms) { orlo.seekTo(id, ms); }
     bool seekEnded(size_t from) { return orlo.waitForEvent(log, "seekEnd", from); }
 
     FixtureServer server;

@@ -156,10 +156,7 @@ TEST_F(OrloTracks, AnAudioChoiceMadeWhilePausedOrSeekingIsHeardOncePlaying)
     const int64_t duration = orlo.openReady(id, log, url("/hls/playlist.m3u8"));
     ASSERT_GE(duration, 6000);
     const int64_t target = duration / 2;
-    auto seekTo = [&](int64_t ms) {
-        orlo.channel.invokeMethod(
-            "seekTo", args({ { "id", id64(id) }, { "position", id64(ms) }, { "fast", false } }));
-    };
+    auto seekTo = [&](int64_t ms) { orlo.seekTo(id, ms); };
     const struct
     {
         const char *name;
