@@ -11,6 +11,7 @@
 #include "support/TestMedia.h"
 
 #include <QFile>
+#include <QProcess>
 #include <cmath>
 
 using namespace orlo::test;
@@ -69,6 +70,40 @@ int refusalsLogged()
     if (!log.open(QIODevice::ReadOnly))
         return 0;
     return int(log.readAll().count("Failed to push data into queue"));
+}
+
+// The output of a pactl command.
+QByteArray pactl(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("pactl"), arguments);
+    process.waitForFinished(10000);
+    return process.readAllStandardOutput();
+}
+
+// The volumes of the streams the server plays, in percent, as pactl lists them.
+QList<int> streamVolumes()
+{
+    QList<int> volumes;
+    for (const QByteArray &line :
+        pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!trimmed.startsWith("Volume:"))
+            continue;
+        const qsizetype percent = trimmed.indexOf('%');
+        const qsizetype slash = trimmed.lastIndexOf('/', percent);
+        if (percent > 0 && slash >= 0)
+            volumes.append(trimmed.mid(slash + 1, percent - slash - 1).trimmed().toInt());
+    }
+    return volumes;
+}
+
+// Whether the sound server holds any stream muted. It remembers each
+// program's mute (module-stream-restore, as a desktop's server does), so a
+// mute left on one stream comes back on every later one.
+bool anyStreamMuted()
+{
+    return pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).contains("Mute: yes");
 }
 
 class OrloSoundServer : public ::testing::Test
@@ -178,4 +213,94 @@ TEST_F(OrloSoundServer, AfterSeeksAndTheAudioMenuTheItemPlaysOnAndIsHeard)
             orlo.call("pause", id64(id));
         }
     }
+}
+
+// However a user leaves a player (Back while it plays, while it is paused,
+// while it still starts), the server is left nothing that silences the next
+// title: the closing item is kept silent without a mute that the server
+// would remember for the program.
+TEST_F(OrloSoundServer, LeavingAPlayerLeavesTheNextTitleHeard)
+{
+    enum class Leave { Playing, Paused, Starting };
+    const struct
+    {
+        const char *name;
+        const char *source;
+        Leave leave;
+    } rows[] = {
+        { "HLS, Back while it plays", "/hls/playlist.m3u8", Leave::Playing },
+        { "MP4, Back while it plays", "two-audio.mp4", Leave::Playing },
+        { "HLS, Back while paused", "/hls/playlist.m3u8", Leave::Paused },
+        { "MP4, Back while paused", "two-audio.mp4", Leave::Paused },
+        { "HLS, Back while it starts", "/hls/playlist.m3u8", Leave::Starting },
+        { "MP4, Back while it starts", "two-audio.mp4", Leave::Starting },
+    };
+    const QString next = TestMedia::path(QStringLiteral("two-audio.mp4"));
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString source = r.source[0] == '/' ? server.url(QString::fromLatin1(r.source)).toString()
+                                                  : TestMedia::path(QString::fromLatin1(r.source));
+        EventLog *leftLog = nullptr;
+        const int64_t left = orlo.createAndListen(&leftLog);
+        if (r.leave == Leave::Starting) {
+            orlo.open(left, source);
+        } else {
+            ASSERT_GT(orlo.openReady(left, leftLog, source), 0);
+            const size_t from = leftLog->events.size();
+            orlo.call("play", id64(left));
+            ASSERT_TRUE(orlo.waitForPositionPast(leftLog, from, 500));
+            if (r.leave == Leave::Paused)
+                orlo.call("pause", id64(left));
+        }
+        orlo.call("dispose", id64(left));
+
+        ASSERT_GT(orlo.openReady(id, log, next), 0);
+        const size_t from = log->events.size();
+        orlo.call("play", id64(id));
+        EXPECT_TRUE(orlo.waitForPositionPast(log, from, 300));
+        EXPECT_TRUE(
+            waitUntil([&] { return std::abs(Monitor::toneOver(300) - 440) < 440 * 0.05; }, patienceMs))
+            << "the next title was not heard";
+        EXPECT_FALSE(anyStreamMuted()) << "the sound server holds the next title muted";
+        orlo.call("close", id64(id));
+    }
+}
+
+// The volume the user gave the program in the desktop's mixer is the one
+// the next title plays at: the player sets no volume of its own on the
+// stream until the app asks for one.
+TEST_F(OrloSoundServer, AVolumeSetInTheDesktopsMixerStays)
+{
+    const QString source = TestMedia::path(QStringLiteral("two-audio.mp4"));
+    ASSERT_GT(orlo.openReady(id, log, source), 0);
+    size_t from = log->events.size();
+    orlo.call("play", id64(id));
+    ASSERT_TRUE(orlo.waitForPositionPast(log, from, 300));
+    const QByteArray streams
+        = pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") });
+    const QByteArray index = streams.split('\t').value(0).trimmed();
+    ASSERT_FALSE(index.isEmpty()) << "no stream plays";
+    pactl({ QStringLiteral("set-sink-input-volume"), QString::fromLatin1(index), QStringLiteral("50%") });
+    orlo.call("close", id64(id));
+
+    for (const char *next : { "two-audio.mp4", "/hls/playlist.m3u8" }) {
+        SCOPED_TRACE(next);
+        const QString url = next[0] == '/' ? server.url(QString::fromLatin1(next)).toString()
+                                           : TestMedia::path(QString::fromLatin1(next));
+        ASSERT_GT(orlo.openReady(id, log, url), 0);
+        from = log->events.size();
+        orlo.call("play", id64(id));
+        EXPECT_TRUE(orlo.waitForPositionPast(log, from, 300));
+        EXPECT_EQ(streamVolumes(), QList<int> { 50 }) << "the title took a volume of its own";
+        orlo.call("close", id64(id));
+    }
+    // The next test program starts from full volume.
+    ASSERT_GT(orlo.openReady(id, log, source), 0);
+    orlo.call("play", id64(id));
+    waitUntil([&] { return !streamVolumes().isEmpty(); }, patienceMs);
+    const QByteArray last
+        = pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") });
+    pactl({ QStringLiteral("set-sink-input-volume"), QString::fromLatin1(last.split('\t').value(0).trimmed()),
+        QStringLiteral("100%") });
+    orlo.call("close", id64(id));
 }

@@ -47,7 +47,8 @@ MediaItem::MediaItem(FrameSink::FrameCallback frameCallback, std::atomic<uint64_
     : frames(std::move(frameCallback), frameSerial)
 { }
 
-bool MediaItem::build(const QByteArray &uri, const std::string &audioSink, float volume, uint64_t maxBitrate)
+bool MediaItem::build(
+    const QByteArray &uri, const std::string &audioSink, std::optional<float> volume, uint64_t maxBitrate)
 {
     pipeline = gst_element_factory_make("playbin3", nullptr);
     m_textSink = gst_element_factory_make("appsink", nullptr);
@@ -79,7 +80,9 @@ bool MediaItem::build(const QByteArray &uri, const std::string &audioSink, float
     g_object_get(pipeline, "flags", &flags, nullptr);
     flags &= ~playFlagBuffering;
     g_object_set(pipeline, "uri", uri.constData(), "video-sink", frames.element(), "text-sink", m_textSink,
-        "flags", flags, "volume", double(volume), nullptr);
+        "flags", flags, nullptr);
+    if (volume)
+        g_object_set(pipeline, "volume", double(*volume), nullptr);
     // The first fragments already respect the bit rate: the demuxer's first
     // choice follows the connection speed (kbit/s).
     if (maxBitrate > 0)
@@ -449,9 +452,13 @@ bool MediaItem::stopMayBlock()
 // kept, silent and unseen, until its start is over (prerolled or failed;
 // bounded), and then stopped and freed on a thread of its own, never on the
 // caller's.
+//
+// Meanwhile it is kept silent by pausing it, never by a mute or a volume on
+// the audio sink: a sound server takes those as the program's own and
+// remembers them (a desktop's does, for each program), so every later title
+// started muted, and the program has no control to undo it.
 void MediaItem::stopWhenStarted(std::unique_ptr<MediaItem> item)
 {
-    g_object_set(item->pipeline, "mute", TRUE, nullptr);
     Reaper &reaper = Reaper::instance();
     {
         std::lock_guard lock(reaper.mutex);
@@ -460,12 +467,25 @@ void MediaItem::stopWhenStarted(std::unique_ptr<MediaItem> item)
     std::thread([item = std::move(item), &reaper]() mutable {
         // A start not yet begun is not begun at all; one under way is waited for.
         item->stopJobs();
+        // A state change or seek that went to PLAYING before the close may
+        // have been among those: the item plays no more from here on. A
+        // pipeline still starting goes on to its first pause as it was.
+        item->silence();
         item->waitForStart(10000);
         item.reset();
         std::lock_guard lock(reaper.mutex);
         --reaper.running;
         reaper.idle.notify_all();
     }).detach();
+}
+
+void MediaItem::silence()
+{
+    GST_OBJECT_LOCK(pipeline);
+    const bool toPlay = GST_STATE_TARGET(pipeline) == GST_STATE_PLAYING;
+    GST_OBJECT_UNLOCK(pipeline);
+    if (toPlay)
+        gst_element_set_state(pipeline, GST_STATE_PAUSED);
 }
 
 int MediaItem::beingStopped()

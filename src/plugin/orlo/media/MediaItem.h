@@ -44,7 +44,9 @@ struct MediaItem
 
     // Main thread: makes the pipeline for `uri`, not yet started. False when
     // GStreamer's elements are not installed (the item then has no pipeline).
-    bool build(const QByteArray &uri, const std::string &audioSink, float volume, uint64_t maxBitrate);
+    // Without a volume, the sound server's own for the program stands.
+    bool build(const QByteArray &uri, const std::string &audioSink, std::optional<float> volume,
+        uint64_t maxBitrate);
 
     // Main thread: nothing of this item reaches the player any more.
     void detach();
@@ -117,6 +119,9 @@ private:
     void observe(GstMessage *message);
     static void waitForManifestEnd(GstElement *demuxer);
     void waitForStart(int ms);
+    // The stopping thread: a closing item that plays or is on its way to
+    // PLAYING is paused, so it is heard no more.
+    void silence();
     // Any thread: jobs not begun are dropped, a running one is waited for;
     // nothing runs on the item's thread after this.
     void stopJobs();

@@ -83,7 +83,8 @@ void MediaPlayer::replaceCurrentItem(const QUrl &url)
     auto item = std::make_unique<MediaItem>(m_frameCallback, &m_frameSerial);
     item->network = isNetworkScheme(url);
     item->setLimits(m_maxBitrate, m_maxWidth, m_maxHeight);
-    if (!item->build(url.toEncoded(), m_options.audioSink, m_volume, m_maxBitrate)) {
+    if (!item->build(url.toEncoded(), m_options.audioSink,
+            m_volumeAsked ? std::optional<float>(m_volume) : std::nullopt, m_maxBitrate)) {
         // Without the GStreamer plug-ins there is nothing to play; say so as an item failure.
         item->status = ItemStatus::Failed;
         item->error = "The media framework is not installed.";
@@ -560,6 +561,13 @@ void MediaPlayer::setRate(double rate)
 
 void MediaPlayer::setVolume(float volume)
 {
+    // A sound server takes a volume set on its stream as the program's own
+    // and remembers it (a desktop's does, for each program): full volume,
+    // the player's own until asked otherwise, is left to the server, so a
+    // title does not undo what the user set in the desktop's mixer.
+    if (!m_volumeAsked && volume == m_volume)
+        return;
+    m_volumeAsked = true;
     m_volume = volume;
     if (m_item && m_item->pipeline)
         g_object_set(m_item->pipeline, "volume", double(volume < 0 ? 0.0f : volume), nullptr);

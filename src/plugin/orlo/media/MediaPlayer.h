@@ -181,6 +181,8 @@ private:
     double m_rate = 0.0;
     double m_appliedRate = 1.0;
     float m_volume = 1.0f;
+    // A volume other than full has been asked for: from then on it is set on each item.
+    bool m_volumeAsked = false;
     bool m_buffering = false;
     // A network item that should play and whose position stands is waiting for data.
     bool m_stalled = false;
