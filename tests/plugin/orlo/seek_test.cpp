@@ -5,8 +5,11 @@
 #include "support/TestMedia.h"
 
 #include <QObject>
+#include <QUrl>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <random>
 
 using namespace orlo::test;
 using corvane::test::FixtureServer;
@@ -36,6 +39,37 @@ void beforePadPushEvent(GObject *, GstClockTime, GstPad *pad, GstEvent *event)
         ++demuxerFlushes[pad];
     }
     gst_object_unref(parent);
+}
+
+// Fake sinks made while `keepSinks` is set, kept so that a test can read
+// what its audio sink prerolled.
+std::mutex sinksMutex;
+bool keepSinks = false;
+std::vector<GstElement *> keptSinks;
+
+void afterElementNew(GObject *, GstClockTime, GstElement *element)
+{
+    std::lock_guard lock(sinksMutex);
+    if (keepSinks && madeBy(element, "fakesink"))
+        keptSinks.push_back(GST_ELEMENT(gst_object_ref(element)));
+}
+
+// Set, a pipeline's pause from PLAYING waits in its state change until it
+// is cleared: a job that blocks the item's thread.
+std::mutex pauseMutex;
+std::condition_variable pauseWake;
+bool holdPauses = false;
+bool pauseHeld = false;
+
+void beforeChangeState(GObject *, GstClockTime, GstElement *element, GstStateChange transition)
+{
+    if (transition != GST_STATE_CHANGE_PLAYING_TO_PAUSED || !GST_IS_PIPELINE(element))
+        return;
+    std::unique_lock lock(pauseMutex);
+    if (!holdPauses)
+        return;
+    pauseHeld = true;
+    pauseWake.wait(lock, [] { return !holdPauses; });
 }
 
 class OrloSeek : public ::testing::Test
@@ -276,4 +310,131 @@ TEST_F(OrloSeek, ASeekOfAClosedItemEndsUnfinished)
         EXPECT_EQ(orlo.openReady(id, log, source), duration);
     }
     EXPECT_TRUE(waitUntil([] { return orlo::media::MediaPlayer::pipelinesBeingStopped() == 0; }, patienceMs));
+}
+
+// A seek while playing ends once its own place has prerolled. The pause
+// that each seek passes through completes asynchronously from PLAYING (the
+// sinks preroll what they hold), and its ASYNC_DONE, coming after the seek
+// had left, was taken for the seek's end: the end came before the new place
+// had prerolled, and a queued seek went while GStreamer was still busy.
+// Here, at each seek's completion, the audio sink must have settled on a
+// sample of the new place, over many seeks and pairs of seeks (a slider's
+// drag: the first superseded, the second queued behind it).
+TEST(OrloSeekEnd, ASeekWhilePlayingEndsOnceItsPlaceHasPrerolled)
+{
+    using namespace orlo::media;
+    ASSERT_FALSE(TestMedia::folder().isEmpty());
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
+    traceHooks({ { "element-new", G_CALLBACK(&afterElementNew) } });
+    {
+        std::lock_guard lock(sinksMutex);
+        keepSinks = true;
+    }
+    MediaPlayer player(PlayerOptions { "fakesink name=seekaudio sync=true" });
+    player.replaceCurrentItem(QUrl::fromLocalFile(TestMedia::path("two-audio.mp4")));
+    ASSERT_TRUE(waitUntil([&] { return player.status() != ItemStatus::Unknown; }, patienceMs));
+    ASSERT_EQ(player.status(), ItemStatus::ReadyToPlay) << player.errorMessage();
+    GstElement *sink = nullptr;
+    {
+        std::lock_guard lock(sinksMutex);
+        keepSinks = false;
+        for (GstElement *element : keptSinks) {
+            if (g_strcmp0(GST_OBJECT_NAME(element), "seekaudio") == 0)
+                sink = element;
+        }
+    }
+    ASSERT_NE(sink, nullptr);
+    player.setRate(1.0);
+    spin(300);
+
+    constexpr Nanoseconds ms = 1000000;
+    std::mt19937 random(57);
+    std::uniform_int_distribution<int> place(200, 3200);
+    std::uniform_int_distribution<int> pause(0, 120);
+    int seeks = 0;
+    std::vector<std::string> early;
+    for (int round = 0; round < 120; ++round) {
+        const bool pair = round % 3 == 2;
+        const Nanoseconds target = place(random) * ms;
+        bool ended = false;
+        auto check = [&, target](bool finished) {
+            ended = true;
+            if (!finished)
+                return;
+            ++seeks;
+            // What the sink holds now: settled, on a sample of the new place.
+            // A sink that lost its state to the flush waits to preroll with
+            // PAUSED pending (on its way to PLAYING once prerolled).
+            GstState pending = GST_STATE_VOID_PENDING;
+            gst_element_get_state(sink, nullptr, &pending, 0);
+            const bool prerolling = pending == GST_STATE_PAUSED;
+            GstSample *sample = nullptr;
+            g_object_get(sink, "last-sample", &sample, nullptr);
+            Nanoseconds at = -1;
+            if (sample) {
+                const GstBuffer *buffer = gst_sample_get_buffer(sample);
+                const GstSegment *segment = gst_sample_get_segment(sample);
+                if (buffer && segment && GST_BUFFER_PTS_IS_VALID(buffer))
+                    at = Nanoseconds(gst_segment_to_stream_time(
+                        segment, GST_FORMAT_TIME, std::max(GST_BUFFER_PTS(buffer), segment->start)));
+                gst_sample_unref(sample);
+            }
+            if (prerolling || at < target - 100 * ms || at > target + 1500 * ms)
+                early.push_back("to " + std::to_string(target / ms) + " ms: sink "
+                    + (prerolling ? "still prerolling" : "settled") + " at "
+                    + (at < 0 ? std::string("no sample") : std::to_string(at / ms) + " ms"));
+        };
+        if (pair)
+            player.seek(place(random) * ms, SeekMode::Exact, [](bool) {});
+        player.seek(target, SeekMode::Exact, check);
+        ASSERT_TRUE(waitUntil([&] { return ended; }, patienceMs)) << "round " << round;
+        ASSERT_EQ(player.status(), ItemStatus::ReadyToPlay) << player.errorMessage();
+        spin(pause(random));
+    }
+    EXPECT_GT(seeks, 100);
+    std::string text;
+    for (const std::string &line : early)
+        text += line + "\n";
+    EXPECT_TRUE(early.empty()) << early.size() << " of " << seeks << " seeks ended early:\n" << text;
+    player.replaceCurrentItem({});
+    std::lock_guard lock(sinksMutex);
+    for (GstElement *element : keptSinks)
+        gst_object_unref(element);
+    keptSinks.clear();
+}
+
+// A seek whose job never gets under way (here the pipeline's pause blocks
+// the item's thread) fails the item within the seek patience, so that the
+// app shows its error with Retry; it used to keep the spinner for good. The
+// Retry opens the item again.
+TEST_F(OrloSeek, ASeekThatNeverGetsUnderWayFailsTheItem)
+{
+    traceHooks({ { "element-change-state-pre", G_CALLBACK(&beforeChangeState) } });
+    const QString source = TestMedia::path("two-audio.mp4");
+    const int64_t duration = orlo.openReady(id, log, source);
+    size_t from = log->events.size();
+    orlo.call("play", id64(id));
+    ASSERT_TRUE(orlo.waitForPositionPast(log, from, 200));
+    {
+        std::lock_guard lock(pauseMutex);
+        holdPauses = true;
+        pauseHeld = false;
+    }
+    from = log->events.size();
+    seekTo(duration / 2);
+    const bool failed = orlo.waitForEvent(log, "error", from);
+    bool held = false;
+    {
+        std::lock_guard lock(pauseMutex);
+        held = pauseHeld;
+        holdPauses = false;
+        pauseWake.notify_all();
+    }
+    EXPECT_TRUE(held) << "the seek's pause was never held";
+    ASSERT_TRUE(failed) << log->namesFrom(from);
+    EXPECT_EQ(
+        log->events[*log->find("error", from)].find("value")->toString(), "The stream stopped responding.");
+    EXPECT_EQ(log->count("seekEnd", from), 0) << log->namesFrom(from);
+    EXPECT_EQ(orlo.openReady(id, log, source), duration);
 }
