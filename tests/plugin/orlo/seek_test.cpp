@@ -8,7 +8,9 @@
 #include <QUrl>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 
 using namespace orlo::test;
@@ -52,6 +54,42 @@ void afterElementNew(GObject *, GstClockTime, GstElement *element)
     std::lock_guard lock(sinksMutex);
     if (keepSinks && madeBy(element, "fakesink"))
         keptSinks.push_back(GST_ELEMENT(gst_object_ref(element)));
+}
+
+// The kept sink of that name (a reference the caller drops), or none; stops keeping.
+GstElement *keptSink(const char *name)
+{
+    std::lock_guard lock(sinksMutex);
+    keepSinks = false;
+    GstElement *found = nullptr;
+    for (GstElement *element : keptSinks) {
+        if (!found && g_strcmp0(GST_OBJECT_NAME(element), name) == 0)
+            found = element;
+        else
+            gst_object_unref(element);
+    }
+    keptSinks.clear();
+    return found;
+}
+
+// Set, the audio sink's input holds every buffer until a flush comes: a
+// sink starved of data, whose pause cannot complete.
+std::mutex starveMutex;
+std::condition_variable starveWake;
+bool starving = false;
+
+GstPadProbeReturn starveProbe(GstPad *, GstPadProbeInfo *info, gpointer)
+{
+    std::unique_lock lock(starveMutex);
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_START) {
+            starving = false;
+            starveWake.notify_all();
+        }
+        return GST_PAD_PROBE_OK;
+    }
+    starveWake.wait(lock, [] { return !starving; });
+    return GST_PAD_PROBE_OK;
 }
 
 // Set, a pipeline's pause from PLAYING waits in its state change until it
@@ -103,6 +141,43 @@ protected:
     int64_t id = 0;
     int frames = 0;
     QObject context;
+};
+
+// A player of the facade on a local MP4, its audio sink a synchronised fake
+// sink of that name, kept so that a test can read what it holds.
+class OrloSeekEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestMedia::folder().isEmpty());
+        if (!gst_is_initialized())
+            gst_init(nullptr, nullptr);
+        static const bool traced = [] {
+            traceHooks({ { "element-new", G_CALLBACK(&afterElementNew) } });
+            return true;
+        }();
+        (void)traced;
+        {
+            std::lock_guard lock(sinksMutex);
+            keepSinks = true;
+        }
+        player.replaceCurrentItem(QUrl::fromLocalFile(TestMedia::path("two-audio.mp4")));
+        ASSERT_TRUE(waitUntil([&] { return player.status() != ItemStatus::Unknown; }, patienceMs));
+        ASSERT_EQ(player.status(), ItemStatus::ReadyToPlay) << player.errorMessage();
+        sink.reset(keptSink("orloaudio"));
+        ASSERT_NE(sink, nullptr);
+    }
+
+    void TearDown() override { player.replaceCurrentItem({}); }
+
+    using ItemStatus = orlo::media::ItemStatus;
+    using Nanoseconds = orlo::media::Nanoseconds;
+    using SeekMode = orlo::media::SeekMode;
+    static constexpr Nanoseconds ms = 1000000;
+
+    orlo::media::MediaPlayer player { orlo::media::PlayerOptions { "fakesink name=orloaudio sync=true" } };
+    std::unique_ptr<GstElement, decltype(&gst_object_unref)> sink { nullptr, gst_object_unref };
 };
 
 } // namespace
@@ -320,35 +395,10 @@ TEST_F(OrloSeek, ASeekOfAClosedItemEndsUnfinished)
 // Here, at each seek's completion, the audio sink must have settled on a
 // sample of the new place, over many seeks and pairs of seeks (a slider's
 // drag: the first superseded, the second queued behind it).
-TEST(OrloSeekEnd, ASeekWhilePlayingEndsOnceItsPlaceHasPrerolled)
+TEST_F(OrloSeekEnd, ASeekWhilePlayingEndsOnceItsPlaceHasPrerolled)
 {
-    using namespace orlo::media;
-    ASSERT_FALSE(TestMedia::folder().isEmpty());
-    if (!gst_is_initialized())
-        gst_init(nullptr, nullptr);
-    traceHooks({ { "element-new", G_CALLBACK(&afterElementNew) } });
-    {
-        std::lock_guard lock(sinksMutex);
-        keepSinks = true;
-    }
-    MediaPlayer player(PlayerOptions { "fakesink name=seekaudio sync=true" });
-    player.replaceCurrentItem(QUrl::fromLocalFile(TestMedia::path("two-audio.mp4")));
-    ASSERT_TRUE(waitUntil([&] { return player.status() != ItemStatus::Unknown; }, patienceMs));
-    ASSERT_EQ(player.status(), ItemStatus::ReadyToPlay) << player.errorMessage();
-    GstElement *sink = nullptr;
-    {
-        std::lock_guard lock(sinksMutex);
-        keepSinks = false;
-        for (GstElement *element : keptSinks) {
-            if (g_strcmp0(GST_OBJECT_NAME(element), "seekaudio") == 0)
-                sink = element;
-        }
-    }
-    ASSERT_NE(sink, nullptr);
     player.setRate(1.0);
     spin(300);
-
-    constexpr Nanoseconds ms = 1000000;
     std::mt19937 random(57);
     std::uniform_int_distribution<int> place(200, 3200);
     std::uniform_int_distribution<int> pause(0, 120);
@@ -367,10 +417,10 @@ TEST(OrloSeekEnd, ASeekWhilePlayingEndsOnceItsPlaceHasPrerolled)
             // A sink that lost its state to the flush waits to preroll with
             // PAUSED pending (on its way to PLAYING once prerolled).
             GstState pending = GST_STATE_VOID_PENDING;
-            gst_element_get_state(sink, nullptr, &pending, 0);
+            gst_element_get_state(sink.get(), nullptr, &pending, 0);
             const bool prerolling = pending == GST_STATE_PAUSED;
             GstSample *sample = nullptr;
-            g_object_get(sink, "last-sample", &sample, nullptr);
+            g_object_get(sink.get(), "last-sample", &sample, nullptr);
             Nanoseconds at = -1;
             if (sample) {
                 const GstBuffer *buffer = gst_sample_get_buffer(sample);
@@ -397,11 +447,40 @@ TEST(OrloSeekEnd, ASeekWhilePlayingEndsOnceItsPlaceHasPrerolled)
     for (const std::string &line : early)
         text += line + "\n";
     EXPECT_TRUE(early.empty()) << early.size() << " of " << seeks << " seeks ended early:\n" << text;
-    player.replaceCurrentItem({});
-    std::lock_guard lock(sinksMutex);
-    for (GstElement *element : keptSinks)
-        gst_object_unref(element);
-    keptSinks.clear();
+}
+
+// A seek while the item's sound is starved of data still goes and ends: the
+// pause it passes through cannot complete without data, and is waited for
+// only so long (a wait without a bound held the item's thread for good);
+// the seek's flush ends the starving, and the item plays on from there.
+TEST_F(OrloSeekEnd, ASeekWhileTheSoundIsStarvedEnds)
+{
+    GstPad *pad = gst_element_get_static_pad(sink.get(), "sink");
+    const gulong probe
+        = gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+            &starveProbe, nullptr, nullptr);
+    player.setRate(1.0);
+    spin(300);
+    {
+        std::lock_guard lock(starveMutex);
+        starving = true;
+    }
+    spin(300);
+    std::optional<bool> finished;
+    player.seek(2000 * ms, SeekMode::Exact, [&](bool done) { finished = done; });
+    EXPECT_TRUE(waitUntil([&] { return finished.has_value(); }, patienceMs));
+    {
+        std::lock_guard lock(starveMutex);
+        EXPECT_FALSE(starving) << "no flush reached the sound";
+        starving = false;
+        starveWake.notify_all();
+    }
+    EXPECT_EQ(finished, true);
+    EXPECT_EQ(player.status(), ItemStatus::ReadyToPlay) << player.errorMessage();
+    EXPECT_TRUE(waitUntil([&] { return player.currentTime() > 2300 * ms; }, patienceMs))
+        << "stands at " << player.currentTime() / ms << " ms";
+    gst_pad_remove_probe(pad, probe);
+    gst_object_unref(pad);
 }
 
 // A seek whose job never gets under way (here the pipeline's pause blocks
