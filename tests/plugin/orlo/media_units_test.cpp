@@ -322,8 +322,9 @@ TEST(SeekQueue, ASeekEndsWhenItWasSentAndItsPipelineSettledInEitherOrder)
 
 // A settling that the item's thread reports before it began to send the
 // seek (a state change queued ahead of it) is not the seek's end: the next
-// seek would go while GStreamer still prerolled this one. Nor does the time
-// it waited behind that job count against its patience.
+// seek would go while GStreamer still prerolled this one. The time it
+// waited behind that job counts against the patience from its start, not
+// against the one from its leaving; neither counts once it was sent.
 TEST(SeekQueue, ASettlingBeforeTheSeekLeftIsNotItsEnd)
 {
     QObject context;
@@ -333,10 +334,12 @@ TEST(SeekQueue, ASettlingBeforeTheSeekLeftIsNotItsEnd)
     EXPECT_FALSE(seeks.settled().ended);
     corvane::test::spin(30);
     EXPECT_FALSE(seeks.sendingLongerThan(10));
+    EXPECT_TRUE(seeks.notSentWithin(10));
     seeks.leaving(serial);
     const auto sent = seeks.sent(serial, true, false);
     ASSERT_TRUE(sent.has_value());
     EXPECT_FALSE(sent->over);
+    EXPECT_FALSE(seeks.notSentWithin(10));
     EXPECT_FALSE(seeks.idle());
     EXPECT_TRUE(seeks.settled().ended);
 }

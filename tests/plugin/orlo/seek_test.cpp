@@ -5,8 +5,13 @@
 #include "support/TestMedia.h"
 
 #include <QObject>
+#include <QUrl>
+#include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <random>
 
 using namespace orlo::test;
 using corvane::test::FixtureServer;
@@ -36,6 +41,73 @@ void beforePadPushEvent(GObject *, GstClockTime, GstPad *pad, GstEvent *event)
         ++demuxerFlushes[pad];
     }
     gst_object_unref(parent);
+}
+
+// Fake sinks made while `keepSinks` is set, kept so that a test can read
+// what its audio sink prerolled.
+std::mutex sinksMutex;
+bool keepSinks = false;
+std::vector<GstElement *> keptSinks;
+
+void afterElementNew(GObject *, GstClockTime, GstElement *element)
+{
+    std::lock_guard lock(sinksMutex);
+    if (keepSinks && madeBy(element, "fakesink"))
+        keptSinks.push_back(GST_ELEMENT(gst_object_ref(element)));
+}
+
+// The kept sink of that name (a reference the caller drops), or none; stops keeping.
+GstElement *keptSink(const char *name)
+{
+    std::lock_guard lock(sinksMutex);
+    keepSinks = false;
+    GstElement *found = nullptr;
+    for (GstElement *element : keptSinks) {
+        if (!found && g_strcmp0(GST_OBJECT_NAME(element), name) == 0)
+            found = element;
+        else
+            gst_object_unref(element);
+    }
+    keptSinks.clear();
+    return found;
+}
+
+// Set, the audio sink's input holds every buffer until a flush comes: a
+// sink starved of data, whose pause cannot complete.
+std::mutex starveMutex;
+std::condition_variable starveWake;
+bool starving = false;
+
+GstPadProbeReturn starveProbe(GstPad *, GstPadProbeInfo *info, gpointer)
+{
+    std::unique_lock lock(starveMutex);
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_START) {
+            starving = false;
+            starveWake.notify_all();
+        }
+        return GST_PAD_PROBE_OK;
+    }
+    starveWake.wait(lock, [] { return !starving; });
+    return GST_PAD_PROBE_OK;
+}
+
+// Set, a pipeline's pause from PLAYING waits in its state change until it
+// is cleared: a job that blocks the item's thread.
+std::mutex pauseMutex;
+std::condition_variable pauseWake;
+bool holdPauses = false;
+bool pauseHeld = false;
+
+void beforeChangeState(GObject *, GstClockTime, GstElement *element, GstStateChange transition)
+{
+    if (transition != GST_STATE_CHANGE_PLAYING_TO_PAUSED || !GST_IS_PIPELINE(element))
+        return;
+    std::unique_lock lock(pauseMutex);
+    if (!holdPauses)
+        return;
+    pauseHeld = true;
+    pauseWake.wait(lock, [] { return !holdPauses; });
 }
 
 class OrloSeek : public ::testing::Test
@@ -69,6 +141,43 @@ protected:
     int64_t id = 0;
     int frames = 0;
     QObject context;
+};
+
+// A player of the facade on a local MP4, its audio sink a synchronised fake
+// sink of that name, kept so that a test can read what it holds.
+class OrloSeekEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestMedia::folder().isEmpty());
+        if (!gst_is_initialized())
+            gst_init(nullptr, nullptr);
+        static const bool traced = [] {
+            traceHooks({ { "element-new", G_CALLBACK(&afterElementNew) } });
+            return true;
+        }();
+        (void)traced;
+        {
+            std::lock_guard lock(sinksMutex);
+            keepSinks = true;
+        }
+        player.replaceCurrentItem(QUrl::fromLocalFile(TestMedia::path("two-audio.mp4")));
+        ASSERT_TRUE(waitUntil([&] { return player.status() != ItemStatus::Unknown; }, patienceMs));
+        ASSERT_EQ(player.status(), ItemStatus::ReadyToPlay) << player.errorMessage();
+        sink.reset(keptSink("orloaudio"));
+        ASSERT_NE(sink, nullptr);
+    }
+
+    void TearDown() override { player.replaceCurrentItem({}); }
+
+    using ItemStatus = orlo::media::ItemStatus;
+    using Nanoseconds = orlo::media::Nanoseconds;
+    using SeekMode = orlo::media::SeekMode;
+    static constexpr Nanoseconds ms = 1000000;
+
+    orlo::media::MediaPlayer player { orlo::media::PlayerOptions { "fakesink name=orloaudio sync=true" } };
+    std::unique_ptr<GstElement, decltype(&gst_object_unref)> sink { nullptr, gst_object_unref };
 };
 
 } // namespace
@@ -276,4 +385,135 @@ TEST_F(OrloSeek, ASeekOfAClosedItemEndsUnfinished)
         EXPECT_EQ(orlo.openReady(id, log, source), duration);
     }
     EXPECT_TRUE(waitUntil([] { return orlo::media::MediaPlayer::pipelinesBeingStopped() == 0; }, patienceMs));
+}
+
+// A seek while playing ends once its own place has prerolled. The pause
+// that each seek passes through completes asynchronously from PLAYING (the
+// sinks preroll what they hold), and its ASYNC_DONE, coming after the seek
+// had left, was taken for the seek's end: the end came before the new place
+// had prerolled, and a queued seek went while GStreamer was still busy.
+// Here, at each seek's completion, the audio sink must have settled on a
+// sample of the new place, over many seeks and pairs of seeks (a slider's
+// drag: the first superseded, the second queued behind it).
+TEST_F(OrloSeekEnd, ASeekWhilePlayingEndsOnceItsPlaceHasPrerolled)
+{
+    player.setRate(1.0);
+    spin(300);
+    std::mt19937 random(57);
+    std::uniform_int_distribution<int> place(200, 3200);
+    std::uniform_int_distribution<int> pause(0, 120);
+    int seeks = 0;
+    std::vector<std::string> early;
+    for (int round = 0; round < 120; ++round) {
+        const bool pair = round % 3 == 2;
+        const Nanoseconds target = place(random) * ms;
+        bool ended = false;
+        auto check = [&, target](bool finished) {
+            ended = true;
+            if (!finished)
+                return;
+            ++seeks;
+            // What the sink holds now: settled, on a sample of the new place.
+            // A sink that lost its state to the flush waits to preroll with
+            // PAUSED pending (on its way to PLAYING once prerolled).
+            GstState pending = GST_STATE_VOID_PENDING;
+            gst_element_get_state(sink.get(), nullptr, &pending, 0);
+            const bool prerolling = pending == GST_STATE_PAUSED;
+            GstSample *sample = nullptr;
+            g_object_get(sink.get(), "last-sample", &sample, nullptr);
+            Nanoseconds at = -1;
+            if (sample) {
+                const GstBuffer *buffer = gst_sample_get_buffer(sample);
+                const GstSegment *segment = gst_sample_get_segment(sample);
+                if (buffer && segment && GST_BUFFER_PTS_IS_VALID(buffer))
+                    at = Nanoseconds(gst_segment_to_stream_time(
+                        segment, GST_FORMAT_TIME, std::max(GST_BUFFER_PTS(buffer), segment->start)));
+                gst_sample_unref(sample);
+            }
+            if (prerolling || at < target - 100 * ms || at > target + 1500 * ms)
+                early.push_back("to " + std::to_string(target / ms) + " ms: sink "
+                    + (prerolling ? "still prerolling" : "settled") + " at "
+                    + (at < 0 ? std::string("no sample") : std::to_string(at / ms) + " ms"));
+        };
+        if (pair)
+            player.seek(place(random) * ms, SeekMode::Exact, [](bool) {});
+        player.seek(target, SeekMode::Exact, check);
+        ASSERT_TRUE(waitUntil([&] { return ended; }, patienceMs)) << "round " << round;
+        ASSERT_EQ(player.status(), ItemStatus::ReadyToPlay) << player.errorMessage();
+        spin(pause(random));
+    }
+    EXPECT_GT(seeks, 100);
+    std::string text;
+    for (const std::string &line : early)
+        text += line + "\n";
+    EXPECT_TRUE(early.empty()) << early.size() << " of " << seeks << " seeks ended early:\n" << text;
+}
+
+// A seek while the item's sound is starved of data still goes and ends: the
+// pause it passes through cannot complete without data, and is waited for
+// only so long (a wait without a bound held the item's thread for good);
+// the seek's flush ends the starving, and the item plays on from there.
+TEST_F(OrloSeekEnd, ASeekWhileTheSoundIsStarvedEnds)
+{
+    GstPad *pad = gst_element_get_static_pad(sink.get(), "sink");
+    const gulong probe
+        = gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+            &starveProbe, nullptr, nullptr);
+    player.setRate(1.0);
+    spin(300);
+    {
+        std::lock_guard lock(starveMutex);
+        starving = true;
+    }
+    spin(300);
+    std::optional<bool> finished;
+    player.seek(2000 * ms, SeekMode::Exact, [&](bool done) { finished = done; });
+    EXPECT_TRUE(waitUntil([&] { return finished.has_value(); }, patienceMs));
+    {
+        std::lock_guard lock(starveMutex);
+        EXPECT_FALSE(starving) << "no flush reached the sound";
+        starving = false;
+        starveWake.notify_all();
+    }
+    EXPECT_EQ(finished, true);
+    EXPECT_EQ(player.status(), ItemStatus::ReadyToPlay) << player.errorMessage();
+    EXPECT_TRUE(waitUntil([&] { return player.currentTime() > 2300 * ms; }, patienceMs))
+        << "stands at " << player.currentTime() / ms << " ms";
+    gst_pad_remove_probe(pad, probe);
+    gst_object_unref(pad);
+}
+
+// A seek whose job never gets under way (here the pipeline's pause blocks
+// the item's thread) fails the item within the seek patience, so that the
+// app shows its error with Retry; it used to keep the spinner for good. The
+// Retry opens the item again.
+TEST_F(OrloSeek, ASeekThatNeverGetsUnderWayFailsTheItem)
+{
+    traceHooks({ { "element-change-state-pre", G_CALLBACK(&beforeChangeState) } });
+    const QString source = TestMedia::path("two-audio.mp4");
+    const int64_t duration = orlo.openReady(id, log, source);
+    size_t from = log->events.size();
+    orlo.call("play", id64(id));
+    ASSERT_TRUE(orlo.waitForPositionPast(log, from, 200));
+    {
+        std::lock_guard lock(pauseMutex);
+        holdPauses = true;
+        pauseHeld = false;
+    }
+    from = log->events.size();
+    seekTo(duration / 2);
+    const bool failed = orlo.waitForEvent(log, "error", from);
+    bool held = false;
+    {
+        std::lock_guard lock(pauseMutex);
+        held = pauseHeld;
+        holdPauses = false;
+        pauseWake.notify_all();
+    }
+    EXPECT_TRUE(held) << "the seek's pause was never held";
+    ASSERT_TRUE(failed) << log->namesFrom(from);
+    EXPECT_EQ(
+        log->events[*log->find("error", from)].find("value")->toString(), "The stream stopped responding.");
+    EXPECT_EQ(log->count("seekEnd", from), 0) << log->namesFrom(from);
+    EXPECT_EQ(orlo.openReady(id, log, source), duration);
 }

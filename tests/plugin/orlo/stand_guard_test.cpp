@@ -1,6 +1,7 @@
 // The player's last guard: an item that should play, waits for nothing and
 // whose position stands for 3 s is sent a seek to where it stands, and has
-// failed when it still stands after that. Here the audio sink holds a
+// failed when it still stands after that; in its last second, a stand is
+// its end. Here the audio sink holds a
 // buffer in its render until it is unlocked (a pause or a flush), as a sink
 // whose clock stopped would: the pipeline plays, and its position stands.
 #include "OrloHarness.h"
@@ -17,10 +18,12 @@ using corvane::test::TestMedia;
 
 namespace {
 
-// How many renders the sink still holds (-1: every one), and its wake-up.
+// How many renders the sink still holds (-1: every one), the stream time
+// from which it holds every one (-1: none), and its wake-up.
 std::mutex holdMutex;
 std::condition_variable holdWake;
 int holdsLeft = 0;
+GstClockTime holdFrom = GST_CLOCK_TIME_NONE;
 bool unlocked = false;
 
 struct OrloHoldSink
@@ -35,12 +38,15 @@ struct OrloHoldSinkClass
 
 G_DEFINE_TYPE(OrloHoldSink, orlo_hold_sink, GST_TYPE_BASE_SINK)
 
-GstFlowReturn holdSinkRender(GstBaseSink *, GstBuffer *)
+GstFlowReturn holdSinkRender(GstBaseSink *sink, GstBuffer *buffer)
 {
     std::unique_lock lock(holdMutex);
-    if (holdsLeft == 0)
+    // Past that point its streams seem to end without an end of stream.
+    const bool past = GST_CLOCK_TIME_IS_VALID(holdFrom) && GST_BUFFER_PTS_IS_VALID(buffer)
+        && gst_segment_to_stream_time(&sink->segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer)) >= holdFrom;
+    if (holdsLeft == 0 && !past)
         return GST_FLOW_OK;
-    if (holdsLeft > 0)
+    if (holdsLeft > 0 && !past)
         --holdsLeft;
     // Held until a pause or a flush unlocks the sink; the sink then goes on
     // as one whose clock wait was cut short does.
@@ -90,6 +96,9 @@ const char *holdSinkDescription()
 
 } // namespace
 
+// A stand in the last second of a known duration is the end: a container
+// whose duration is a little longer than its streams, with no end of
+// stream, was failed there.
 TEST(OrloStandGuard, AStandingItemIsSetGoingOnceAndFailsWhenItStillStands)
 {
     ASSERT_FALSE(TestMedia::folder().isEmpty());
@@ -97,10 +106,13 @@ TEST(OrloStandGuard, AStandingItemIsSetGoingOnceAndFailsWhenItStillStands)
     {
         const char *name;
         int holds;
+        GstClockTime holdFrom;
         bool fails;
+        int rescues;
     } cases[] = {
-        { "stands once: set going again, plays to its end", 1, false },
-        { "still stands after the seek: failed, for the app's Retry", -1, true },
+        { "stands once: set going again, plays to its end", 1, GST_CLOCK_TIME_NONE, false, 1 },
+        { "still stands after the seek: failed, for the app's Retry", -1, GST_CLOCK_TIME_NONE, true, 1 },
+        { "stands in its last second: finished", 0, 2400 * GST_MSECOND, false, 0 },
     };
     const QString source = TestMedia::path("audio-only.m4a");
     for (const auto &c : cases) {
@@ -113,6 +125,7 @@ TEST(OrloStandGuard, AStandingItemIsSetGoingOnceAndFailsWhenItStillStands)
         {
             std::lock_guard lock(holdMutex);
             holdsLeft = c.holds;
+            holdFrom = c.holdFrom;
             unlocked = false;
         }
         const size_t from = log->events.size();
@@ -120,7 +133,8 @@ TEST(OrloStandGuard, AStandingItemIsSetGoingOnceAndFailsWhenItStillStands)
         const std::string end = c.fails ? "error" : "finished";
         ASSERT_TRUE(orlo.waitForEvent(log, end, from)) << log->namesFrom(
             from) << "\n" << console.lines().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(console.lines().filter(QStringLiteral("orlo: a playing item stood for 3 s")).size(), 1)
+        EXPECT_EQ(
+            console.lines().filter(QStringLiteral("orlo: a playing item stood for 3 s")).size(), c.rescues)
             << console.lines().join(QLatin1Char('\n')).toStdString();
         if (c.fails) {
             EXPECT_EQ(log->events[*log->find("error", from)].find("value")->toString(),
@@ -132,6 +146,7 @@ TEST(OrloStandGuard, AStandingItemIsSetGoingOnceAndFailsWhenItStillStands)
         {
             std::lock_guard lock(holdMutex);
             holdsLeft = 0;
+            holdFrom = GST_CLOCK_TIME_NONE;
             // A render still held goes on, so the player can close.
             unlocked = true;
             holdWake.notify_all();

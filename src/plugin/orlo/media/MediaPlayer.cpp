@@ -24,6 +24,14 @@ constexpr int loadedRangesPollMs = 250;
 constexpr Nanoseconds endMargin = 1000000;
 // A seek still being sent after this long will not come back (see checkSeekSettled).
 constexpr int seekSendPatienceMs = 5000;
+// How long a seek's job waits for its pause to complete before it sends the
+// seek all the same (see startSeek).
+constexpr GstClockTime pauseBeforeSeekPatience = 1 * GST_SECOND;
+// A seek that GStreamer has neither taken nor refused this long after it was
+// handed to the item's thread never will (see checkSeekPatience).
+constexpr int seekStartPatienceMs = 10000;
+// A stand in the last second of a known duration is the end (watchStanding).
+constexpr Nanoseconds lastSecond = 1000000000;
 // Polls in a row with the same position before a playing network item counts as stalled.
 constexpr int stallTicks = 2;
 
@@ -55,7 +63,10 @@ MediaPlayer::MediaPlayer(PlayerOptions options, QObject *parent)
     connect(&m_rangesTimer, &QTimer::timeout, this, &MediaPlayer::pollLoadedRanges);
     m_standingTimer.setInterval(StandingWatch::pollMs);
     m_standingClock.start();
-    connect(&m_standingTimer, &QTimer::timeout, this, &MediaPlayer::watchStanding);
+    connect(&m_standingTimer, &QTimer::timeout, this, [this]() {
+        checkSeekPatience();
+        watchStanding();
+    });
 }
 
 int MediaPlayer::pipelinesBeingStopped()
@@ -402,6 +413,16 @@ void MediaPlayer::checkSeekSettled()
         onSeekDone();
 }
 
+void MediaPlayer::checkSeekPatience()
+{
+    // Any seek: one whose job never gets under way (a state change or a job
+    // ahead of it that blocks on the item's thread) would otherwise keep the
+    // app's spinner for good, since the last guard is off while a seek is
+    // pending. The item has failed; its stop waits away from the caller.
+    if (m_item && m_item->status == ItemStatus::ReadyToPlay && m_seeks.notSentWithin(seekStartPatienceMs))
+        fail("The stream stopped responding.");
+}
+
 void MediaPlayer::pollLoadedRanges()
 {
     checkSeekSettled();
@@ -475,16 +496,26 @@ void MediaPlayer::watchStanding()
     gint64 position = -1;
     const bool shouldMove = m_item && m_item->pipeline && m_item->status == ItemStatus::ReadyToPlay
         && m_rate > 0 && !m_buffering && !m_item->ended && m_seeks.idle()
-        && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0
-        && !(m_item->duration && position >= *m_item->duration - endMargin);
+        && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position) && position >= 0;
+    // A stand in the last second of a known duration is its end, even
+    // while it waits for data: a container whose duration is a little longer
+    // than its streams, with no end of stream, would otherwise be failed.
+    const bool inLastSecond = shouldMove && m_item->duration && position >= *m_item->duration - lastSecond;
     // A network item paused until its data comes (pauseForData) waits for
     // data while its pause has not completed. A pause that completes at once,
     // and play on from there, is no wait: a pipeline whose clock stood went
     // round that way every 750 ms.
-    const bool waitingForData = shouldMove && m_pausedForData
+    const bool waitingForData = shouldMove && !inLastSecond && m_pausedForData
         && m_pausedForDataFor.hasExpired(StandingWatch::pollMs)
         && gst_element_get_state(m_item->pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC;
-    switch (m_standing.poll(m_standingClock.elapsed(), shouldMove, position, waitingForData)) {
+    const StandingWatch::Act act
+        = m_standing.poll(m_standingClock.elapsed(), shouldMove, position, waitingForData);
+    if (act != StandingWatch::Act::Nothing && inLastSecond) {
+        m_item->ended = true;
+        emit playedToEnd();
+        return;
+    }
+    switch (act) {
     case StandingWatch::Act::Nothing:
         break;
     case StandingWatch::Act::Rescue:
@@ -647,7 +678,15 @@ void MediaPlayer::startSeek(Seek seek)
         //   yet PLAYING, through any flush, until it next enters PAUSED, and
         //   reports it when it reaches PLAYING: play after a seek back from
         //   the end then "finished" at once. Entering PAUSED forgets it.
+        // - From PLAYING the pause completes once the sinks have prerolled
+        //   what they hold. Its ASYNC_DONE, were it posted after "leaving",
+        //   would count as the seek's end before the new place had
+        //   prerolled, and a queued seek would find GStreamer still busy
+        //   with this one. It is waited for, bounded: a starved pipeline's
+        //   pause completes only once data comes, and the seek's flush ends
+        //   that wait anyway, so the seek goes all the same after that.
         gst_element_set_state(item->pipeline, GST_STATE_PAUSED);
+        gst_element_get_state(item->pipeline, nullptr, nullptr, pauseBeforeSeekPatience);
         item->tell(gst_structure_new(seekLeavingMessage, "serial", G_TYPE_UINT64, guint64(serial), nullptr));
         const bool sent = gst_element_send_event(receiver.get(), gst_event_ref(held.get()));
         // A refusal may have flushed the pipeline on the way: then it is

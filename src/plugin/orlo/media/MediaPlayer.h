@@ -164,6 +164,7 @@ private:
     void onSeekDone();
     void pollLoadedRanges();
     void checkSeekSettled();
+    void checkSeekPatience();
     void watchProgress();
     void watchStanding();
     void pauseForData();

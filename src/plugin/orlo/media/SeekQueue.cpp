@@ -45,6 +45,7 @@ uint64_t SeekQueue::begin(Seek seek, double rate)
     seek.rate = rate;
     seek.serial = ++m_serial;
     seek.sending = true;
+    seek.beganFor.start();
     m_inFlight = std::move(seek);
     return m_serial;
 }
@@ -122,6 +123,11 @@ bool SeekQueue::settledAtPoll(bool pipelineSettled)
 bool SeekQueue::sendingLongerThan(int ms) const
 {
     return m_inFlight && m_inFlight->sending && m_inFlight->leaving && m_inFlight->sentFor.hasExpired(ms);
+}
+
+bool SeekQueue::notSentWithin(int ms) const
+{
+    return m_inFlight && m_inFlight->sending && m_inFlight->beganFor.hasExpired(ms);
 }
 
 void SeekQueue::failAll()

@@ -38,8 +38,10 @@ public:
         uint64_t serial = 0;
         // On its way on the item's thread; what came of it is not known yet.
         bool sending = false;
-        // The item's thread has begun to send it (it may still wait behind
-        // other jobs before that), and for how long.
+        // How long ago it was handed to the item's thread, where it may wait
+        // behind other jobs and its own pause.
+        QElapsedTimer beganFor {};
+        // The item's thread is about to hand it to GStreamer, and for how long.
         bool leaving = false;
         QElapsedTimer sentFor {};
         // The pipeline settled (ASYNC_DONE) while it was being sent.
@@ -100,6 +102,9 @@ public:
     bool settledAtPoll(bool pipelineSettled);
     // A seek that the item's thread began to send this long ago and that is still being sent.
     bool sendingLongerThan(int ms) const;
+    // A seek handed to the item's thread this long ago that GStreamer has
+    // neither taken nor refused yet, whether or not it has left.
+    bool notSentWithin(int ms) const;
     // The item is gone or failed: every seek completes as not finished.
     void failAll();
 
