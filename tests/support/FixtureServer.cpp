@@ -217,6 +217,12 @@ FixtureResponse FixtureResponse::withDrip(qint64 bytes, int intervalMs) const
     return r;
 }
 
+FixtureResponse FixtureResponse::withByteRate(qint64 bytesPerSecond) const
+{
+    constexpr int stepMs = 10;
+    return withDrip(bytesPerSecond * stepMs / 1000, stepMs);
+}
+
 FixtureResponse FixtureResponse::withContentType(const QByteArray &type) const
 {
     FixtureResponse r = *this;

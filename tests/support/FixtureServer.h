@@ -11,6 +11,7 @@
 //   server.route("/slow", FixtureResponse::text("x").withDelay(500));
 //   server.route("/hang", FixtureResponse::stalled());  // accepted, never answered
 //   server.route("/drip", FixtureResponse::text("...").withDrip(1, 1000)); // a byte a second
+//   server.route("/link", FixtureResponse::file(path).withByteRate(50000)); // 400 kbit/s
 //   server.route("/held", FixtureResponse::text("abcdef").withHoldAfter(2, "rest"));
 //   ... server.release("rest");                      // now "cdef" follows
 //   QUrl u = server.url("/api/genre/all/");
@@ -106,6 +107,9 @@ struct FixtureResponse
     // The headers at once, then the body `bytes` at a time every `intervalMs`:
     // a server that keeps an answer alive without ever finishing it soon.
     FixtureResponse withDrip(qint64 bytes, int intervalMs) const;
+    // The headers at once, then the body at about `bytesPerSecond`, evenly, as a
+    // link of that speed carries it (a step every 10 ms).
+    FixtureResponse withByteRate(qint64 bytesPerSecond) const;
 };
 
 class FixtureServer

@@ -307,13 +307,26 @@ void VideoController::seekTo(int64_t positionMs, bool fast)
             target, fast ? media::SeekMode::Default : media::SeekMode::Exact, [self](bool finished) {
                 if (!finished || !self)
                     return;
-                self->sendEvent("seekEnd");
+                self->sendSeekEnd();
                 if (!self->m_watcher)
                     self->setPosition(self->m_player->currentTime());
             });
         return;
     }
+    sendSeekEnd();
+}
+
+void VideoController::sendSeekEnd()
+{
     sendEvent("seekEnd");
+    // The app takes "seekEnd" for the end of its spinner. A player that
+    // still waits to play there (the demuxer refilling its buffer on a slow
+    // link) says so again, or its picture would stand with nothing saying
+    // it loads until its wait happened to end.
+    if (m_state == Playing
+        && m_player->timeControlStatus() == media::TimeControlStatus::WaitingToPlayAtSpecifiedRate)
+        sendEvent({ { EncodableValue("event"), EncodableValue("loading") },
+            { EncodableValue("value"), EncodableValue(true) } });
 }
 
 void VideoController::justPlay()

@@ -79,6 +79,8 @@ private:
     void loadEnd();
     void setPosition(media::Nanoseconds time);
     void sendBuffer(media::Nanoseconds current);
+    // "seekEnd", and "loading" again while the player still waits to play.
+    void sendSeekEnd();
     void startVideo();
     void stopVideo();
     void frameStep();

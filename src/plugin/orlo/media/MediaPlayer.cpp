@@ -130,6 +130,9 @@ void MediaPlayer::tearDownItem()
     m_standing.reset();
     m_seeks.failAll();
     m_buffering = false;
+    m_bufferReported = false;
+    m_hasPlayed = false;
+    m_prerollTicks = 0;
     m_stalled = false;
     m_pausedForData = false;
     m_lastSample.reset();
@@ -194,8 +197,13 @@ void MediaPlayer::handleMessage(GstMessage *message)
             GstState newState = GST_STATE_VOID_PENDING;
             gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
             // An audio choice made while it did not play goes now.
-            if (newState == GST_STATE_PLAYING)
+            if (newState == GST_STATE_PLAYING) {
                 applySelection();
+                if (!m_hasPlayed) {
+                    m_hasPlayed = true;
+                    applyTargetState(); // the demuxer's buffering holds it from now on
+                }
+            }
             if (newState < GST_STATE_PAUSED || item->status != ItemStatus::Unknown)
                 break;
         }
@@ -214,6 +222,9 @@ void MediaPlayer::handleMessage(GstMessage *message)
             refreshStreams();
             emit statusChanged();
         } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE) {
+            // Prerolled: no longer a wait, as the seek that may end here says.
+            m_prerollTicks = 0;
+            updateTimeControlStatus();
             if (m_pausedForData)
                 playOnWithData();
             onSeekDone();
@@ -224,6 +235,7 @@ void MediaPlayer::handleMessage(GstMessage *message)
         int percent = 100;
         gst_message_parse_buffering(message, &percent);
         const bool buffering = percent < 100;
+        m_bufferReported = true;
         if (buffering != m_buffering) {
             m_buffering = buffering;
             applyTargetState();
@@ -465,6 +477,13 @@ void MediaPlayer::watchProgress()
         m_lastSample.reset();
         m_beforeStand.reset();
     }
+    // A pipeline meant to play that is still on its way to PLAYING waits for
+    // data to preroll (a seek's flush, a start): the player waits to play.
+    const bool prerolling = m_item && m_item->pipeline && m_item->status == ItemStatus::ReadyToPlay
+        && m_rate > 0 && !m_item->ended && m_item->targetState == GST_STATE_PLAYING
+        && gst_element_get_state(m_item->pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC;
+    m_prerollTicks = prerolling ? m_prerollTicks + 1 : 0;
+    updateTimeControlStatus();
     const bool stalled = m_standingTicks >= stallTicks;
     if (stalled && m_item && m_item->duration && m_progressAt >= *m_item->duration - endMargin) {
         // Standing in the last millisecond while it should play is the end,
@@ -479,7 +498,13 @@ void MediaPlayer::watchProgress()
     }
     if (stalled != m_stalled) {
         m_stalled = stalled;
-        if (stalled)
+        // A demuxer that says its buffer is full has the data: the stand is
+        // downstream of it, and a pause would wait for good. (A sound sink
+        // that waits in its write, its sound placed seconds ahead, holds the
+        // demuxer's one output thread: paused, that sink keeps its buffer
+        // and the picture's data never comes.) It waits playing, under the
+        // spinner, and the last guard watches it.
+        if (stalled && !(m_bufferReported && !m_buffering))
             pauseForData();
         updateTimeControlStatus();
     }
@@ -734,8 +759,18 @@ void MediaPlayer::applyTargetState()
 {
     if (!m_item || !m_item->pipeline || m_item->status == ItemStatus::Failed)
         return;
+    // The demuxer's buffering holds back only an item that has played. A
+    // sound server's stream is made corked as the pipeline prerolls, and
+    // libpulse 16's clock of a stream runs on while it stays corked before
+    // it has really played; the sink places its sound by that clock (it
+    // follows no other), so a first start held for the buffer (seconds on a
+    // slow link) wrote the sound that far ahead of what the server plays:
+    // the sink then waited in its write for as long, the demuxer behind it,
+    // and the picture starved. Started at once, the item pauses for the
+    // buffer right after.
+    const bool heldForBuffer = m_buffering && m_hasPlayed;
     const GstState target
-        = m_rate > 0 && !m_buffering && !m_pausedForData ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+        = m_rate > 0 && !heldForBuffer && !m_pausedForData ? GST_STATE_PLAYING : GST_STATE_PAUSED;
     if (target == m_item->targetState)
         return;
     m_item->targetState = target;
@@ -747,8 +782,9 @@ void MediaPlayer::updateTimeControlStatus()
 {
     TimeControlStatus status = TimeControlStatus::Paused;
     if (m_rate > 0 && m_item)
-        status = m_buffering || m_stalled ? TimeControlStatus::WaitingToPlayAtSpecifiedRate
-                                          : TimeControlStatus::Playing;
+        status = m_buffering || m_stalled || m_prerollTicks >= stallTicks
+            ? TimeControlStatus::WaitingToPlayAtSpecifiedRate
+            : TimeControlStatus::Playing;
     if (status == m_timeControlStatus)
         return;
     const TimeControlStatus previous = m_timeControlStatus;

@@ -185,6 +185,14 @@ private:
     // A volume other than full has been asked for: from then on it is set on each item.
     bool m_volumeAsked = false;
     bool m_buffering = false;
+    // The item's adaptive demuxer has said how full its buffer is.
+    bool m_bufferReported = false;
+    // The item's pipeline has reached PLAYING once. Until then the demuxer's
+    // buffering does not hold it back (see applyTargetState).
+    bool m_hasPlayed = false;
+    // Polls in a row at which the pipeline, meant to play, was still on its
+    // way to PLAYING: prerolling, as after a seek's flush, waits for data.
+    int m_prerollTicks = 0;
     // A network item that should play and whose position stands is waiting for data.
     bool m_stalled = false;
     // The stalled item is paused, so that its clock waits with it; the
