@@ -2,7 +2,7 @@
 // as a user does with the position slider, the 10 s buttons, play, pause and
 // the audio menu, and counts the runs that ended the program, the seeks that
 // never ended and the rounds that left the player stuck:
-//   orlo-seek-loop [--mp4] [--cache DIR] [--wrap CMD] [--audio-sink DESCRIPTION]
+//   orlo-seek-loop [--mp4] [--burst] [--cache DIR] [--wrap CMD] [--audio-sink DESCRIPTION]
 //                  [--sound-log FILE] [RUNS [ROUNDS [SEED]]]
 // The demo's media (90 s) are made with ffmpeg into DIR on the first run
 // (a temporary folder without --cache) and served from 127.0.0.1. Each of
@@ -19,7 +19,10 @@
 //   later, and sometimes forward-10 about a second after that;
 // - the audio track changed during a seek or right after one, playing or
 //   paused, then play or pause;
-// - play or pause tapped right after a seek (0 to 0.3 s).
+// - play or pause tapped right after a seek (0 to 0.3 s);
+// - a burst while playing: forward-10 and back-10 alternately, twenty
+//   times, three a second, then the item must play on for 4 s and (with a
+//   sound server's sink) its sound stream must not be left corked.
 // A round is stuck when one of its seeks never ends (no "seekEnd", nor
 // "finished" while playing, within 15 s), when the player reports an error,
 // or when, once its seeks ended, a player that plays reports no new position
@@ -34,7 +37,11 @@
 // --sound-log names the sound server's log, whose refusals of the player's
 // sound during the runs are counted as refused_sound. A round in which the
 // player's last guard had to set a standing item going again
-// (recovered_rounds) counts as stuck as well.
+// (recovered_rounds) counts as stuck as well. --burst makes every round a
+// burst; corked_rounds counts the bursts after which the sound server held
+// the player's stream corked while it should play; renewed_sound_streams
+// the times the player gave its sound sink a new stream because the old
+// one's time ran away.
 #include "demo-service/DemoMedia.h"
 #include "engine/Engine.h"
 #include "engine/EventChannel.h"
@@ -50,6 +57,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -81,11 +89,16 @@ constexpr int lostSeekExit = 3;
 // The plug-in's word that its last guard set a standing item going again.
 constexpr const char *rescueWords = "orlo: a playing item stood";
 int rescues = 0;
+// Its word that the sound sink's stream time ran away and the sink got a new stream.
+constexpr const char *renewalWords = "orlo: the sound stream's time ran away";
+int renewals = 0;
 
 void countRescues(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     if (message.startsWith(QLatin1String(rescueWords)))
         ++rescues;
+    if (message.startsWith(QLatin1String(renewalWords)))
+        ++renewals;
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
@@ -98,11 +111,16 @@ EncodableValue idArg(int64_t id)
 class Run
 {
 public:
-    Run(std::string title, std::string neverLoads, int rounds, quint32 seed, const std::string &audioSink)
+    Run(std::string title, std::string neverLoads, int rounds, quint32 seed, const std::string &audioSink,
+        bool burstsOnly)
         : m_title(std::move(title))
         , m_neverLoads(std::move(neverLoads))
         , m_rounds(rounds)
         , m_random(seed)
+        , m_burstsOnly(burstsOnly)
+        // Only a sound server's sink has a stream whose cork state can be asked.
+        , m_soundServer(audioSink.find("pulsesink") != std::string::npos
+              || audioSink.find("autoaudiosink") != std::string::npos)
     {
         orlo::registerOrloPlugin(
             m_engine.registrarForPlugin("OrloPlugin"), orlo::media::PlayerOptions { audioSink });
@@ -147,7 +165,7 @@ public:
             m_stuckInRound = false;
             m_sentInRound.clear();
             const int rescuesBefore = rescues;
-            switch (m_random.bounded(4)) {
+            switch (m_burstsOnly ? 4 : m_random.bounded(5)) {
             case 0:
                 nearTheEndRound();
                 break;
@@ -157,8 +175,11 @@ public:
             case 2:
                 trackRound();
                 break;
-            default:
+            case 3:
                 tapAfterSeekRound();
+                break;
+            default:
+                burstRound();
                 break;
             }
             lost += m_lostInRound;
@@ -181,6 +202,8 @@ public:
         std::printf("stuck_rounds %d\n", m_stuck);
         std::printf("recovered_rounds %d\n", m_recovered);
         std::printf("played_from_elsewhere %d\n", m_elsewhere);
+        std::printf("corked_rounds %d\n", m_corked);
+        std::printf("renewed_sound_streams %d\n", renewals);
         std::printf("longest_main_thread_gap_ms %lld\n", static_cast<long long>(longestGap));
         std::fflush(stdout);
         return lost ? lostSeekExit : 0;
@@ -440,10 +463,98 @@ private:
         expectProgress("play or pause right after a seek");
     }
 
+    // Forward-10 and back-10, alternately, twenty times at three a second
+    // while playing, as a user clicks through a scene. Every seek passes
+    // through PAUSED, so a sound server's stream is corked and uncorked at
+    // each; afterwards the item must play on, its stream uncorked.
+    void burstRound()
+    {
+        setPlaying(true);
+        const int64_t start
+            = 10000 + int64_t(m_random.bounded(uint32_t(std::max<int64_t>(1, m_duration - 40000))));
+        size_t from = m_log.size();
+        seekTo(start);
+        if (!seekEnded(from, start, "burst, the start") || !m_ready)
+            return;
+        spin(int(m_random.bounded(300, 1000)));
+        int64_t target = start;
+        for (int click = 0; click < 20; ++click) {
+            // The buttons step from where the app shows the player.
+            const int64_t shown = std::max<int64_t>(0, m_position);
+            target = std::clamp<int64_t>(shown + (click % 2 == 0 ? 10000 : -10000), 0, m_duration);
+            from = m_log.size();
+            seekTo(target);
+            spin(int(m_random.bounded(270, 400)));
+        }
+        if (!seekEnded(from, target, "burst") || !m_ready || !m_playing)
+            return;
+        // It plays on: 4 s of its time within 8 s, where a stand right after
+        // the last seek's first second would be missed by expectProgress.
+        const size_t after = m_log.size();
+        const int64_t landed = m_position;
+        const bool played = waitUntil(
+            [&] { return m_position >= landed + 4000 || seen("finished", after) || seen("error", after); },
+            8000);
+        if (seen("error", after)) {
+            m_ready = false;
+            m_playing = false;
+            m_stuckInRound = true;
+            std::fprintf(stderr, "round %d (burst): the player failed while playing: %s\n", m_round,
+                m_lastError.c_str());
+            return;
+        }
+        if (seen("finished", after)) {
+            m_playing = false;
+            return;
+        }
+        const std::optional<bool> corked = m_soundServer ? streamCorked() : std::nullopt;
+        if (corked.value_or(false))
+            ++m_corked;
+        if (!played) {
+            m_stuckInRound = true;
+            std::fprintf(stderr,
+                "round %d (burst): playing, the position went from %lld to only %lld in 8 s after the last "
+                "seek (to %lld); sound stream %s; sent: %s\n",
+                m_round, static_cast<long long>(landed), static_cast<long long>(m_position),
+                static_cast<long long>(target),
+                !corked       ? "not known"
+                    : *corked ? "corked"
+                              : "not corked",
+                m_sentInRound.c_str());
+        } else if (corked.value_or(false)) {
+            m_stuckInRound = true;
+            std::fprintf(stderr, "round %d (burst): it plays, but the server holds its sound stream corked\n",
+                m_round);
+        }
+    }
+
+    // Whether the sound server holds this program's stream corked, as
+    // `pactl list sink-inputs` tells it; none when it has no stream of ours.
+    static std::optional<bool> streamCorked()
+    {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("sink-inputs") });
+        if (!pactl.waitForFinished(5000))
+            return std::nullopt;
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        const QString listing = QString::fromUtf8(pactl.readAllStandardOutput());
+        for (const QString &input : listing.split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts)) {
+            if (!input.contains(QStringLiteral("application.process.id = \"%1\"").arg(pid)))
+                continue;
+            const QRegularExpressionMatch corked
+                = QRegularExpression(QStringLiteral("Corked: (\\w+)")).match(input);
+            if (corked.hasMatch())
+                return corked.captured(1) == QLatin1String("yes");
+        }
+        return std::nullopt;
+    }
+
     const std::string m_title;
     const std::string m_neverLoads;
     const int m_rounds;
     QRandomGenerator m_random;
+    const bool m_burstsOnly;
+    const bool m_soundServer;
     corvane::engine::Engine m_engine;
     corvane::engine::MethodChannel m_channel { m_engine.appMessenger(), "OrloPlugin" };
     std::optional<corvane::engine::EventStream> m_events;
@@ -462,6 +573,7 @@ private:
     int m_stuck = 0;
     int m_recovered = 0;
     int m_elsewhere = 0;
+    int m_corked = 0;
     std::string m_lastSent;
     std::string m_sentInRound; // the commands of the round, for a stuck one's report
     std::string m_lastError;
@@ -473,13 +585,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
-    if (arguments.value(0) == QLatin1String("--run") && arguments.size() == 6) {
+    if (arguments.value(0) == QLatin1String("--run") && arguments.size() == 7) {
         qInstallMessageHandler(&countRescues);
         Run run(arguments[1].toStdString(), arguments[2].toStdString(), arguments[3].toInt(),
-            arguments[4].toUInt(), arguments[5].toStdString());
+            arguments[4].toUInt(), arguments[5].toStdString(), arguments[6] == QLatin1String("bursts"));
         return run.exec();
     }
     const bool mp4 = arguments.removeAll(QStringLiteral("--mp4")) > 0;
+    const bool burstsOnly = arguments.removeAll(QStringLiteral("--burst")) > 0;
     // An option with its value, taken out of the arguments; `fallback` without it.
     auto take = [&arguments](const QString &option, const QString &fallback = {}) {
         const qsizetype at = arguments.indexOf(option);
@@ -495,7 +608,7 @@ int main(int argc, char *argv[])
     const QString soundLog = take(QStringLiteral("--sound-log"));
     if (arguments.size() > 3) {
         std::fprintf(stderr,
-            "usage: orlo-seek-loop [--mp4] [--cache DIR] [--wrap CMD] [--audio-sink DESCRIPTION] "
+            "usage: orlo-seek-loop [--mp4] [--burst] [--cache DIR] [--wrap CMD] [--audio-sink DESCRIPTION] "
             "[--sound-log FILE] [RUNS [ROUNDS [SEED]]]\n");
         return 2;
     }
@@ -525,6 +638,8 @@ int main(int argc, char *argv[])
     int stuckRounds = 0;
     int recoveredRounds = 0;
     int elsewhere = 0;
+    int corked = 0;
+    int renewed = 0;
     long long longestGap = 0;
     // Only what the server logs during these runs counts.
     const qint64 soundLogFrom = soundLog.isEmpty() ? 0 : QFileInfo(soundLog).size();
@@ -533,7 +648,8 @@ int main(int argc, char *argv[])
         child.setProcessChannelMode(QProcess::SeparateChannels);
         QStringList command = wrap;
         command << QCoreApplication::applicationFilePath() << QStringLiteral("--run") << title << neverLoads
-                << QString::number(rounds) << QString::number(seed + quint32(i)) << audioSink;
+                << QString::number(rounds) << QString::number(seed + quint32(i)) << audioSink
+                << (burstsOnly ? QStringLiteral("bursts") : QStringLiteral("all"));
         child.start(command.takeFirst(), command);
         child.waitForFinished(-1);
         const QByteArray errors = child.readAllStandardError();
@@ -548,6 +664,10 @@ int main(int argc, char *argv[])
                 recoveredRounds += words[1].toInt();
             else if (words[0] == "played_from_elsewhere")
                 elsewhere += words[1].toInt();
+            else if (words[0] == "corked_rounds")
+                corked += words[1].toInt();
+            else if (words[0] == "renewed_sound_streams")
+                renewed += words[1].toInt();
             else if (words[0] == "longest_main_thread_gap_ms")
                 longestGap = std::max(longestGap, words[1].toLongLong());
         }
@@ -583,16 +703,26 @@ int main(int argc, char *argv[])
     std::printf("stuck_rounds %d\n", stuckRounds);
     std::printf("recovered_rounds %d\n", recoveredRounds);
     std::printf("played_from_elsewhere %d\n", elsewhere);
+    std::printf("corked_rounds %d\n", corked);
+    std::printf("renewed_sound_streams %d\n", renewed);
     std::printf("longest_main_thread_gap_ms %lld\n", longestGap);
     int refusedSound = 0;
+    int overflows = 0;
     if (!soundLog.isEmpty()) {
         QFile log(soundLog);
         if (log.open(QIODevice::ReadOnly) && log.seek(soundLogFrom)) {
-            refusedSound = int(log.readAll().count("Failed to push data into queue"));
+            const QByteArray lines = log.readAll();
+            refusedSound = int(lines.count("Failed to push data into queue"));
+            // PipeWire's pulse server says so when a client wrote more than the stream holds.
+            overflows = int(lines.count("OVERFLOW"));
             std::printf("refused_sound %d\n", refusedSound);
+            std::printf("sound_overflows %d\n", overflows);
         } else {
             std::fprintf(stderr, "could not read the sound server's log %s\n", qPrintable(soundLog));
         }
     }
-    return aborted || lostSeekRuns || failed || stuckRounds || elsewhere || refusedSound ? 1 : 0;
+    return aborted || lostSeekRuns || failed || stuckRounds || elsewhere || corked || refusedSound
+            || overflows
+        ? 1
+        : 0;
 }

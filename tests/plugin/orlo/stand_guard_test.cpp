@@ -4,8 +4,11 @@
 // its end. Here the audio sink holds a
 // buffer in its render until it is unlocked (a pause or a flush), as a sink
 // whose clock stopped would: the pipeline plays, and its position stands.
+// Or it holds it until a flush, prerolled with it through pauses, as a sound
+// sink whose server asks for no more sound.
 #include "OrloHarness.h"
 #include "support/ConsoleCapture.h"
+#include "support/FixtureServer.h"
 #include "support/TestMedia.h"
 
 #include <condition_variable>
@@ -14,6 +17,7 @@
 
 using namespace orlo::test;
 using corvane::test::ConsoleCapture;
+using corvane::test::FixtureServer;
 using corvane::test::TestMedia;
 
 namespace {
@@ -25,6 +29,9 @@ std::condition_variable holdWake;
 int holdsLeft = 0;
 GstClockTime holdFrom = GST_CLOCK_TIME_NONE;
 bool unlocked = false;
+// A pause does not end the hold: the sink prerolls with the buffer it holds
+// and, played again, holds it again, until a flush.
+bool holdUntilFlushed = false;
 
 struct OrloHoldSink
 {
@@ -48,10 +55,25 @@ GstFlowReturn holdSinkRender(GstBaseSink *sink, GstBuffer *buffer)
         return GST_FLOW_OK;
     if (holdsLeft > 0 && !past)
         --holdsLeft;
-    // Held until a pause or a flush unlocks the sink; the sink then goes on
-    // as one whose clock wait was cut short does.
-    holdWake.wait(lock, [] { return unlocked; });
-    return GST_FLOW_OK;
+    for (;;) {
+        // Held until a pause or a flush unlocks the sink; the sink then goes
+        // on as one whose clock wait was cut short does.
+        holdWake.wait(lock, [] { return unlocked; });
+        if (!holdUntilFlushed)
+            return GST_FLOW_OK;
+        if (GST_PAD_IS_FLUSHING(GST_BASE_SINK_PAD(sink))) {
+            holdUntilFlushed = false;
+            holdsLeft = 0;
+            return GST_FLOW_FLUSHING;
+        }
+        // A pause: prerolled with what it holds, as an audio sink whose
+        // write the pause cut short; once playing again it holds again.
+        lock.unlock();
+        const GstFlowReturn result = gst_base_sink_wait_preroll(sink);
+        lock.lock();
+        if (result != GST_FLOW_OK)
+            return result;
+    }
 }
 
 gboolean holdSinkUnlock(GstBaseSink *)
@@ -151,5 +173,42 @@ TEST(OrloStandGuard, AStandingItemIsSetGoingOnceAndFailsWhenItStillStands)
             unlocked = true;
             holdWake.notify_all();
         }
+    }
+}
+
+// A pause for data in which one output already holds its data is no wait:
+// the sound sink holds what it has (its writes go nowhere, as to a sound
+// server that asks for no more), the HLS demuxer that feeds both outputs
+// stands behind it, and the picture waits for data that cannot come. The
+// pause never completes; the guard sets the item going with a flushing seek.
+TEST(OrloStandGuard, APauseForDataBehindAnOutputThatHoldsItsDataIsAStand)
+{
+    ASSERT_FALSE(TestMedia::folder().isEmpty());
+    FixtureServer server;
+    server.serveDirectory("/hls/", TestMedia::path("hls"));
+    OrloHarness orlo { true, holdSinkDescription() };
+    EventLog *log = nullptr;
+    const int64_t id = orlo.createAndListen(&log);
+    orlo.openReady(id, log, server.url(QStringLiteral("/hls/playlist.m3u8")).toString());
+    ConsoleCapture console;
+    {
+        std::lock_guard lock(holdMutex);
+        holdsLeft = 1;
+        holdUntilFlushed = true;
+        unlocked = false;
+    }
+    const size_t from = log->events.size();
+    orlo.call("play", id64(id));
+    EXPECT_TRUE(orlo.waitForEvent(log, "finished", from)) << log->namesFrom(
+        from) << "\n" << console.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(console.lines().filter(QStringLiteral("orlo: a playing item stood for 3 s")).size(), 1)
+        << console.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log->count("error", from), 0) << log->namesFrom(from);
+    {
+        std::lock_guard lock(holdMutex);
+        holdsLeft = 0;
+        holdUntilFlushed = false;
+        unlocked = true;
+        holdWake.notify_all();
     }
 }

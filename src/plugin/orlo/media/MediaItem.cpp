@@ -90,6 +90,7 @@ bool MediaItem::build(
     if (audio) {
         keepAudioOffItsOwnClock(audio);
         g_object_set(pipeline, "audio-sink", audio, nullptr);
+        m_audioSink = audio;
     }
     // The pipeline runs on the system's monotonic clock, never on the sound
     // server's. The sound server's client library (libpulse 16, which
@@ -418,6 +419,19 @@ bool MediaItem::playsSteadily()
     GstState pending = GST_STATE_VOID_PENDING;
     return pipeline && gst_element_get_state(pipeline, &current, &pending, 0) == GST_STATE_CHANGE_SUCCESS
         && current == GST_STATE_PLAYING && pending == GST_STATE_VOID_PENDING;
+}
+
+bool MediaItem::anOutputHasPrerolled()
+{
+    // An output the pipeline does not use (no sound in the item) stays in NULL.
+    for (GstElement *output : { m_audioSink, frames.element() }) {
+        GstState current = GST_STATE_VOID_PENDING;
+        GstState pending = GST_STATE_VOID_PENDING;
+        if (output && gst_element_get_state(output, &current, &pending, 0) == GST_STATE_CHANGE_SUCCESS
+            && current == GST_STATE_PAUSED && pending == GST_STATE_VOID_PENDING)
+            return true;
+    }
+    return false;
 }
 
 bool MediaItem::starting()

@@ -84,6 +84,9 @@ struct MediaItem
 
     // Whether the pipeline is in PLAYING, with no state change under way.
     bool playsSteadily();
+    // Main thread: whether the output of the sound or of the picture has
+    // prerolled (it holds data), whatever the pipeline still waits for.
+    bool anOutputHasPrerolled();
     // Whether the pipeline is still on its way to its first pause (prerolling):
     // no error and not yet paused.
     bool starting();
@@ -132,6 +135,7 @@ private:
     friend struct MediaItemCallbacks;
 
     GstElement *m_textSink = nullptr;
+    GstElement *m_audioSink = nullptr; // the pipeline's, which keeps it
 
     // The item's own thread and its jobs, in order.
     std::mutex m_jobMutex;

@@ -2,10 +2,12 @@
 
 #include "MediaItem.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <gst/audio/audio.h>
 #include <thread>
 
 namespace orlo::media {
@@ -217,6 +219,85 @@ GstPadProbeReturn MediaItemCallbacks::onDecoderCaps(GstPad *pad, GstPadProbeInfo
     return GST_PAD_PROBE_OK;
 }
 
+namespace {
+
+// A sound stream's time is never ahead of the time since its sink was made
+// by more than this; beyond it, the client library's time ran away.
+constexpr GstClockTime runawayMargin = 60 * GST_SECOND;
+
+// The sound server's client library (libpulse 16.1) can make its stream's
+// time run hundreds of years ahead for good: it places each uncork's start a
+// little in the future, and a cork before that moment (a seek's pause right
+// after the sink started writing, as a burst of seeks makes them) works out
+// the time past zero. The sink then writes its sound at offsets worked out
+// from that time at each start: PipeWire's pulse server takes them as an
+// overflow and asks for no more, the sink waits for room for good, and the
+// demuxer that feeds both sound and picture stands behind it. Only a new
+// stream has a sane time again: the sink's ring buffer is released and
+// acquired again, as a change of format does.
+//
+// On the flushing thread, which holds the sink pad's stream lock, so the
+// sink does not write meanwhile; only while the ring buffer is not started,
+// that is while the stream is corked, where reading its time is safe.
+void renewARunawayStream(GstAudioBaseSink *sink, GstPad *pad, gint64 madeAtUs)
+{
+    GstAudioRingBuffer *ring = sink->ringbuffer;
+    if (!ring || !sink->provided_clock || !GST_IS_AUDIO_CLOCK(sink->provided_clock)
+        || !gst_audio_ring_buffer_is_acquired(ring)
+        || g_atomic_int_get(&ring->state) == GST_AUDIO_RING_BUFFER_STATE_STARTED)
+        return;
+    const GstClockTime time = gst_audio_clock_get_time(GST_AUDIO_CLOCK(sink->provided_clock));
+    const GstClockTime lived = GstClockTime(g_get_monotonic_time() - madeAtUs) * GST_USECOND;
+    if (!GST_CLOCK_TIME_IS_VALID(time) || time <= lived + runawayMargin)
+        return;
+    GstCaps *caps = gst_pad_get_current_caps(pad);
+    if (!caps)
+        return;
+    // A fault met, said on the console as the last guard's rescues are.
+    qWarning("orlo: the sound stream's time ran away to %" GST_TIME_FORMAT "; the sink gets a new stream",
+        GST_TIME_ARGS(time));
+    gint64 bufferTime = 0;
+    gint64 latencyTime = 0;
+    g_object_get(sink, "buffer-time", &bufferTime, "latency-time", &latencyTime, nullptr);
+    gst_audio_ring_buffer_activate(ring, FALSE);
+    gst_audio_ring_buffer_release(ring);
+    GstAudioRingBufferSpec *spec = &ring->spec;
+    spec->buffer_time = bufferTime;
+    spec->latency_time = latencyTime;
+    if (gst_audio_ring_buffer_parse_caps(spec, caps) && gst_audio_ring_buffer_acquire(ring, spec))
+        gst_audio_ring_buffer_activate(ring, TRUE);
+    gst_caps_unref(caps);
+}
+
+GstPadProbeReturn onSoundSinkFlushed(GstPad *pad, GstPadProbeInfo *info, gpointer data)
+{
+    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_FLUSH_STOP)
+        return GST_PAD_PROBE_OK;
+    if (GstElement *sink = gst_pad_get_parent_element(pad)) {
+        renewARunawayStream(GST_AUDIO_BASE_SINK(sink), pad, *static_cast<gint64 *>(data));
+        gst_object_unref(sink);
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+void watchForARunawayStream(GstElement *sink)
+{
+    // Found once in the description and again as the pipeline adds it.
+    if (!GST_IS_AUDIO_BASE_SINK(sink) || g_object_get_data(G_OBJECT(sink), "orlo-stream-watched"))
+        return;
+    g_object_set_data(G_OBJECT(sink), "orlo-stream-watched", GINT_TO_POINTER(1));
+    GstPad *pad = gst_element_get_static_pad(sink, "sink");
+    if (!pad)
+        return;
+    gint64 *madeAt = g_new(gint64, 1);
+    *madeAt = g_get_monotonic_time();
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_FLUSH, &onSoundSinkFlushed, madeAt, g_free);
+    gst_object_unref(pad);
+}
+
+} // namespace
+
 void keepAudioOffItsOwnClock(GstElement *element)
 {
     if (GST_IS_BIN(element)) {
@@ -233,8 +314,10 @@ void keepAudioOffItsOwnClock(GstElement *element)
     // Only audio base sinks have both; a fake sink or an app sink has neither.
     GObjectClass *klass = G_OBJECT_GET_CLASS(element);
     if (g_object_class_find_property(klass, "slave-method")
-        && g_object_class_find_property(klass, "provide-clock"))
+        && g_object_class_find_property(klass, "provide-clock")) {
         gst_util_set_object_arg(G_OBJECT(element), "slave-method", "none");
+        watchForARunawayStream(element);
+    }
 }
 
 void MediaItemCallbacks::onDeepElementAdded(GstBin *, GstBin *bin, GstElement *element, gpointer data)

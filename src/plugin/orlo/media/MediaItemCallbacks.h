@@ -11,7 +11,8 @@ bool isAdaptiveDemuxer(GstElement *element);
 // An audio output (an audio base sink: the sound server's, ALSA's...) found
 // in `element` or anywhere inside it writes its sound by the pipeline's
 // clock and never reads its own device clock while it plays (see
-// MediaItem::build). Any thread; before the element starts.
+// MediaItem::build), and gets a new stream at a flush once its stream's
+// time has run away. Any thread; before the element starts.
 void keepAudioOffItsOwnClock(GstElement *element);
 
 // What a MediaItem hooks into the pipeline GStreamer builds for it: the

@@ -529,10 +529,14 @@ void MediaPlayer::watchStanding()
     // A network item paused until its data comes (pauseForData) waits for
     // data while its pause has not completed. A pause that completes at once,
     // and play on from there, is no wait: a pipeline whose clock stood went
-    // round that way every 750 ms.
+    // round that way every 750 ms. Nor is a pause in which the sound or the
+    // picture has prerolled: the item has that data, and the other output
+    // waits for data that cannot come past it (a sound sink that the server
+    // no longer takes anything from holds up the demuxer that feeds both).
     const bool waitingForData = shouldMove && !inLastSecond && m_pausedForData
         && m_pausedForDataFor.hasExpired(StandingWatch::pollMs)
-        && gst_element_get_state(m_item->pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC;
+        && gst_element_get_state(m_item->pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC
+        && !m_item->anOutputHasPrerolled();
     const StandingWatch::Act act
         = m_standing.poll(m_standingClock.elapsed(), shouldMove, position, waitingForData);
     if (act != StandingWatch::Act::Nothing && inLastSecond) {
