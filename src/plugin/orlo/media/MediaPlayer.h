@@ -166,6 +166,7 @@ private:
     void checkSeekSettled();
     void watchProgress();
     void watchStanding();
+    void followSoundCard(bool shouldMove, Nanoseconds position);
     void pauseForData();
     void playOnWithData();
     void fail(const std::string &error);
@@ -213,6 +214,8 @@ private:
     QTimer m_standingTimer;
     QElapsedTimer m_standingClock;
     StandingWatch m_standing;
+    // The position at the last poll of an item that should play, else -1.
+    Nanoseconds m_cardFollowedAt = -1;
     std::vector<TimeRange> m_loadedRanges;
     std::atomic<uint64_t> m_frameSerial { 0 };
     TrackSelector m_tracks;
