@@ -268,7 +268,8 @@ void MediaItem::post(std::function<void()> job)
                     // Idle: no state change runs while the card's clock is read.
                     const uint64_t jobsRun = m_jobsRun;
                     lock.unlock();
-                    cardClock.observe(pipeline, playsSteadily(), jobsRun);
+                    cardClock.observe(
+                        pipeline, [this] { return playsSteadily(); }, jobsRun);
                     lock.lock();
                     continue;
                 }

@@ -19,6 +19,12 @@ constexpr Nanoseconds absurdCardTime = Nanoseconds(1) << 56;
 // Real cards are off by some tens of parts in a million; a rate found this
 // far off is no card's.
 constexpr double rateLimit = 0.02;
+// The rate is trusted once its standard error is below this: 0.5 ms a
+// second, which the catch-up takes up unseen.
+constexpr double trustedRateError = 0.0005;
+// The rate of a stretch's earlier and later readings agree this closely
+// once the sound server's time has settled.
+constexpr double settledRateDifference = 0.001;
 // A phase error is taken up over this long, and never faster than this
 // much off the card's rate: the picture runs at most 1 % fast or slow
 // meanwhile, which no one sees.
@@ -92,18 +98,18 @@ Nanoseconds SoundCardClock::pipelineTimeAt(Nanoseconds system) const
         gst_clock_adjust_with_calibration(m_clock, GstClockTime(system), internal, external, num, denom));
 }
 
-void SoundCardClock::observe(GstElement *pipeline, bool steady, uint64_t jobs)
+void SoundCardClock::observe(GstElement *pipeline, const std::function<bool()> &steady, uint64_t jobs)
 {
-    if (m_gaveUp.load())
+    if (m_gaveUp)
         return;
     const Nanoseconds now = Nanoseconds(gst_clock_get_internal_time(m_clock));
     // Any job (a pause, a seek, a play, a stream switch) may cork and
     // uncork the sound server's stream; the time right after an uncork is
     // the one never to read.
-    if (jobs != m_jobs || !steady || !m_allowed.load()) {
+    if (jobs != m_jobs || !m_allowed.load() || !steady()) {
         m_jobs = jobs;
         m_steadySince.reset();
-        endSegment(now);
+        endStretch(now);
         return;
     }
     if (!m_steadySince) {
@@ -124,8 +130,8 @@ void SoundCardClock::observe(GstElement *pipeline, bool steady, uint64_t jobs)
     const Observation observation { before + (after - before) / 2, Nanoseconds(cardTime) };
     GST_DEBUG("card %" GST_TIME_FORMAT " at system %" GST_TIME_FORMAT, GST_TIME_ARGS(observation.card),
         GST_TIME_ARGS(observation.system));
-    if (!m_segmentOpen)
-        startSegment(observation);
+    if (!m_stretchOpen)
+        startStretch(observation);
     if (!add(observation)) {
         giveUp(after);
         return;
@@ -133,28 +139,65 @@ void SoundCardClock::observe(GstElement *pipeline, bool steady, uint64_t jobs)
     follow(after);
 }
 
-void SoundCardClock::endSegment(Nanoseconds now)
+void SoundCardClock::Sums::add(double xi, double di)
 {
-    if (!m_segmentOpen)
-        return;
-    m_segmentOpen = false;
-    // A catch-up under way stops with its segment: the next one starts
-    // lined up afresh by the audio sink.
-    if (m_cardRate && m_rateNow.load() != *m_cardRate)
-        setRate(now, *m_cardRate);
+    n += 1;
+    x += xi;
+    d += di;
+    xx += xi * xi;
+    xd += xi * di;
+    dd += di * di;
 }
 
-void SoundCardClock::startSegment(const Observation &first)
+SoundCardClock::Sums SoundCardClock::Sums::minus(const Sums &part) const
 {
-    m_segmentOpen = true;
-    m_segmentRate = m_rateNow.load();
-    m_segmentStart = *m_steadySince;
+    return Sums { n - part.n, x - part.x, d - part.d, xx - part.xx, xd - part.xd, dd - part.dd };
+}
+
+double SoundCardClock::Sums::sxx() const
+{
+    return n > 0 ? xx - x * x / n : 0;
+}
+
+double SoundCardClock::Sums::sxd() const
+{
+    return n > 0 ? xd - x * d / n : 0;
+}
+
+double SoundCardClock::Sums::sdd() const
+{
+    return n > 0 ? dd - d * d / n : 0;
+}
+
+void SoundCardClock::endStretch(Nanoseconds now)
+{
+    if (!m_stretchOpen)
+        return;
+    m_stretchOpen = false;
+    if (stretchSettled()) {
+        m_pastXX += m_stretch.sxx();
+        m_pastXD += m_stretch.sxd();
+        m_pastDD += m_stretch.sdd();
+        m_pastN += m_stretch.n;
+        ++m_pastStretches;
+    }
+    // A catch-up under way stops with its stretch: the next one starts
+    // lined up afresh by the audio sink.
+    if (const auto rate = cardRate(); rate && m_rateNow != *rate)
+        setRate(now, *rate);
+}
+
+void SoundCardClock::startStretch(const Observation &first)
+{
+    m_stretchOpen = true;
+    m_stretchRate = m_rateNow;
+    m_stretchStart = *m_steadySince;
     m_firstSystem = first.system;
     m_firstPipeline = pipelineTimeAt(first.system);
     m_firstCard = first.card;
-    m_count = 0;
-    m_sumX = m_sumY = m_sumXX = m_sumXY = 0;
-    m_lastX = 0;
+    m_stretch = {};
+    m_checkpoints.clear();
+    m_lastX = m_lastD = 0;
 }
 
 bool SoundCardClock::add(const Observation &observation)
@@ -162,51 +205,86 @@ bool SoundCardClock::add(const Observation &observation)
     if (observation.card >= absurdCardTime || observation.card < m_firstCard)
         return false;
     const double x = double(observation.system - m_firstSystem) / nanosecondsPerSecond;
-    const double y = double(observation.card - m_firstCard) / nanosecondsPerSecond;
-    if (m_count == 1 && x > m_lastX) {
-        const double slope = (y - m_sumY) / (x - m_lastX);
-        if (std::abs(slope - 1.0) > 0.1)
+    const double d = double(observation.card - m_firstCard) / nanosecondsPerSecond - x;
+    if (m_stretch.n == 1 && x > m_lastX) {
+        // The card's clock against this one, from one reading to the next.
+        if (std::abs((d - m_lastD) / (x - m_lastX)) > 0.1)
             return false;
-    } else if (m_count >= 2) {
-        const double n = m_count;
-        const double slope = (n * m_sumXY - m_sumX * m_sumY) / (n * m_sumXX - m_sumX * m_sumX);
-        const double intercept = (m_sumY - slope * m_sumX) / n;
-        if (std::abs(y - (intercept + slope * x)) * nanosecondsPerSecond > double(jumpLimit))
+    } else if (m_stretch.n >= 2) {
+        const double sxx = m_pastXX + m_stretch.sxx();
+        const double slope = sxx > 0 ? (m_pastXD + m_stretch.sxd()) / sxx : 0;
+        const double expected = m_stretch.d / m_stretch.n + slope * (x - m_stretch.x / m_stretch.n);
+        if (std::abs(d - expected) * nanosecondsPerSecond > double(jumpLimit))
             return false;
     }
-    ++m_count;
-    m_sumX += x;
-    m_sumY += y;
-    m_sumXX += x * x;
-    m_sumXY += x * y;
+    const double lasted = m_checkpoints.empty() ? 1.0 : m_checkpoints.back().first * 2;
+    if (x >= lasted)
+        m_checkpoints.push_back({ x, m_stretch });
+    m_stretch.add(x, d);
     m_lastX = x;
+    m_lastD = d;
     return true;
+}
+
+bool SoundCardClock::stretchSettled() const
+{
+    // The earlier part: up to the last checkpoint in the stretch's first half.
+    const Sums *earlier = nullptr;
+    for (const auto &[at, sums] : m_checkpoints) {
+        if (at <= m_lastX / 2)
+            earlier = &sums;
+    }
+    if (!earlier)
+        return false;
+    const Sums later = m_stretch.minus(*earlier);
+    if (earlier->n < 4 || later.n < 4 || earlier->sxx() <= 0 || later.sxx() <= 0)
+        return false;
+    return std::abs(earlier->sxd() / earlier->sxx() - later.sxd() / later.sxx()) < settledRateDifference;
+}
+
+std::optional<double> SoundCardClock::cardRate() const
+{
+    double sxx = m_pastXX, sxd = m_pastXD, sdd = m_pastDD, n = m_pastN;
+    int stretches = m_pastStretches;
+    if (stretchSettled()) {
+        sxx += m_stretch.sxx();
+        sxd += m_stretch.sxd();
+        sdd += m_stretch.sdd();
+        n += m_stretch.n;
+        ++stretches;
+    }
+    const double freedom = n - stretches - 1;
+    if (sxx <= 0 || freedom < 6)
+        return std::nullopt;
+    const double slope = sxd / sxx;
+    const double spread = std::max(0.0, sdd - slope * sxd) / freedom;
+    if (std::sqrt(spread / sxx) > trustedRateError)
+        return std::nullopt;
+    return 1.0 + slope;
 }
 
 void SoundCardClock::follow(Nanoseconds now)
 {
-    if (m_count < 3 || m_lastX * nanosecondsPerSecond < double(firstSpan))
+    const std::optional<double> rate = cardRate();
+    if (!rate)
         return;
-    const double n = m_count;
-    const double cardRate = (n * m_sumXY - m_sumX * m_sumY) / (n * m_sumXX - m_sumX * m_sumX);
-    if (!(std::abs(cardRate - 1.0) < rateLimit)) {
+    if (!(std::abs(*rate - 1.0) < rateLimit)) {
         giveUp(now);
         return;
     }
-    m_cardRate = cardRate;
     // Where the picture should be: lined up with the sound as at the
-    // segment's start, the card's rate since. Until the first observation
-    // this clock ran at the segment's rate, so the drift from the start to
-    // then is worked out from the rate found.
-    const double sinceStart = double(m_firstSystem - m_segmentStart) / nanosecondsPerSecond;
+    // stretch's start, the card's rate since. Until the first reading this
+    // clock ran at the stretch's rate, so the drift from the start to then
+    // is worked out from the rate found.
+    const double sinceStart = double(m_firstSystem - m_stretchStart) / nanosecondsPerSecond;
     auto target = [&](Nanoseconds system) {
         const double x = double(system - m_firstSystem) / nanosecondsPerSecond;
         return double(m_firstPipeline)
-            + (cardRate * x + (cardRate - m_segmentRate) * sinceStart) * nanosecondsPerSecond;
+            + (*rate * x + (*rate - m_stretchRate) * sinceStart) * nanosecondsPerSecond;
     };
     const Nanoseconds ahead = Nanoseconds(catchUpSeconds * nanosecondsPerSecond);
     const double wanted = (target(now + ahead) - double(pipelineTimeAt(now))) / double(ahead);
-    setRate(now, std::clamp(wanted, cardRate - catchUpRate, cardRate + catchUpRate));
+    setRate(now, std::clamp(wanted, *rate - catchUpRate, *rate + catchUpRate));
 }
 
 void SoundCardClock::setRate(Nanoseconds now, double rate)
@@ -216,14 +294,14 @@ void SoundCardClock::setRate(Nanoseconds now, double rate)
     GST_DEBUG("rate %.6f", rate);
     gst_clock_set_calibration(m_clock, GstClockTime(now), GstClockTime(external),
         GstClockTime(std::llround(rate * double(rateDenominator))), rateDenominator);
-    m_rateNow.store(rate);
+    m_rateNow = rate;
 }
 
 void SoundCardClock::giveUp(Nanoseconds now)
 {
-    m_gaveUp.store(true);
+    m_gaveUp = true;
     GST_WARNING("a reading jumped; following no more");
-    m_segmentOpen = false;
+    m_stretchOpen = false;
     setRate(now, 1.0);
     qWarning().noquote() << "orlo: the sound card's clock jumped; the picture no longer follows it";
 }
