@@ -19,6 +19,10 @@ constexpr Nanoseconds absurdCardTime = Nanoseconds(1) << 56;
 // Real cards are off by some tens of parts in a million; a rate found this
 // far off is no card's.
 constexpr double rateLimit = 0.02;
+// The readings whose mean says how far the card has played: 2 s of them.
+constexpr size_t recentReadings = 8;
+// How far the rate found may move from the first one trusted.
+constexpr double rateWander = 0.002;
 // The rate is trusted once its standard error is below this: 0.5 ms a
 // second, which the catch-up takes up unseen.
 constexpr double trustedRateError = 0.0005;
@@ -198,6 +202,7 @@ void SoundCardClock::startStretch(const Observation &first)
     m_stretch = {};
     m_checkpoints.clear();
     m_lastX = m_lastD = 0;
+    m_recent.clear();
 }
 
 bool SoundCardClock::add(const Observation &observation)
@@ -223,6 +228,9 @@ bool SoundCardClock::add(const Observation &observation)
     m_stretch.add(x, d);
     m_lastX = x;
     m_lastD = d;
+    m_recent.push_back({ x, d });
+    if (m_recent.size() > recentReadings)
+        m_recent.pop_front();
     return true;
 }
 
@@ -268,22 +276,33 @@ void SoundCardClock::follow(Nanoseconds now)
     const std::optional<double> rate = cardRate();
     if (!rate)
         return;
-    if (!(std::abs(*rate - 1.0) < rateLimit)) {
+    // A card's rate does not wander: once found, a rate found later that
+    // is far from it says the readings are no longer the card's (seen on
+    // a loaded machine: the rate found sank by 1 % within 20 s, and the
+    // picture, held back, starved the sound of data).
+    if (!m_firstRate)
+        m_firstRate = rate;
+    if (!(std::abs(*rate - 1.0) < rateLimit) || std::abs(*rate - *m_firstRate) > rateWander) {
         giveUp(now);
         return;
     }
     // Where the picture should be: lined up with the sound as at the
-    // stretch's start, the card's rate since. Until the first reading this
-    // clock ran at the stretch's rate, so the drift from the start to then
-    // is worked out from the rate found.
+    // stretch's start, as far on as the card has played since. Until the
+    // first reading this clock ran at the stretch's rate, so the drift from
+    // the start to then is worked out from the rate found. How far the card
+    // has played comes from the last readings (their mean, each carried to
+    // now at the rate found), not from the rate alone: an error in the rate
+    // would grow with the stretch.
     const double sinceStart = double(m_firstSystem - m_stretchStart) / nanosecondsPerSecond;
-    auto target = [&](Nanoseconds system) {
-        const double x = double(system - m_firstSystem) / nanosecondsPerSecond;
-        return double(m_firstPipeline)
-            + (*rate * x + (*rate - m_stretchRate) * sinceStart) * nanosecondsPerSecond;
-    };
-    const Nanoseconds ahead = Nanoseconds(catchUpSeconds * nanosecondsPerSecond);
-    const double wanted = (target(now + ahead) - double(pipelineTimeAt(now))) / double(ahead);
+    const double x = double(now - m_firstSystem) / nanosecondsPerSecond;
+    double d = 0;
+    for (const auto &[xi, di] : m_recent)
+        d += di + (*rate - 1.0) * (x - xi);
+    d /= double(m_recent.size());
+    const double ahead = catchUpSeconds;
+    const double target = double(m_firstPipeline)
+        + (x + d + *rate * ahead + (*rate - m_stretchRate) * sinceStart) * nanosecondsPerSecond;
+    const double wanted = (target - double(pipelineTimeAt(now))) / (ahead * nanosecondsPerSecond);
     setRate(now, std::clamp(wanted, *rate - catchUpRate, *rate + catchUpRate));
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <gst/gst.h>
 #include <optional>
@@ -110,6 +111,8 @@ private:
 
     // The item's own thread.
     bool m_gaveUp = false;
+    // The card's rate when it was first trusted.
+    std::optional<double> m_firstRate;
     double m_rateNow = 1.0;
     uint64_t m_jobs = 0;
     std::optional<Nanoseconds> m_steadySince;
@@ -125,6 +128,8 @@ private:
     // The stretch's sums as they were when it had lasted 1, 2, 4... s.
     std::vector<std::pair<double, Sums>> m_checkpoints;
     double m_lastX = 0, m_lastD = 0;
+    // The stretch's last readings (x, d).
+    std::deque<std::pair<double, double>> m_recent;
     // The settled stretches before, about their own means.
     double m_pastXX = 0, m_pastXD = 0, m_pastDD = 0, m_pastN = 0;
     int m_pastStretches = 0;
