@@ -1,8 +1,13 @@
 // Plays one file or URL through the plug-in's channels, as the app does,
 // with a silent audio sink, and prints one "name value" line per figure:
-//   orlo-bench URL SECONDS
+//   orlo-bench [--audio-sink DESCRIPTION] [--positions FILE] URL SECONDS
 // It stops after SECONDS of playback or at the item's end, whichever comes
-// first; play_to_end_ms is -1 unless the end came first.
+// first; play_to_end_ms is -1 unless the end came first. --audio-sink gives
+// the player's audio sink as a gst-launch description ("fakesink sync=true"
+// by default; "pulsesink" plays to the sound server). --positions writes one
+// line per position the plug-in reports: the monotonic clock
+// (CLOCK_MONOTONIC) when it came and the position, both in milliseconds,
+// separated by a space.
 #include "engine/Engine.h"
 #include "engine/EventChannel.h"
 #include "engine/MethodChannel.h"
@@ -15,7 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <sys/resource.h>
+#include <time.h>
 
 using corvane::engine::EncodableMap;
 using corvane::engine::EncodableValue;
@@ -29,21 +36,45 @@ double cpuSeconds(const rusage &usage)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+double monotonicMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: orlo-bench URL SECONDS\n");
+    std::string audioSink = "fakesink sync=true";
+    FILE *positions = nullptr;
+    int at = 1;
+    for (; at + 1 < argc && argv[at][0] == '-'; at += 2) {
+        const std::string option = argv[at];
+        if (option == "--audio-sink") {
+            audioSink = argv[at + 1];
+        } else if (option == "--positions") {
+            positions = std::fopen(argv[at + 1], "w");
+            if (!positions) {
+                std::perror(argv[at + 1]);
+                return 2;
+            }
+        } else {
+            break;
+        }
+    }
+    if (argc - at != 2) {
+        std::fprintf(stderr, "usage: orlo-bench [--audio-sink DESCRIPTION] [--positions FILE] URL SECONDS\n");
         return 2;
     }
-    const std::string source = argv[1];
-    const double seconds = std::atof(argv[2]);
+    const std::string source = argv[at];
+    const double seconds = std::atof(argv[at + 1]);
 
     corvane::engine::Engine engine;
     orlo::registerOrloPlugin(
-        engine.registrarForPlugin("OrloPlugin"), orlo::media::PlayerOptions { "fakesink sync=true" });
+        engine.registrarForPlugin("OrloPlugin"), orlo::media::PlayerOptions { audioSink });
     corvane::engine::MethodChannel channel(engine.appMessenger(), "OrloPlugin");
     std::optional<corvane::engine::EventStream> events;
 
@@ -77,7 +108,10 @@ int main(int argc, char *argv[])
             events.emplace(engine.appMessenger(), "OrloPlugin/" + std::to_string(id));
             events->listen({}, [&](const EncodableValue &event) {
                 const std::string name = event.find("event")->toString();
-                if (name == "mediaInfo" && toMediaInfo < 0) {
+                if (name == "position" && positions) {
+                    std::fprintf(positions, "%.3f %lld\n", monotonicMs(),
+                        static_cast<long long>(event.find("value")->toInt()));
+                } else if (name == "mediaInfo" && toMediaInfo < 0) {
                     toMediaInfo = sinceOpen.elapsed();
                     channel.invokeMethod("play", corvane::engine::encodableInt(id));
                     sincePlay.start();
@@ -102,6 +136,8 @@ int main(int argc, char *argv[])
     app.exec();
     events.reset();
     engine.detach();
+    if (positions)
+        std::fclose(positions);
 
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

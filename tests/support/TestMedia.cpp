@@ -14,7 +14,7 @@ namespace corvane::test {
 namespace {
 
 // Raise when a recipe changes, so that every build makes the media again.
-constexpr int contentVersion = 5;
+constexpr int contentVersion = 6;
 
 QString cacheRoot()
 {
@@ -162,6 +162,11 @@ bool makeFiles(const QString &dir)
         && run(dir,
             args("-f lavfi -i color=c=red:size=160x120:rate=25:duration=2 -an") + args(videoCodec)
                 + QStringList { QStringLiteral("red.mp4") })
+        && run(dir,
+            args("-f lavfi -i testsrc=size=160x120:rate=25:duration=75 "
+                 "-f lavfi -i aevalsrc='if(lt(mod(t,1),0.05),0.5*sin(2*PI*1000*t),0)':s=48000:d=75 "
+                 "-c:a aac -b:a 64k -movflags +faststart")
+                + args(videoCodec) + QStringList { QStringLiteral("beeps.mp4") })
         && write(dir + QStringLiteral("/random.mp4"), noise);
 }
 

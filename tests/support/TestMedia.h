@@ -20,6 +20,8 @@
 //   red.mp4                     160x120 plain red video, no audio; 2 s
 //   audio-only.m4a              440 Hz tone; 3 s
 //   random.mp4                  64 KiB of random bytes
+//   beeps.mp4                   160x120 video showing its time, a 1 kHz
+//                               beep of 50 ms at each whole second; 75 s
 //
 // Main thread; blocks while ffmpeg runs the first time.
 
@@ -35,6 +37,7 @@ public:
     static constexpr int twoAudioDurationMs = 4000;
     static constexpr int videoDurationMs = 3000;
     static constexpr int audioOnlyDurationMs = 3000;
+    static constexpr int beepsDurationMs = 75000;
     static constexpr int liveSegmentCount = 40;
     static constexpr int liveSegmentMs = 1000;
 

@@ -20,6 +20,8 @@ namespace {
 // runs). Adaptive demuxers report their own buffering, so HLS still says when
 // it waits; progressive HTTP files are watched for a standing position instead.
 constexpr guint playFlagBuffering = 1u << 8;
+// How often an idle item's thread looks at the sound card's clock.
+constexpr int cardClockPollMs = 250;
 
 } // namespace
 
@@ -92,8 +94,8 @@ bool MediaItem::build(
         g_object_set(pipeline, "audio-sink", audio, nullptr);
         m_audioSink = audio;
     }
-    // The pipeline runs on the system's monotonic clock, never on the sound
-    // server's. The sound server's client library (libpulse 16, which
+    // The pipeline runs on a monotonic system clock of its own, never on the
+    // sound server's. The sound server's client library (libpulse 16, which
     // PipeWire's pulse server is spoken to through as well) works out its
     // stream's time from when the stream was last uncorked, a moment it
     // places a little in the future: a read of the time that comes before
@@ -106,11 +108,10 @@ bool MediaItem::build(
     // sink also reads its own clock while it plays when it follows another
     // (to correct the drift between the two), so it is told not to: it
     // writes by the pipeline's clock alone. Each pause and seek lines the
-    // sound card up with the pipeline again; in between, a card whose clock
-    // runs off the system's by a few parts in a million drifts that much.
-    GstClock *systemClock = gst_system_clock_obtain();
-    gst_pipeline_use_clock(GST_PIPELINE(pipeline), systemClock);
-    gst_object_unref(systemClock);
+    // sound card up with the pipeline again; in between, the pipeline's
+    // clock follows the card's rate, read only where that is safe
+    // (SoundCardClock).
+    gst_pipeline_use_clock(GST_PIPELINE(pipeline), cardClock.clock());
 
     g_signal_connect(
         pipeline, "deep-element-added", G_CALLBACK(&MediaItemCallbacks::onDeepElementAdded), this);
@@ -263,9 +264,19 @@ void MediaItem::post(std::function<void()> job)
         m_jobThread = std::thread([this]() {
             std::unique_lock lock(m_jobMutex);
             while (true) {
-                m_jobWake.wait(lock, [this] { return m_jobsStopped || !m_jobs.empty(); });
+                const bool woken = m_jobWake.wait_for(lock, std::chrono::milliseconds(cardClockPollMs),
+                    [this] { return m_jobsStopped || !m_jobs.empty(); });
                 if (m_jobsStopped)
                     return;
+                if (!woken) {
+                    // Idle: no state change runs while the card's clock is read.
+                    const uint64_t jobsRun = m_jobsRun;
+                    lock.unlock();
+                    cardClock.observe(
+                        pipeline, [this] { return playsSteadily(); }, jobsRun);
+                    lock.lock();
+                    continue;
+                }
                 std::function<void()> next = std::move(m_jobs.front());
                 m_jobs.pop_front();
                 m_jobRunning = true;
@@ -275,6 +286,7 @@ void MediaItem::post(std::function<void()> job)
                 next = nullptr;
                 lock.lock();
                 m_jobRunning = false;
+                ++m_jobsRun;
             }
         });
     }

@@ -4,6 +4,7 @@
 #include "FrameSink.h"
 #include "MasterPlaylist.h"
 #include "MediaTypes.h"
+#include "SoundCardClock.h"
 #include "SubtitleRenderer.h"
 
 #include <QByteArray>
@@ -110,6 +111,10 @@ struct MediaItem
     QSize size { 0, 0 };
     Nanoseconds lastTime = 0;
 
+    // The pipeline's clock, following the sound card between the jobs of
+    // the item's thread (see SoundCardClock for its threads).
+    SoundCardClock cardClock;
+
     // Shared with streaming threads (each guards its own state).
     FrameSink frames;
     SubtitleRenderer subtitles;
@@ -143,6 +148,7 @@ private:
     std::deque<std::function<void()>> m_jobs;
     bool m_jobRunning = false;
     bool m_jobsStopped = false;
+    uint64_t m_jobsRun = 0;
     std::thread m_jobThread;
 
     std::mutex m_typefindMutex;

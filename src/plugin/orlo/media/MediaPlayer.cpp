@@ -34,6 +34,8 @@ constexpr int seekStartPatienceMs = 10000;
 constexpr Nanoseconds lastSecond = 1000000000;
 // Polls in a row with the same position before a playing network item counts as stalled.
 constexpr int stallTicks = 2;
+// What a position that plays on moves by at least between two of the last guard's polls.
+constexpr Nanoseconds movedOnAPoll = 100000000;
 
 // What the item's own thread tells the player, on the item's bus.
 constexpr const char *seekLeavingMessage = "orlo-seek-leaving";
@@ -128,6 +130,7 @@ void MediaPlayer::tearDownItem()
     m_rangesTimer.stop();
     m_standingTimer.stop();
     m_standing.reset();
+    m_cardFollowedAt = -1;
     m_seeks.failAll();
     m_buffering = false;
     m_bufferReported = false;
@@ -559,6 +562,20 @@ void MediaPlayer::watchStanding()
         fail("The stream stopped responding.");
         break;
     }
+    followSoundCard(shouldMove && !m_pausedForData, position);
+}
+
+void MediaPlayer::followSoundCard(bool shouldMove, Nanoseconds position)
+{
+    // The pipeline's clock reads the sound card's only while the item shows
+    // that it plays on: its position moved on since the last poll. A starved
+    // item stays in PLAYING with its position standing, and the sound it
+    // gets when data comes may start its server stream again, the moment
+    // never to read the card's clock at (SoundCardClock).
+    if (m_item)
+        m_item->cardClock.allow(
+            shouldMove && m_cardFollowedAt >= 0 && position >= m_cardFollowedAt + movedOnAPoll);
+    m_cardFollowedAt = shouldMove ? position : -1;
 }
 
 void MediaPlayer::pauseForData()

@@ -167,6 +167,7 @@ private:
     void checkSeekPatience();
     void watchProgress();
     void watchStanding();
+    void followSoundCard(bool shouldMove, Nanoseconds position);
     void pauseForData();
     void playOnWithData();
     void fail(const std::string &error);
@@ -224,6 +225,8 @@ private:
     QTimer m_standingTimer;
     QElapsedTimer m_standingClock;
     StandingWatch m_standing;
+    // The position at the last poll of an item that should play, else -1.
+    Nanoseconds m_cardFollowedAt = -1;
     std::vector<TimeRange> m_loadedRanges;
     std::atomic<uint64_t> m_frameSerial { 0 };
     TrackSelector m_tracks;
