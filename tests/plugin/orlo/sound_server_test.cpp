@@ -10,9 +10,12 @@
 #include "support/FixtureServer.h"
 #include "support/TestMedia.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace orlo::test;
 using corvane::test::FixtureServer;
@@ -81,29 +84,74 @@ QByteArray pactl(const QStringList &arguments)
     return process.readAllStandardOutput();
 }
 
-// The volumes of the streams the server plays, in percent, as pactl lists them.
-QList<int> streamVolumes()
+// A stream the sound server plays for this program (other test programs
+// play to the same server at the same time), as pactl lists it.
+struct ServerStream
 {
-    QList<int> volumes;
+    QByteArray index;
+    int volume = -1; // percent
+    bool muted = false;
+};
+
+QList<ServerStream> ourStreams()
+{
+    const QByteArray ours
+        = "application.process.id = \"" + QByteArray::number(QCoreApplication::applicationPid()) + '"';
+    QList<ServerStream> streams;
+    std::optional<ServerStream> stream;
+    bool isOurs = false;
+    auto close = [&]() {
+        if (stream && isOurs)
+            streams.append(*stream);
+        stream.reset();
+        isOurs = false;
+    };
     for (const QByteArray &line :
         pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).split('\n')) {
         const QByteArray trimmed = line.trimmed();
-        if (!trimmed.startsWith("Volume:"))
-            continue;
-        const qsizetype percent = trimmed.indexOf('%');
-        const qsizetype slash = trimmed.lastIndexOf('/', percent);
-        if (percent > 0 && slash >= 0)
-            volumes.append(trimmed.mid(slash + 1, percent - slash - 1).trimmed().toInt());
+        if (trimmed.startsWith("Sink Input #")) {
+            close();
+            stream = ServerStream { trimmed.mid(12), -1, false };
+        } else if (stream && trimmed.startsWith("Mute:")) {
+            stream->muted = trimmed.endsWith("yes");
+        } else if (stream && trimmed.startsWith("Volume:")) {
+            const qsizetype percent = trimmed.indexOf('%');
+            const qsizetype slash = trimmed.lastIndexOf('/', percent);
+            if (percent > 0 && slash >= 0)
+                stream->volume = trimmed.mid(slash + 1, percent - slash - 1).trimmed().toInt();
+        } else if (trimmed == ours) {
+            isOurs = true;
+        }
     }
+    close();
+    return streams;
+}
+
+QList<int> streamVolumes()
+{
+    QList<int> volumes;
+    for (const ServerStream &stream : ourStreams())
+        volumes.append(stream.volume);
     return volumes;
 }
 
-// Whether the sound server holds any stream muted. It remembers each
-// program's mute (module-stream-restore, as a desktop's server does), so a
-// mute left on one stream comes back on every later one.
+// Whether the sound server holds any of this program's streams muted. It
+// remembers each program's mute (module-stream-restore, as a desktop's
+// server does), so a mute left on one stream comes back on every later one.
 bool anyStreamMuted()
 {
-    return pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).contains("Mute: yes");
+    const QList<ServerStream> streams = ourStreams();
+    return std::any_of(streams.begin(), streams.end(), [](const ServerStream &s) { return s.muted; });
+}
+
+// Sets the volume of this program's one stream, as a user does in the desktop's mixer.
+bool setOurVolume(const QString &percent)
+{
+    const QList<ServerStream> streams = ourStreams();
+    if (streams.size() != 1)
+        return false;
+    pactl({ QStringLiteral("set-sink-input-volume"), QString::fromLatin1(streams.first().index), percent });
+    return true;
 }
 
 class OrloSoundServer : public ::testing::Test
@@ -276,11 +324,7 @@ TEST_F(OrloSoundServer, AVolumeSetInTheDesktopsMixerStays)
     size_t from = log->events.size();
     orlo.call("play", id64(id));
     ASSERT_TRUE(orlo.waitForPositionPast(log, from, 300));
-    const QByteArray streams
-        = pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") });
-    const QByteArray index = streams.split('\t').value(0).trimmed();
-    ASSERT_FALSE(index.isEmpty()) << "no stream plays";
-    pactl({ QStringLiteral("set-sink-input-volume"), QString::fromLatin1(index), QStringLiteral("50%") });
+    ASSERT_TRUE(setOurVolume(QStringLiteral("50%"))) << "not one stream plays: " << ourStreams().size();
     orlo.call("close", id64(id));
 
     for (const char *next : { "two-audio.mp4", "/hls/playlist.m3u8" }) {
@@ -298,9 +342,6 @@ TEST_F(OrloSoundServer, AVolumeSetInTheDesktopsMixerStays)
     ASSERT_GT(orlo.openReady(id, log, source), 0);
     orlo.call("play", id64(id));
     waitUntil([&] { return !streamVolumes().isEmpty(); }, patienceMs);
-    const QByteArray last
-        = pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") });
-    pactl({ QStringLiteral("set-sink-input-volume"), QString::fromLatin1(last.split('\t').value(0).trimmed()),
-        QStringLiteral("100%") });
+    setOurVolume(QStringLiteral("100%"));
     orlo.call("close", id64(id));
 }
