@@ -4,6 +4,7 @@
 #include "orlo/media/FrameTimer.h"
 #include "orlo/media/MasterPlaylist.h"
 #include "orlo/media/MediaSelection.h"
+#include "orlo/media/ProgressWatch.h"
 #include "orlo/media/SeekQueue.h"
 #include "orlo/media/StandingWatch.h"
 #include "orlo/media/SubtitleRenderer.h"
@@ -426,4 +427,43 @@ TEST(StandingWatch, AStandIsRescuedOnceAndGivenUpWhenItStandsAgain)
     qint64 now = 0;
     for (int i = 0; i < 30; ++i, now += StandingWatch::pollMs)
         EXPECT_EQ(watch.poll(now, i % 10 != 9, 5000 * ms, false), Act::Nothing) << i;
+}
+
+// The wait for data, poll by poll: two polls at one position stand; the
+// data ran out where the last poll before the stand, played on at the
+// item's rate, reaches where it stands, never before that poll nor after
+// the last one; a poll without a running time, or none before the stand,
+// leaves it unknown.
+TEST(ProgressWatch, AStandIsTwoPollsAtOnePlaceAndTellsWhereTheDataRanOut)
+{
+    constexpr Nanoseconds ms = 1000000;
+    ProgressWatch watch;
+    watch.sample(1000 * ms, 5000 * ms);
+    watch.sample(1250 * ms, 5250 * ms); // the last poll before the stand
+    watch.sample(1400 * ms, 5500 * ms);
+    EXPECT_FALSE(watch.stands());
+    watch.sample(1400 * ms, 5750 * ms);
+    EXPECT_FALSE(watch.stands());
+    watch.sample(1400 * ms, 6000 * ms);
+    EXPECT_TRUE(watch.stands());
+    EXPECT_EQ(watch.position(), 1400 * ms);
+    EXPECT_EQ(watch.dataEndedAt(1.0), 5400 * ms);
+    EXPECT_EQ(watch.dataEndedAt(2.0), 5325 * ms);
+    EXPECT_EQ(watch.dataEndedAt(0.1), 6000 * ms); // not after the last poll
+    EXPECT_EQ(watch.dataEndedAt(0.0), std::nullopt);
+
+    watch.sample(1500 * ms, std::nullopt);
+    watch.sample(1500 * ms, std::nullopt);
+    watch.sample(1500 * ms, std::nullopt);
+    EXPECT_TRUE(watch.stands());
+    EXPECT_EQ(watch.dataEndedAt(1.0), std::nullopt);
+
+    watch.reset();
+    EXPECT_FALSE(watch.stands());
+    EXPECT_EQ(watch.position(), -1);
+    watch.sample(0, 0);
+    watch.sample(0, 250 * ms);
+    watch.sample(0, 500 * ms);
+    EXPECT_TRUE(watch.stands());
+    EXPECT_EQ(watch.dataEndedAt(1.0), std::nullopt); // no poll before the stand
 }

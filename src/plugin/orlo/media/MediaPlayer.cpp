@@ -32,8 +32,6 @@ constexpr GstClockTime pauseBeforeSeekPatience = 1 * GST_SECOND;
 constexpr int seekStartPatienceMs = 10000;
 // A stand in the last second of a known duration is the end (watchStanding).
 constexpr Nanoseconds lastSecond = 1000000000;
-// Polls in a row with the same position before a playing network item counts as stalled.
-constexpr int stallTicks = 2;
 // What a position that plays on moves by at least between two of the last guard's polls.
 constexpr Nanoseconds movedOnAPoll = 100000000;
 
@@ -138,10 +136,8 @@ void MediaPlayer::tearDownItem()
     m_prerollTicks = 0;
     m_stalled = false;
     m_pausedForData = false;
-    m_lastSample.reset();
-    m_beforeStand.reset();
+    m_progress.reset();
     m_dataEndedAt.reset();
-    m_standingTicks = 0;
     m_appliedRate = 1.0;
     m_loadedRanges.clear();
     if (!m_item)
@@ -466,19 +462,11 @@ void MediaPlayer::watchProgress()
         && m_item->targetState == GST_STATE_PLAYING;
     if (shouldMove && gst_element_query_position(m_item->pipeline, GST_FORMAT_TIME, &position)
         && position >= 0) {
-        if (position != m_progressAt)
-            m_beforeStand = m_lastSample;
         const GstClockTime running = gst_element_get_current_running_time(m_item->pipeline);
-        m_lastSample.reset();
-        if (GST_CLOCK_TIME_IS_VALID(running))
-            m_lastSample = ProgressSample { Nanoseconds(running), position };
-        m_standingTicks = position == m_progressAt ? m_standingTicks + 1 : 0;
-        m_progressAt = position;
+        m_progress.sample(
+            position, GST_CLOCK_TIME_IS_VALID(running) ? std::optional<Nanoseconds>(running) : std::nullopt);
     } else {
-        m_standingTicks = 0;
-        m_progressAt = -1;
-        m_lastSample.reset();
-        m_beforeStand.reset();
+        m_progress.reset();
     }
     // A pipeline meant to play that is still on its way to PLAYING waits for
     // data to preroll (a seek's flush, a start): the player waits to play.
@@ -487,14 +475,13 @@ void MediaPlayer::watchProgress()
         && gst_element_get_state(m_item->pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC;
     m_prerollTicks = prerolling ? m_prerollTicks + 1 : 0;
     updateTimeControlStatus();
-    const bool stalled = m_standingTicks >= stallTicks;
-    if (stalled && m_item && m_item->duration && m_progressAt >= *m_item->duration - endMargin) {
+    const bool stalled = m_progress.stands();
+    if (stalled && m_item && m_item->duration && m_progress.position() >= *m_item->duration - endMargin) {
         // Standing in the last millisecond while it should play is the end,
         // not a wait for data. Once in some 1,300 MP4 rounds of the seek loop
         // an item that ran into its end after a seek stood there "playing"
         // with no end of stream, and would have waited for data for good.
-        m_standingTicks = 0;
-        m_progressAt = -1;
+        m_progress.reset();
         m_item->ended = true;
         emit playedToEnd();
         return;
@@ -584,20 +571,12 @@ void MediaPlayer::pauseForData()
     // is rendered at once to catch up with it: playback would skip as much
     // as the wait lasted. Paused, a starved sink has nothing to preroll, so
     // the pause completes (ASYNC_DONE) only once data has come.
-    std::optional<Nanoseconds> endedAt;
-    if (m_beforeStand && m_lastSample && m_appliedRate > 0) {
-        // Played on at its rate from the last poll before the stand, up to where it stands.
-        const Nanoseconds played
-            = Nanoseconds(double(m_progressAt - m_beforeStand->position) / m_appliedRate);
-        endedAt = std::clamp<Nanoseconds>(
-            m_beforeStand->running + played, m_beforeStand->running, m_lastSample->running);
-    }
     // Whether the pause waits for data is told back (pausedForDataMessage);
     // until then it counts as waiting, and data that comes first ends it.
     m_item->targetState = GST_STATE_PAUSED;
     m_pausedForData = true;
     m_pausedForDataFor.start();
-    m_dataEndedAt = endedAt;
+    m_dataEndedAt = m_progress.dataEndedAt(m_appliedRate);
     MediaItem *item = m_item.get();
     m_item->post([item]() {
         const bool waiting
@@ -616,10 +595,7 @@ void MediaPlayer::playOnWithData()
     m_dataEndedAt.reset();
     m_pausedForData = false;
     m_stalled = false;
-    m_standingTicks = 0;
-    m_progressAt = -1;
-    m_lastSample.reset();
-    m_beforeStand.reset();
+    m_progress.reset();
     applyTargetState();
     updateTimeControlStatus();
 }
@@ -803,7 +779,7 @@ void MediaPlayer::updateTimeControlStatus()
 {
     TimeControlStatus status = TimeControlStatus::Paused;
     if (m_rate > 0 && m_item)
-        status = m_buffering || m_stalled || m_prerollTicks >= stallTicks
+        status = m_buffering || m_stalled || m_prerollTicks >= ProgressWatch::standingPolls
             ? TimeControlStatus::WaitingToPlayAtSpecifiedRate
             : TimeControlStatus::Playing;
     if (status == m_timeControlStatus)

@@ -3,6 +3,7 @@
 #include "MediaSelection.h"
 #include "MediaTypes.h"
 #include "PlayerOptions.h"
+#include "ProgressWatch.h"
 #include "SeekQueue.h"
 #include "StandingWatch.h"
 #include "TrackSelector.h"
@@ -200,20 +201,8 @@ private:
     // sinks' preroll (ASYNC_DONE) says that data came, and it plays on.
     bool m_pausedForData = false;
     QElapsedTimer m_pausedForDataFor;
-    int m_standingTicks = 0;
-    Nanoseconds m_progressAt = -1;
-    // Running and stream time at a poll of an item that should play. The
-    // stand is seen a poll or two after the data ran out, and the clock ran
-    // on meanwhile: from the last poll before the position stood, the
-    // running time at which the data ran out is worked out, and the item
-    // plays on from there rather than late.
-    struct ProgressSample
-    {
-        Nanoseconds running = 0;
-        Nanoseconds position = 0;
-    };
-    std::optional<ProgressSample> m_lastSample;
-    std::optional<ProgressSample> m_beforeStand;
+    // Whether an item that should play moves on, and where its data ran out.
+    ProgressWatch m_progress;
     std::optional<Nanoseconds> m_dataEndedAt;
     TimeControlStatus m_timeControlStatus = TimeControlStatus::Paused;
     SeekQueue m_seeks { this };
