@@ -7,9 +7,9 @@
 // reaches each second. Played on without a pause or a seek, the sound must
 // not drift from the picture, and no beep may be lost or moved.
 #include "OrloHarness.h"
+#include "Pactl.h"
 #include "support/TestMedia.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -39,15 +39,6 @@ double monotonicMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-QString pactl(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("pactl"), arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
 // A sound card on the sound server: a pipe sink whose FIFO a thread of the
 // test reads at `speed` times the nominal rate of the monotonic clock. A
 // sample the server has not written in time is played as silence, as a
@@ -60,10 +51,10 @@ public:
         : m_speed(speed)
     {
         const QString fifo = m_dir.filePath(name);
-        m_module = pactl({ QStringLiteral("load-module"), QStringLiteral("module-pipe-sink"),
-            QStringLiteral("file=") + fifo, QStringLiteral("rate=%1").arg(cardRate),
-            QStringLiteral("format=s16le"), QStringLiteral("channels=1"),
-            QStringLiteral("sink_name=") + name });
+        m_module = QString::fromLocal8Bit(pactl({ QStringLiteral("load-module"),
+            QStringLiteral("module-pipe-sink"), QStringLiteral("file=") + fifo,
+            QStringLiteral("rate=%1").arg(cardRate), QStringLiteral("format=s16le"),
+            QStringLiteral("channels=1"), QStringLiteral("sink_name=") + name }));
         if (m_module.isEmpty())
             return;
         m_fd = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);

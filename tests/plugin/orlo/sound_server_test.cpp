@@ -6,13 +6,13 @@
 // server's clock: there, the player stood for good now and then after a
 // seek, and the server refused its sound.
 #include "OrloHarness.h"
+#include "Pactl.h"
 #include "ToneSink.h"
 #include "support/FixtureServer.h"
 #include "support/TestMedia.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -73,15 +73,6 @@ int refusalsLogged()
     if (!log.open(QIODevice::ReadOnly))
         return 0;
     return int(log.readAll().count("Failed to push data into queue"));
-}
-
-// The output of a pactl command.
-QByteArray pactl(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("pactl"), arguments);
-    process.waitForFinished(10000);
-    return process.readAllStandardOutput();
 }
 
 // A stream the sound server plays for this program (other test programs
